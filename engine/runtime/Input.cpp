@@ -1,0 +1,117 @@
+#include "engine/runtime/Input.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine {
+namespace {
+struct InputState {
+    std::vector<std::string> axisNames;
+    std::vector<float> axisValues;
+    std::vector<Touch> touches;
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
+    std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
+};
+InputState& S() {
+    static InputState s;
+    return s;
+}
+struct ScreenState {
+    int width = 540;
+    int height = 960;
+    float dpi = 1.0f;
+} g_screen;
+}  // namespace
+
+AxisId Input::Axis(std::string_view name) {
+    auto& s = S();
+    for (std::size_t i = 0; i < s.axisNames.size(); ++i) {
+        if (s.axisNames[i] == name) {
+            return {static_cast<int>(i)};
+        }
+    }
+    s.axisNames.emplace_back(name);
+    s.axisValues.push_back(0.0f);
+    return {static_cast<int>(s.axisNames.size() - 1)};
+}
+
+float Input::GetAxis(AxisId id) {
+    auto& s = S();
+    if (id.index < 0 || static_cast<std::size_t>(id.index) >= s.axisValues.size()) {
+        return 0.0f;
+    }
+    return s.axisValues[static_cast<std::size_t>(id.index)];
+}
+
+void Input::SetAxis(AxisId id, float value) {
+    auto& s = S();
+    if (id.index < 0 || static_cast<std::size_t>(id.index) >= s.axisValues.size()) {
+        return;
+    }
+    s.axisValues[static_cast<std::size_t>(id.index)] = std::clamp(value, -1.0f, 1.0f);
+}
+
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
+
+bool Input::GetKey(Key k) {
+    return S().keys[static_cast<std::size_t>(k)];
+}
+bool Input::GetKeyDown(Key k) {
+    return S().keysDown[static_cast<std::size_t>(k)];
+}
+
+void Input::BeginFrame() {
+    auto& s = S();
+    std::erase_if(s.touches, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+    }
+    s.keysDown.fill(false);
+}
+
+void Input::PushTouch(const Touch& t) {
+    auto& s = S();
+    for (auto& existing : s.touches) {
+        if (existing.fingerId == t.fingerId) {
+            existing = t;
+            return;
+        }
+    }
+    s.touches.push_back(t);
+}
+
+void Input::SetKey(Key k, bool down) {
+    auto& s = S();
+    const auto i = static_cast<std::size_t>(k);
+    if (down && !s.keys[i]) {
+        s.keysDown[i] = true;
+    }
+    s.keys[i] = down;
+}
+
+void Input::Clear() {
+    auto& s = S();
+    std::fill(s.axisValues.begin(), s.axisValues.end(), 0.0f);
+    s.touches.clear();
+    s.keys.fill(false);
+    s.keysDown.fill(false);
+}
+
+int Screen::width() {
+    return g_screen.width;
+}
+int Screen::height() {
+    return g_screen.height;
+}
+float Screen::dpiScale() {
+    return g_screen.dpi;
+}
+void Screen::Set(int width, int height, float dpiScale) {
+    g_screen = {width, height, dpiScale};
+}
+
+}  // namespace engine

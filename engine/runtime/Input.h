@@ -1,0 +1,65 @@
+#pragma once
+// Input state of the current frame, fed by the platform layer (or by tests and the autoplay) before the
+// frame's updates. Positions are in screen pixels with the origin at the bottom-left corner.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/runtime/Math.h"
+
+namespace engine {
+
+enum class TouchPhase : std::uint8_t { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// Keys the game reads; the platform maps its key codes onto these.
+enum class Key : std::uint8_t { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, Count };
+
+// Index of a named axis; look it up once, read it every frame without a string compare.
+struct AxisId {
+    int index = -1;
+};
+
+class Input {
+  public:
+    // Named axes in [-1, 1] ("Mouse X", "Mouse Y" for the joystick). Unknown names read 0.
+    static AxisId Axis(std::string_view name);
+    static float GetAxis(AxisId id);
+    static float GetAxis(std::string_view name) { return GetAxis(Axis(name)); }
+    static void SetAxis(AxisId id, float value);
+    static void SetAxis(std::string_view name, float value) { SetAxis(Axis(name), value); }
+
+    // Touches of this frame (the mouse counts as finger 0).
+    static const std::vector<Touch>& touches();
+    static int touchCount() { return static_cast<int>(touches().size()); }
+    static const Touch& GetTouch(int i) { return touches()[static_cast<std::size_t>(i)]; }
+
+    static bool GetKey(Key k);
+    static bool GetKeyDown(Key k);
+
+    // Feeding (platform, tests, autoplay). BeginFrame drops ended touches and clears the "down" edges; call
+    // it before feeding this frame's events.
+    static void BeginFrame();
+    static void PushTouch(const Touch& t);
+    static void SetKey(Key k, bool down);
+    // Forgets everything (axes to 0, no touches, no keys).
+    static void Clear();
+};
+
+// Size of the drawable surface in pixels, and its density.
+class Screen {
+  public:
+    static int width();
+    static int height();
+    // Pixels per density-independent point (1 on a desktop monitor at 96 dpi).
+    static float dpiScale();
+    static void Set(int width, int height, float dpiScale = 1.0f);
+};
+
+}  // namespace engine

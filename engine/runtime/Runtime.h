@@ -1,0 +1,16 @@
+#pragma once
+// Everything game components usually need from the runtime.
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Find.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Random.h"
+#include "engine/runtime/Resources.h"
+#include "engine/runtime/Routine.h"
+#include "engine/runtime/Scene.h"
+#include "engine/runtime/Time.h"
+#include "engine/runtime/Transform.h"
