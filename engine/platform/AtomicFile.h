@@ -1,0 +1,27 @@
+#pragma once
+// Small files that must survive a crash at any moment: settings, the notification ledger.
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Replaces the file at `path` with `bytes`. A process killed at any moment, or a power cut after the call
+// returned true, leaves either the previous file or the new one, each whole: the bytes go to `path`.tmp in
+// the same folder, are synced, renamed over `path`, and the folder is synced so the rename itself sticks.
+// A missing folder (and its parents) is created. On failure returns false, puts a reason in `error`
+// (when given) and leaves the previous file as it was.
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+enum class ReadResult {
+    kRead,     // `out` holds the whole file
+    kMissing,  // no such file (a first run)
+    kFailed,   // it is there but cannot be read (permissions, a folder in its place, I/O error)
+};
+
+// Reads the whole file at `path` into `out` (cleared first). `error` gets a reason for kFailed.
+ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
+
+// The folder part of `path` ("." for a bare file name).
+std::string ParentDir(const std::string& path);
+
+}  // namespace engine

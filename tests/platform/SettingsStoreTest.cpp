@@ -1,0 +1,673 @@
+#include "engine/platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+
+#include "TempDir.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataDir.h"
+#include "engine/runtime/Log.h"
+
+using engine::LogCapture;
+using engine::SettingsStore;
+using testutil::ReadFile;
+using testutil::TempDir;
+using testutil::WriteFile;
+
+namespace {
+
+// A clock the test moves by hand.
+struct ManualClock {
+    double now = 0.0;
+    SettingsStore::Clock fn() {
+        return [this] { return now; };
+    }
+};
+
+SettingsStore::Options At(const std::string& dir, ManualClock* clock = nullptr) {
+    SettingsStore::Options o;
+    o.directory = dir;
+    if (clock != nullptr) {
+        o.clock = clock->fn();
+    }
+    return o;
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    return nlohmann::json::parse(ReadFile(path));
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// Values in memory
+
+TEST(SettingsStore, AbsentKeysGiveTheDefault) {
+    LogCapture log;
+    SettingsStore store({});
+    EXPECT_EQ(store.GetInt("Sound", 1), 1);
+    EXPECT_EQ(store.GetInt("Sound"), 0);
+    EXPECT_EQ(store.GetString("SuperFetch", "none"), "none");
+    EXPECT_EQ(store.GetString("SuperFetch"), "");
+    EXPECT_FALSE(store.HasKey("Sound"));
+}
+
+TEST(SettingsStore, AKeyHoldsOneKindAndTheOtherKindReadsAsDefault) {
+    LogCapture log;
+    SettingsStore store({});
+    store.SetInt("k", 7);
+    EXPECT_EQ(store.GetString("k", "dflt"), "dflt");
+    store.SetString("k", "seven");
+    EXPECT_EQ(store.GetInt("k", -1), -1);
+    EXPECT_EQ(store.GetString("k"), "seven");
+    store.SetInt("k", 8);
+    EXPECT_EQ(store.GetInt("k"), 8);
+    EXPECT_EQ(store.GetString("k", "dflt"), "dflt");
+}
+
+TEST(SettingsStore, DeleteKeyRemovesEitherKindAndDeleteAllEmptiesTheStore) {
+    LogCapture log;
+    SettingsStore store({});
+    store.SetInt("i", 3);
+    store.SetString("s", "x");
+    store.DeleteKey("i");
+    EXPECT_FALSE(store.HasKey("i"));
+    EXPECT_EQ(store.GetInt("i", 42), 42);
+    EXPECT_TRUE(store.HasKey("s"));
+    store.DeleteKey("s");
+    store.DeleteKey("never-there");
+    EXPECT_FALSE(store.HasKey("s"));
+
+    store.SetInt("a", 1);
+    store.SetString("b", "2");
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_FALSE(store.HasKey("b"));
+}
+
+TEST(SettingsStore, WritingTheSameValueAgainIsNotAChange) {
+    TempDir dir;
+    LogCapture log;
+    SettingsStore store(At(dir.path()));
+    store.SetInt("Sound", 1);
+    store.SetString("name", "x");
+    ASSERT_TRUE(store.Save());
+    store.SetInt("Sound", 1);
+    store.SetString("name", "x");
+    store.DeleteKey("absent");
+    EXPECT_FALSE(store.IsDirty());
+    // Same number, other kind: a real change.
+    store.SetString("Sound", "1");
+    EXPECT_TRUE(store.IsDirty());
+}
+
+TEST(SettingsStore, InvalidUtf8IsReplacedSoMemoryAndDiskAgree) {
+    TempDir dir;
+    LogCapture log;
+    const std::string replaced =
+        "a\xEF\xBF\xBD"
+        "b";
+    {
+        SettingsStore store(At(dir.path()));
+        store.SetString("k",
+                        "a\xFF"
+                        "b");
+        store.SetInt("bad\xC0key", 5);
+        EXPECT_EQ(store.GetString("k"), replaced);
+        // The raw key finds its cleaned entry, as it does after a restart.
+        EXPECT_EQ(store.GetInt("bad\xC0key"), 5);
+        EXPECT_EQ(log.Count("not valid UTF-8"), 2);
+        ASSERT_TRUE(store.Save());
+    }
+    SettingsStore again(At(dir.path()));
+    EXPECT_EQ(again.GetString("k"), replaced);
+    EXPECT_EQ(again.GetInt("bad\xEF\xBF\xBDkey"), 5);
+    EXPECT_EQ(again.GetInt("bad\xC0key"), 5);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Round trips through the file
+
+TEST(SettingsStore, IntsRoundTripIncludingTheExtremes) {
+    TempDir dir;
+    LogCapture log;
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"zero", 0}, {"one", 1}, {"minus", -1}, {"max", INT32_MAX}, {"min", INT32_MIN}, {"Sound", 0},
+    };
+    {
+        SettingsStore store(At(dir.path()));
+        for (auto [k, v] : cases) {
+            store.SetInt(k, v);
+        }
+        ASSERT_TRUE(store.Save());
+    }
+    SettingsStore again(At(dir.path()));
+    for (auto [k, v] : cases) {
+        EXPECT_TRUE(again.HasKey(k)) << k;
+        EXPECT_EQ(again.GetInt(k, 12345), v) << k;
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SettingsStore, AwkwardStringsAndKeysRoundTripByteForByte) {
+    TempDir dir;
+    LogCapture log;
+    const std::string profile =
+        R"({"ic_Gold":"1.834K","m_Level":7,"m_SelectedCharacter":1,"m_CharacterData":[{"m_Cid":1}]})";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"empty", ""},
+        {"quotes", R"(she said "hi" \ then 'left')"},
+        {"newlines", "line1\nline2\r\nline3\n"},
+        {"controls", std::string("\x01\x02\t\x1f\x7f", 5)},
+        {"nul", std::string("a\0b\0", 4)},
+        {"unicode", "caf\xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80 \xE4\xB8\xAD"},
+        {"SuperFetch", profile},
+        {"json-ish", "}{\"ints\":{\"x\":1}}"},
+        {"long", std::string(200000, 'z') + "end"},
+        {"", "empty key"},
+        {"key with \"quotes\"\nand a newline", "v"},
+        {"\xF0\x9F\x94\x91", "emoji key"},
+    };
+    {
+        SettingsStore store(At(dir.path()));
+        for (const auto& [k, v] : cases) {
+            store.SetString(k, v);
+        }
+        ASSERT_TRUE(store.Save());
+    }
+    SettingsStore again(At(dir.path()));
+    for (const auto& [k, v] : cases) {
+        ASSERT_TRUE(again.HasKey(k)) << k;
+        EXPECT_EQ(again.GetString(k, "absent"), v) << k;
+    }
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SettingsStore, FileKeepsIntsAndStringsApart) {
+    TempDir dir;
+    LogCapture log;
+    SettingsStore store(At(dir.path()));
+    store.SetInt("Sound", 1);
+    store.SetString("m_DailyNotiCdTime", "86400");
+    store.SetString("changed", "x");
+    store.SetInt("changed", 2);
+    ASSERT_TRUE(store.Save());
+    nlohmann::json expected = {{"ints", {{"Sound", 1}, {"changed", 2}}},
+                               {"strings", {{"m_DailyNotiCdTime", "86400"}}}};
+    EXPECT_EQ(ReadJson(dir / "settings.json"), expected);
+    EXPECT_EQ(store.FilePath(), dir / "settings.json");
+    // The temporary copy does not linger after a save.
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"settings.json"});
+}
+
+TEST(SettingsStore, DeletedKeysStayDeletedAfterARestart) {
+    TempDir dir;
+    LogCapture log;
+    {
+        SettingsStore store(At(dir.path()));
+        store.SetInt("keep", 1);
+        store.SetInt("drop", 2);
+        ASSERT_TRUE(store.Save());
+        store.DeleteKey("drop");
+        ASSERT_TRUE(store.Save());
+    }
+    SettingsStore again(At(dir.path()));
+    EXPECT_TRUE(again.HasKey("keep"));
+    EXPECT_FALSE(again.HasKey("drop"));
+}
+
+TEST(SettingsStore, ClosingSavesWhatIsStillUnsaved) {
+    TempDir dir;
+    LogCapture log;
+    {
+        SettingsStore store(At(dir.path()));
+        store.SetInt("rateUs", 1);
+    }
+    SettingsStore again(At(dir.path()));
+    EXPECT_EQ(again.GetInt("rateUs"), 1);
+}
+
+TEST(SettingsStore, AMissingFolderIsCreatedWithItsParents) {
+    TempDir dir;
+    LogCapture log;
+    const std::string deep = dir / "a/b/c";
+    SettingsStore store(At(deep));
+    EXPECT_FALSE(Exists(deep));  // reading creates nothing
+    store.SetInt("x", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadJson(deep + "/settings.json")["ints"]["x"], 1);
+}
+
+TEST(SettingsStore, ALeftoverTemporaryFileFromAKilledRunDoesNotMatter) {
+    TempDir dir;
+    LogCapture log;
+    WriteFile(dir / "settings.json", R"({"ints":{"x":1},"strings":{}})");
+    WriteFile(dir / "settings.json.tmp", R"({"ints":{"x":)");
+    SettingsStore store(At(dir.path()));
+    EXPECT_EQ(store.GetInt("x"), 1);
+    store.SetInt("x", 2);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(ReadJson(dir / "settings.json")["ints"]["x"], 2);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"settings.json"});
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// When the disk copy is written
+
+TEST(SettingsStore, ChangesWithinASecondCostOneDiskWrite) {
+    TempDir dir;
+    LogCapture log;
+    ManualClock clock;
+    SettingsStore store(At(dir.path(), &clock));
+    // The daily timer rewrites its strings every frame at 90 frames per second.
+    for (int frame = 0; frame < 90; ++frame) {
+        clock.now = frame / 90.0;
+        store.SetString("m_DailyNotiCdTime", std::to_string(86400.0 - clock.now));
+        store.Tick();
+    }
+    EXPECT_EQ(store.DiskWriteCount(), 0u);
+    EXPECT_FALSE(Exists(dir / "settings.json"));
+    clock.now = 1.0;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 1u);
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_EQ(ReadJson(dir / "settings.json")["strings"]["m_DailyNotiCdTime"],
+              std::to_string(86400.0 - 89 / 90.0));
+    // Nothing new: ticks write nothing.
+    clock.now = 5.0;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 1u);
+}
+
+TEST(SettingsStore, AChangeReachesTheDiskOneSecondLater) {
+    TempDir dir;
+    LogCapture log;
+    ManualClock clock;
+    clock.now = 100.0;
+    SettingsStore store(At(dir.path(), &clock));
+    store.SetInt("Music", 0);
+    clock.now = 100.999;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 0u);
+    clock.now = 101.001;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 1u);
+    EXPECT_EQ(SettingsStore(At(dir.path())).GetInt("Music", 1), 0);
+}
+
+TEST(SettingsStore, ASteadyStreamOfWritesSavesAboutOnceASecond) {
+    TempDir dir;
+    LogCapture log;
+    ManualClock clock;
+    SettingsStore store(At(dir.path(), &clock));
+    int lastWritten = -1;
+    for (int frame = 0; frame <= 10 * 90; ++frame) {
+        clock.now = frame / 90.0;
+        store.SetInt("frame", frame);
+        auto before = store.DiskWriteCount();
+        store.Tick();
+        if (store.DiskWriteCount() != before) {
+            // What is on disk is never older than a second and a frame.
+            int onDisk = ReadJson(dir / "settings.json")["ints"]["frame"];
+            EXPECT_EQ(onDisk, frame);
+            if (lastWritten >= 0) {
+                EXPECT_LE(frame - lastWritten, 91);
+            }
+            lastWritten = frame;
+        }
+    }
+    EXPECT_GE(store.DiskWriteCount(), 9u);
+    EXPECT_LE(store.DiskWriteCount(), 10u);
+}
+
+TEST(SettingsStore, SaveWritesAtOnceAndOnlyWhenSomethingChanged) {
+    TempDir dir;
+    LogCapture log;
+    ManualClock clock;
+    SettingsStore store(At(dir.path(), &clock));
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.DiskWriteCount(), 0u);
+    store.SetInt("m_Level", 3);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.DiskWriteCount(), 1u);
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.DiskWriteCount(), 1u);
+    // The change saved by hand does not cause a second write a second later.
+    clock.now = 2.0;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Folders that cannot be written
+
+TEST(SettingsStore, AnUnwritableFolderKeepsTheStoreWorkingInMemoryAndLogsOnce) {
+    TempDir dir;
+    LogCapture log;
+    ManualClock clock;
+    // A plain file where a folder should be stops even a root user.
+    WriteFile(dir / "blocker", "");
+    SettingsStore store(At(dir / "blocker/lurkabout", &clock));
+    store.SetInt("m_Level", 4);
+    EXPECT_FALSE(store.Save());
+    for (int frame = 0; frame < 300; ++frame) {
+        clock.now = frame / 90.0;
+        store.SetInt("frame", frame);
+        store.Tick();
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(store.GetInt("m_Level"), 4);
+    EXPECT_EQ(store.GetInt("frame"), 299);
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("cannot save"));
+}
+
+TEST(SettingsStore, AFailedSaveIsRetriedAfterTheDelayNotEveryFrame) {
+    TempDir dir;
+    LogCapture log;
+    ManualClock clock;
+    WriteFile(dir / "blocker", "");
+    SettingsStore store(At(dir / "blocker", &clock));
+    store.SetInt("x", 1);
+    clock.now = 1.0;
+    store.Tick();  // fails: "blocker" is a file
+    EXPECT_EQ(log.Count("cannot save"), 1);
+    std::filesystem::remove(dir / "blocker");
+    clock.now = 1.5;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 0u) << "retried before the delay was over";
+    clock.now = 2.0;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 1u);
+    EXPECT_EQ(ReadJson(dir / "blocker/settings.json")["ints"]["x"], 1);
+    EXPECT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.Contains("again"));
+}
+
+TEST(SettingsStore, NoDataFolderMeansMemoryOnly) {
+    LogCapture log;
+    SettingsStore store({});
+    store.SetString("k", "v");
+    EXPECT_FALSE(store.Save());
+    store.Tick();
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(store.GetString("k"), "v");
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Damaged files
+
+namespace {
+
+struct BadFile {
+    const char* name;
+    std::string bytes;
+};
+
+// `settings.json.<YYYYMMDD-HHMMSS>[-n].corrupt`
+const std::regex kAsideName(R"(settings\.json\.\d{8}-\d{6}(-\d+)?\.corrupt)");
+
+std::vector<std::string> AsideFiles(const TempDir& dir) {
+    std::vector<std::string> out;
+    for (const auto& name : dir.List()) {
+        if (name.find(".corrupt") != std::string::npos) {
+            out.push_back(name);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+class DamagedSettingsFile : public testing::TestWithParam<BadFile> {};
+
+TEST_P(DamagedSettingsFile, IsMovedAsideWholeAndTheStoreStartsEmpty) {
+    TempDir dir;
+    LogCapture log;
+    const BadFile& bad = GetParam();
+    WriteFile(dir / "settings.json", bad.bytes);
+    {
+        SettingsStore store(At(dir.path()));
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_FALSE(store.HasKey("b"));
+        EXPECT_EQ(store.GetInt("a", -7), -7);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.Contains("damaged"));
+
+        auto aside = AsideFiles(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0], kAsideName)) << aside[0];
+        EXPECT_TRUE(log.Contains(aside[0]));
+        EXPECT_EQ(ReadFile(dir / aside[0]), bad.bytes);
+        EXPECT_FALSE(Exists(dir / "settings.json"));
+
+        // The game carries on and saves afresh; the damaged copy stays as it was.
+        store.SetInt("a", 1);
+        ASSERT_TRUE(store.Save());
+        EXPECT_EQ(ReadFile(dir / aside[0]), bad.bytes);
+    }
+    SettingsStore again(At(dir.path()));
+    EXPECT_EQ(again.GetInt("a"), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedSettingsFile,
+    testing::Values(
+        BadFile{"Empty", ""}, BadFile{"Whitespace", " \n\t\n"},
+        BadFile{"Truncated", R"({"ints":{"a":1,"b":2},"strings":{"s":"hal)"},
+        BadFile{"TruncatedAfterObject", R"({"ints":{"a":1})"}, BadFile{"NotJson", "Sound=1\nMusic=0\n"},
+        BadFile{"Binary", std::string("\x00\xff\xfe\x01garbage", 11)},
+        BadFile{"TrailingGarbage", R"({"ints":{"a":1}} x)"},
+        BadFile{"TopLevelArray", R"([{"ints":{"a":1}}])"}, BadFile{"TopLevelString", R"("a")"},
+        BadFile{"TopLevelNull", "null"}, BadFile{"IntsHoldingStrings", R"({"ints":{"a":"1"},"strings":{}})"},
+        BadFile{"StringsHoldingInts", R"({"ints":{},"strings":{"a":1}})"},
+        BadFile{"IntsNotAnObject", R"({"ints":[1,2],"strings":{}})"},
+        BadFile{"StringsNull", R"({"ints":{},"strings":null})"},
+        BadFile{"IntTooBig", R"({"ints":{"a":2147483648}})"},
+        BadFile{"IntTooSmall", R"({"ints":{"a":-2147483649}})"},
+        BadFile{"IntIsFraction", R"({"ints":{"a":1.5}})"}, BadFile{"IntIsBoolean", R"({"ints":{"a":true}})"},
+        BadFile{"UnknownMember", R"({"ints":{"a":1},"floats":{"b":0.5}})"},
+        BadFile{"KeyOfBothKinds", R"({"ints":{"a":1},"strings":{"a":"1"}})"},
+        BadFile{"InvalidUtf8InAString", "{\"strings\":{\"a\":\"\xC3\x28\"}}"}),
+    [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST(SettingsStore, AFileOfOnlyOneSectionOrNoneIsFine) {
+    const std::pair<std::string, std::optional<int>> cases[] = {
+        {"{}", std::nullopt},
+        {R"({"ints":{"a":5}})", 5},
+        {R"({"strings":{"b":"x"}})", std::nullopt},
+        {R"(  {"ints" : { "a" : 5 } , "strings" : {} }  )", 5},
+    };
+    for (const auto& [text, a] : cases) {
+        TempDir dir;
+        LogCapture log;
+        WriteFile(dir / "settings.json", text);
+        SettingsStore store(At(dir.path()));
+        EXPECT_TRUE(log.Lines().empty()) << text;
+        EXPECT_EQ(store.HasKey("a"), a.has_value()) << text;
+        if (a) {
+            EXPECT_EQ(store.GetInt("a"), *a) << text;
+        }
+        EXPECT_TRUE(AsideFiles(dir).empty()) << text;
+    }
+}
+
+TEST(SettingsStore, TwoDamagedFilesInTheSameSecondAreBothKept) {
+    TempDir dir;
+    LogCapture log;
+    WriteFile(dir / "settings.json", "first");
+    { SettingsStore store(At(dir.path())); }
+    WriteFile(dir / "settings.json", "second");
+    { SettingsStore store(At(dir.path())); }
+    auto aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {ReadFile(dir / aside[0]), ReadFile(dir / aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
+    for (const auto& name : aside) {
+        EXPECT_TRUE(std::regex_match(name, kAsideName)) << name;
+    }
+}
+
+TEST(SettingsStore, AFolderInPlaceOfTheFileIsMovedAsideToo) {
+    TempDir dir;
+    LogCapture log;
+    std::filesystem::create_directories(dir / "settings.json/inner");
+    SettingsStore store(At(dir.path()));
+    EXPECT_EQ(log.Count("damaged"), 1);
+    ASSERT_EQ(AsideFiles(dir).size(), 1u);
+    EXPECT_TRUE(Exists(dir / AsideFiles(dir)[0] + "/inner"));
+    store.SetInt("x", 1);
+    EXPECT_TRUE(store.Save());
+}
+
+TEST(SettingsStore, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
+    TempDir dir;
+    LogCapture log;
+    // The aside name outgrows the file-name limit, so the move fails even for root.
+    SettingsStore::Options o = At(dir.path());
+    o.fileName = std::string(NAME_MAX - 10, 's');
+    WriteFile(dir / o.fileName, "not json");
+    SettingsStore store(o);
+    EXPECT_FALSE(store.IsPersistent());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains("cannot be moved aside"));
+    store.SetInt("x", 1);
+    EXPECT_EQ(store.GetInt("x"), 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(ReadFile(dir / o.fileName), "not json");
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Where the file lives
+
+namespace {
+
+// Sets (or with nullptr unsets) an environment variable for one scope.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(DataDir, FirstMatchWinsFromOptionToEnvironmentToXdgToHome) {
+    struct Case {
+        const char* option;
+        const char* lurkabout;
+        const char* xdg;
+        const char* home;
+        std::string expected;
+    } cases[] = {
+        {"/opt/data", "/env/data", "/xdg", "/home/p", "/opt/data"},
+        {"", "/env/data", "/xdg", "/home/p", "/env/data"},
+        {"", "relative/dir", "/xdg", "/home/p", "relative/dir"},
+        {"", "", "/xdg", "/home/p", "/xdg/lurkabout"},
+        {"", nullptr, "/xdg/", "/home/p", "/xdg/lurkabout"},
+        // A relative XDG_DATA_HOME is not to be used.
+        {"", nullptr, "xdg", "/home/p", "/home/p/.local/share/lurkabout"},
+        {"", nullptr, "", "/home/p", "/home/p/.local/share/lurkabout"},
+        {"", nullptr, nullptr, "/home/p/", "/home/p/.local/share/lurkabout"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv a("LURKABOUT_DATA_DIR", c.lurkabout);
+        ScopedEnv b("XDG_DATA_HOME", c.xdg);
+        ScopedEnv h("HOME", c.home);
+        EXPECT_EQ(engine::ResolveDataDir(c.option), c.expected)
+            << "option=" << c.option << " env=" << (c.lurkabout ? c.lurkabout : "(unset)");
+    }
+}
+
+TEST(DataDir, WithoutHomeTheAccountDatabaseGivesIt) {
+    ScopedEnv a("LURKABOUT_DATA_DIR", nullptr);
+    ScopedEnv b("XDG_DATA_HOME", nullptr);
+    ScopedEnv h("HOME", nullptr);
+    std::string dir = engine::ResolveDataDir();
+    // Every account has a home entry (root's is /root); whichever it is, the folder name is ours.
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(std::filesystem::path(dir).filename(), "lurkabout");
+}
+
+TEST(SettingsStore, TheProcessWideStoreFollowsTheEnvironmentAndSavesOnClose) {
+    TempDir dir;
+    LogCapture log;
+    ScopedEnv env("LURKABOUT_DATA_DIR", dir.path().c_str());
+    SettingsStore::Close();
+    SettingsStore& store = SettingsStore::Get();
+    EXPECT_EQ(&store, &SettingsStore::Get());
+    EXPECT_EQ(store.FilePath(), dir / "settings.json");
+    store.SetString("SuperFetch", "{}");
+    SettingsStore::Close();
+    EXPECT_EQ(ReadJson(dir / "settings.json")["strings"]["SuperFetch"], "{}");
+
+    // --data-dir beats the environment.
+    TempDir other;
+    SettingsStore& opened = SettingsStore::Open(SettingsStore::DefaultOptions(other.path()));
+    EXPECT_EQ(opened.FilePath(), other / "settings.json");
+    EXPECT_FALSE(opened.HasKey("SuperFetch"));
+    SettingsStore::Close();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The file helpers
+
+TEST(AtomicFile, ReplaceFailsCleanlyAndLeavesThePreviousFile) {
+    TempDir dir;
+    WriteFile(dir / "f", "old");
+    // Renaming a file over a non-empty folder fails: the previous content must survive and no temporary stay.
+    std::filesystem::create_directories(dir / "d/x");
+    std::string error;
+    EXPECT_FALSE(engine::ReplaceFileAtomically(dir / "d", "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(engine::ReplaceFileAtomically(dir / "f", "new", &error));
+    EXPECT_EQ(ReadFile(dir / "f"), "new");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"d", "f"}));
+}
+
+TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
+    TempDir dir;
+    std::string out = "stale";
+    EXPECT_EQ(engine::ReadWholeFile(dir / "none", out), engine::ReadResult::kMissing);
+    EXPECT_EQ(engine::ReadWholeFile(dir.path(), out), engine::ReadResult::kFailed);
+    EXPECT_TRUE(out.empty());
+    WriteFile(dir / "f", std::string("a\0b", 3));
+    EXPECT_EQ(engine::ReadWholeFile(dir / "f", out), engine::ReadResult::kRead);
+    EXPECT_EQ(out, std::string("a\0b", 3));
+}
