@@ -10,6 +10,12 @@
 
 namespace engine {
 
+namespace {
+// Frame times are floats summed in double: 5 × 0.01f falls a hair short of 0.05f. A microsecond of slack
+// makes a wait end on the frame a player would expect without ever ending a frame early.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     if (h.promise().continuation) {
@@ -182,10 +188,10 @@ void RoutineScheduler::RunFramePass(double scaledTime, double unscaledTime) {
                 wake = true;
                 break;
             case WaitKind::ScaledSeconds:
-                wake = scaledTime >= s.wakeAt;
+                wake = scaledTime + kTimeSlack >= s.wakeAt;
                 break;
             case WaitKind::UnscaledSeconds:
-                wake = unscaledTime >= s.wakeAt;
+                wake = unscaledTime + kTimeSlack >= s.wakeAt;
                 break;
             case WaitKind::Until:
                 wake = !s.until || s.until();
