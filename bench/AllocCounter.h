@@ -10,11 +10,11 @@ std::uint64_t AllocationCount();
 
 // Reports allocations per iteration between construction and Report().
 class AllocScope {
-public:
+  public:
     AllocScope() : start_(AllocationCount()) {}
     std::uint64_t Since() const { return AllocationCount() - start_; }
 
-private:
+  private:
     std::uint64_t start_;
 };
 

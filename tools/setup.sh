@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  libgles-dev libegl-dev libgl1-mesa-dri
+  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 libgles2
   libbullet-dev librecast-dev
   libglm-dev nlohmann-json3-dev libstb-dev
   xvfb xauth tiled
@@ -35,13 +35,14 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 fi
 export DEBIAN_FRONTEND=noninteractive
+log=$(mktemp -t lurkabout-setup.XXXXXX)
 if ! $SUDO apt-get update -qq; then
   echo "setup: apt-get update failed; cannot install ${missing[*]}" >&2
   exit 1
 fi
-if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/lurkabout-setup.log 2>&1; then
-  echo "setup: apt-get install failed for: ${missing[*]} (see /tmp/lurkabout-setup.log)" >&2
-  tail -n 20 /tmp/lurkabout-setup.log >&2 || true
+if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >"${log}" 2>&1; then
+  echo "setup: apt-get install failed for: ${missing[*]} (see ${log})" >&2
+  tail -n 20 "${log}" >&2 || true
   exit 1
 fi
 echo "setup: done"

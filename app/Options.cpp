@@ -1,0 +1,145 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseInt(const std::string& s, T& out) {
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    auto [p, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && p == last && !s.empty();
+}
+
+bool ParseDouble(const std::string& s, double& out) {
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    auto [p, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && p == last && !s.empty() && std::isfinite(out);
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
+           "                 [--assets DIR] [--level N] [--autoplay [--levels A-B] [--attempts N]]\n"
+           "                 [--blind-seekers] [--seed N] [--demo] [--screenshot FILE.png]\n"
+           "                 [--size WxH] [--help]\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](const std::string& msg) {
+        r.error = msg;
+        return r;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--blind-seekers") {
+            o.blindSeekers = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0) {
+                return fail("--frames needs a whole number of frames, 0 or more");
+            }
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s < 0) {
+                return fail("--seconds needs a number of seconds, 0 or more");
+            }
+            o.seconds = s;
+        } else if (a == "--dt") {
+            double s = 0;
+            if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > 1) {
+                return fail("--dt needs a frame time in seconds, above 0 and at most 1");
+            }
+            o.dt = s;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) {
+                return fail("--data-dir needs a folder");
+            }
+            o.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value(v) || v.empty()) {
+                return fail("--assets needs a folder");
+            }
+            o.assetsDir = v;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) {
+                return fail("--screenshot needs a file name");
+            }
+            o.screenshot = v;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 50) {
+                return fail("--level needs a level number from 1 to 50");
+            }
+            o.level = n;
+        } else if (a == "--levels") {
+            int from = 0;
+            int to = 0;
+            const auto dash = value(v) ? v.find('-') : std::string::npos;
+            if (dash == std::string::npos || !ParseInt(v.substr(0, dash), from) ||
+                !ParseInt(v.substr(dash + 1), to) || from < 1 || to > 50 || from > to) {
+                return fail("--levels needs a range like 1-50 within 1…50");
+            }
+            o.levelsFrom = from;
+            o.levelsTo = to;
+        } else if (a == "--attempts") {
+            int n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 100) {
+                return fail("--attempts needs a whole number from 1 to 100");
+            }
+            o.attempts = n;
+        } else if (a == "--seed") {
+            unsigned n = 0;
+            if (!value(v) || !ParseInt(v, n)) {
+                return fail("--seed needs a whole number");
+            }
+            o.seed = n;
+        } else if (a == "--size") {
+            int w = 0;
+            int h = 0;
+            const auto x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192) {
+                return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 540x960");
+            }
+            o.width = w;
+            o.height = h;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.frames && o.seconds) {
+        return fail("--frames and --seconds cannot be combined");
+    }
+    if (o.levelsFrom != 0 && !o.autoplay) {
+        return fail("--levels needs --autoplay");
+    }
+    return r;
+}
+
+}  // namespace app

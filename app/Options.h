@@ -1,0 +1,40 @@
+#pragma once
+// Command-line options of the lurkabout executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool demo = false;
+    bool autoplay = false;
+    bool blindSeekers = false;
+    bool help = false;
+    std::optional<long> frames;     // stop after this many frames
+    std::optional<double> seconds;  // stop after this much game time
+    double dt = 1.0 / 90.0;         // headless frame time, seconds
+    std::string dataDir;            // settings store folder (empty: the user's data folder)
+    std::string assetsDir;          // game content folder (empty: found next to the executable)
+    std::string screenshot;         // PNG written from the last frame, then exit
+    std::optional<int> level;       // play this level (1…50) instead of the profile's
+    int levelsFrom = 0;             // autoplay a range of levels: first…last
+    int levelsTo = 0;
+    int attempts = 1;              // autoplay tries per level
+    std::optional<unsigned> seed;  // random seed
+    int width = 540;               // window size in pixels
+    int height = 960;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // one line naming the option at fault; empty when parsing succeeded
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+
+// The usage text printed with --help and after an error.
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+namespace {
+
+using app::ParseOptions;
+
+TEST(OptionsTest, ReadsTheHeadlessRunOptions) {
+    auto r = ParseOptions({"--headless", "--frames", "900", "--dt", "0.02", "--data-dir", "/tmp/x"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(*r.options.frames, 900);
+    EXPECT_DOUBLE_EQ(r.options.dt, 0.02);
+    EXPECT_EQ(r.options.dataDir, "/tmp/x");
+}
+
+TEST(OptionsTest, DefaultsToNinetyFramesPerSecond) {
+    auto r = ParseOptions({"--headless"});
+    EXPECT_DOUBLE_EQ(r.options.dt, 1.0 / 90.0);
+    EXPECT_FALSE(r.options.frames);
+}
+
+TEST(OptionsTest, ReadsLevelRanges) {
+    auto r = ParseOptions({"--autoplay", "--levels", "3-17", "--attempts", "5"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.levelsFrom, 3);
+    EXPECT_EQ(r.options.levelsTo, 17);
+    EXPECT_EQ(r.options.attempts, 5);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    const char* named;  // the option the one-line error must name
+};
+
+TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
+    const BadCase cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"--frames"}, "--frames"},
+        {{"--frames", "abc"}, "--frames"},
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "12x"}, "--frames"},
+        {{"--seconds", "nan"}, "--seconds"},
+        {{"--dt", "0"}, "--dt"},
+        {{"--level", "51"}, "--level"},
+        {{"--level", "0"}, "--level"},
+        {{"--autoplay", "--levels", "9-3"}, "--levels"},
+        {{"--autoplay", "--levels", "1"}, "--levels"},
+        {{"--levels", "1-5"}, "--levels"},
+        {{"--size", "10x10"}, "--size"},
+        {{"--frames", "5", "--seconds", "1"}, "--seconds"},
+    };
+    for (const auto& c : cases) {
+        auto r = ParseOptions(c.args);
+        EXPECT_NE(r.error.find(c.named), std::string::npos) << c.args[0] << " -> " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line";
+    }
+}
+
+}  // namespace
