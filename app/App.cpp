@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Runtime.h"
+#include "game/content/Boot.h"
 
 namespace app {
 namespace {
@@ -34,11 +36,6 @@ std::string FindAssets(const Options& o, const char* argv0) {
 #else
     return "assets";
 #endif
-}
-
-void BuildBootScene() {
-    engine::GameObject* managers = engine::GameObject::Create("Managers");
-    (void)managers;
 }
 
 long FrameLimit(const Options& o) {
@@ -74,8 +71,9 @@ int Run(const Options& o, const char* argv0) {
     if (o.seed) {
         Random::InitState(*o.seed);
     }
-    SceneManager::Register("Boot", [] { BuildBootScene(); });
-    SceneManager::LoadScene("Boot");
+    SettingsStore::Open(SettingsStore::DefaultOptions(o.dataDir));
+    game::content::RegisterAll();
+    SceneManager::LoadScene(game::content::kBootScene);
 
     int code = RunHeadless(o);
 
