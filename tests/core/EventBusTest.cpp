@@ -206,7 +206,8 @@ void PrintTo(const BusKind& b, std::ostream* os) {
 class Dispatch : public EventBus, public ::testing::WithParamInterface<std::tuple<DispatchCase, BusKind>> {};
 
 TEST_P(Dispatch, FollowsTheListAsItChanges) {
-    const auto& [c, bus] = GetParam();
+    const DispatchCase& c = std::get<0>(GetParam());
+    const BusKind& bus = std::get<1>(GetParam());
     Probe a = MakeProbe("A");
     Probe b = MakeProbe("B");
     Probe cc = MakeProbe("C");
