@@ -1,0 +1,57 @@
+#include "game/content/Tuning.h"
+
+#include <string>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Resources.h"
+
+namespace game {
+namespace {
+nlohmann::json& Root() {
+    static nlohmann::json root = nlohmann::json::object();
+    return root;
+}
+bool g_loaded = false;
+}  // namespace
+
+void Tuning::Load() {
+    g_loaded = true;
+    Root() = nlohmann::json::object();
+    auto text = engine::Resources::ReadText("data/tuning.json");
+    if (!text) {
+        engine::Log("Tuning file data/tuning.json is missing; using built-in values");
+        return;
+    }
+    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    if (!parsed.is_object()) {
+        engine::Log("Tuning file data/tuning.json is not a JSON object; using built-in values");
+        return;
+    }
+    Root() = std::move(parsed);
+}
+
+const nlohmann::json& Tuning::Section(std::string_view name) {
+    static const nlohmann::json empty = nlohmann::json::object();
+    if (!g_loaded) {
+        Load();
+    }
+    auto it = Root().find(std::string(name));
+    if (it == Root().end() || !it->is_object()) {
+        return empty;
+    }
+    return *it;
+}
+
+float Tuning::Float(std::string_view section, std::string_view key, float fallback) {
+    const auto& s = Section(section);
+    auto it = s.find(std::string(key));
+    return it != s.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+int Tuning::Int(std::string_view section, std::string_view key, int fallback) {
+    const auto& s = Section(section);
+    auto it = s.find(std::string(key));
+    return it != s.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+}  // namespace game

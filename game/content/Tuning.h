@@ -1,0 +1,23 @@
+#pragma once
+// Tuning values set by designers rather than code: camera, per-character speeds, seeker cones, pick-up
+// values, ad unit ids and the like, in assets/data/tuning.json, read once at start. Each area reads its own
+// section.
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace game {
+
+class Tuning {
+  public:
+    // Reads the file under the asset root (again, if asked twice). A missing or broken file logs one line and
+    // leaves every section empty, so callers fall back to their defaults.
+    static void Load();
+    // The section (an object), or an empty object when it is absent.
+    static const nlohmann::json& Section(std::string_view name);
+
+    // A number/flag/text from a section, or the fallback when absent or of another type.
+    static float Float(std::string_view section, std::string_view key, float fallback);
+    static int Int(std::string_view section, std::string_view key, int fallback);
+};
+
+}  // namespace game
