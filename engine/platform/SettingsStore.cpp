@@ -127,7 +127,7 @@ std::optional<std::string> ParseStore(std::string_view text, Map& out) {
     }
     Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
-        return "not valid JSON (or cut short)";
+        return "not valid JSON, or cut short";
     }
     if (!root.is_object()) {
         return "the top level is not an object";

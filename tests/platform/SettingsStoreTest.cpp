@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <regex>
 
 #include "TempDir.h"
 #include "engine/platform/AtomicFile.h"
@@ -419,7 +418,22 @@ struct BadFile {
 };
 
 // `settings.json.<YYYYMMDD-HHMMSS>[-n].corrupt`
-const std::regex kAsideName(R"(settings\.json\.\d{8}-\d{6}(-\d+)?\.corrupt)");
+bool IsAsideName(std::string_view name) {
+    constexpr std::string_view kPrefix = "settings.json.";
+    constexpr std::string_view kSuffix = ".corrupt";
+    if (!name.starts_with(kPrefix) || !name.ends_with(kSuffix)) {
+        return false;
+    }
+    std::string_view stamp = name.substr(kPrefix.size(), name.size() - kPrefix.size() - kSuffix.size());
+    auto digits = [](std::string_view s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (stamp.size() < 15 || !digits(stamp.substr(0, 8)) || stamp[8] != '-' || !digits(stamp.substr(9, 6))) {
+        return false;
+    }
+    std::string_view rest = stamp.substr(15);
+    return rest.empty() || (rest[0] == '-' && digits(rest.substr(1)));
+}
 
 std::vector<std::string> AsideFiles(const TempDir& dir) {
     std::vector<std::string> out;
@@ -451,7 +465,7 @@ TEST_P(DamagedSettingsFile, IsMovedAsideWholeAndTheStoreStartsEmpty) {
 
         auto aside = AsideFiles(dir);
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_TRUE(std::regex_match(aside[0], kAsideName)) << aside[0];
+        EXPECT_TRUE(IsAsideName(aside[0])) << aside[0];
         EXPECT_TRUE(log.Contains(aside[0]));
         EXPECT_EQ(ReadFile(dir / aside[0]), bad.bytes);
         EXPECT_FALSE(Exists(dir / "settings.json"));
@@ -521,7 +535,7 @@ TEST(SettingsStore, TwoDamagedFilesInTheSameSecondAreBothKept) {
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first", "second"}));
     for (const auto& name : aside) {
-        EXPECT_TRUE(std::regex_match(name, kAsideName)) << name;
+        EXPECT_TRUE(IsAsideName(name)) << name;
     }
 }
 
