@@ -449,13 +449,21 @@ void EngineCore::Step(float dt) {
 }
 
 void EngineCore::Reset() {
-    // Objects first, so components can still reach the services while they unregister from them.
-    for (auto& s : scenes) {
-        while (!s.roots.empty()) {
-            DestroyNow(*s.roots.back());
+    // Objects first, so components can still reach the services while they unregister from them. An OnDestroy
+    // may create objects (a manager looked up once more): keep sweeping until every scene is empty.
+    for (int round = 0; round < 16; ++round) {
+        bool any = false;
+        for (std::size_t i = 0; i < scenes.size(); ++i) {
+            while (!scenes[i].roots.empty()) {
+                any = true;
+                DestroyNow(*scenes[i].roots.back());
+            }
+        }
+        FlushDestroys();
+        if (!any) {
+            break;
         }
     }
-    FlushDestroys();
     routines.Clear();
     FreeGraveyard();
     while (!services.empty()) {

@@ -220,3 +220,22 @@ TEST_F(LifecycleTest, LookupFindsFirstActiveComponentAndChildByName) {
 }
 
 }  // namespace
+
+namespace {
+
+class Resurrector : public engine::Component {
+  public:
+    void OnDestroy() override { engine::GameObject::Create("made during teardown"); }
+};
+
+TEST(ResetTest, ObjectsCreatedWhileResettingDoNotSurviveIt) {
+    engine::Engine::Reset();
+    engine::GameObject* o = engine::GameObject::Create("o");
+    o->AddComponent<Resurrector>();
+    engine::DontDestroyOnLoad(o);
+    engine::Engine::Reset();
+    EXPECT_EQ(engine::FindGameObject("made during teardown"), nullptr);
+    EXPECT_EQ(engine::Registry::LiveCount(), 0u);
+}
+
+}  // namespace
