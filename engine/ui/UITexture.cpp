@@ -1,0 +1,31 @@
+#include "engine/ui/UITexture.h"
+
+#include <utility>
+
+namespace engine {
+
+namespace {
+std::function<void(std::uint32_t)>& ReleaseHook() {
+    static std::function<void(std::uint32_t)> hook;
+    return hook;
+}
+}  // namespace
+
+UITexture::~UITexture() {
+    if (gpuHandle != 0 && ReleaseHook()) {
+        ReleaseHook()(gpuHandle);
+    }
+}
+
+void UITexture::Resize(int w, int h) {
+    width = w > 0 ? w : 0;
+    height = h > 0 ? h : 0;
+    rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    ++version;
+}
+
+void UITexture::SetReleaseHook(std::function<void(std::uint32_t)> hook) {
+    ReleaseHook() = std::move(hook);
+}
+
+}  // namespace engine
