@@ -1,0 +1,178 @@
+#include "game/services/NotificationManager.h"
+
+#include <algorithm>
+#include <ctime>
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Log.h"
+#include "game/profile/WallClock.h"
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The device shows fire times in its own zone: the UTC moment converted with the zone in force then.
+std::string LocalDateTime(WallClock::TimePoint moment) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) {
+        return {};
+    }
+    char buffer[32];
+    const std::size_t length = std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
+    return std::string(buffer, length);
+}
+
+template <class T>
+T Field(const Json& object, const char* key, T fallback) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        return fallback;
+    }
+    try {
+        return it->get<T>();
+    } catch (const Json::exception&) {
+        return fallback;
+    }
+}
+
+}  // namespace
+
+void NotificationManager::Awake() {
+    const engine::SettingsStore& store = engine::SettingsStore::Get();
+    m_LedgerPath.clear();
+    if (store.IsPersistent() && !store.FilePath().empty()) {
+        m_LedgerPath = engine::ParentDir(store.FilePath()) + "/" + std::string(kLedgerFileName);
+        ReadLedger(m_LedgerPath, m_Channels, m_Scheduled);
+    }
+    CreateFreeNormalBoxNotiChannel();
+}
+
+void NotificationManager::CreateFreeNormalBoxNotiChannel() {
+    Channel channel{std::string(kChannelId), std::string(kChannelName), std::string(kChannelDescription),
+                    Importance::HIGH};
+    std::erase_if(m_Channels, [&](const Channel& c) { return c.id == channel.id; });
+    m_Channels.push_back(std::move(channel));
+    engine::Log("Notification channel registered: \"" + std::string(kChannelId) + "\"");
+    WriteLedger();
+}
+
+void NotificationManager::SendNoti(int seconds, CdType cdType) {
+    const auto text = m_NotiDict.find(cdType);
+    if (text == m_NotiDict.end()) {
+        engine::Log("Notification of kind " + std::to_string(static_cast<std::int32_t>(cdType)) +
+                    " has no text; nothing scheduled");
+        return;
+    }
+    const WallClock::TimePoint now = WallClock::Now();
+    const WallClock::TimePoint fire = now + std::chrono::seconds(seconds);
+
+    Notification notification;
+    for (const Notification& n : m_Scheduled) {
+        notification.id = std::max(notification.id, n.id);
+    }
+    ++notification.id;
+    notification.channel = kChannelId;
+    notification.title = kTitle;
+    notification.text = text->second;
+    notification.smallIcon = kSmallIcon;
+    notification.largeIcon = kLargeIcon;
+    notification.fireTimeLocal = LocalDateTime(fire);
+    notification.fireTimeUtcTicks = WallClock::ToTicks(fire);
+    notification.scheduledAtUtcTicks = WallClock::ToTicks(now);
+
+    engine::Log("Notification scheduled: \"" + notification.title + "\" / \"" + notification.text + "\" in " +
+                std::to_string(seconds) + " s, at " + notification.fireTimeLocal + " on \"" +
+                notification.channel + "\"");
+    m_Scheduled.push_back(std::move(notification));
+    if (m_Scheduled.size() > kLedgerLimit) {
+        m_Scheduled.erase(m_Scheduled.begin(), m_Scheduled.begin() + static_cast<std::ptrdiff_t>(
+                                                                         m_Scheduled.size() - kLedgerLimit));
+    }
+    WriteLedger();
+}
+
+void NotificationManager::WriteLedger() {
+    if (m_LedgerPath.empty()) {
+        return;
+    }
+    Json root;
+    Json& channels = root["channels"] = Json::array();
+    for (const Channel& c : m_Channels) {
+        channels.push_back({{"id", c.id},
+                            {"name", c.name},
+                            {"description", c.description},
+                            {"importance", static_cast<std::int32_t>(c.importance)}});
+    }
+    Json& scheduled = root["scheduled"] = Json::array();
+    for (const Notification& n : m_Scheduled) {
+        scheduled.push_back({{"id", n.id},
+                             {"channel", n.channel},
+                             {"title", n.title},
+                             {"text", n.text},
+                             {"smallIcon", n.smallIcon},
+                             {"largeIcon", n.largeIcon},
+                             {"fireTimeLocal", n.fireTimeLocal},
+                             {"fireTimeUtcTicks", n.fireTimeUtcTicks},
+                             {"scheduledAtUtcTicks", n.scheduledAtUtcTicks}});
+    }
+    std::string error;
+    if (!engine::ReplaceFileAtomically(m_LedgerPath, root.dump(2) + "\n", &error)) {
+        engine::Log("Notification ledger cannot be written (" + error + ")");
+    }
+}
+
+void NotificationManager::ReadLedger(const std::string& path, std::vector<Channel>& channels,
+                                     std::vector<Notification>& scheduled) {
+    channels.clear();
+    scheduled.clear();
+    std::string bytes;
+    std::string error;
+    switch (engine::ReadWholeFile(path, bytes, &error)) {
+        case engine::ReadResult::kMissing:
+            return;
+        case engine::ReadResult::kFailed:
+            engine::Log("Notification ledger cannot be read (" + error + "); starting a new one");
+            return;
+        case engine::ReadResult::kRead:
+            break;
+    }
+    const Json root = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    if (!root.is_object()) {
+        engine::Log("Notification ledger is damaged; starting a new one");
+        return;
+    }
+    if (const auto it = root.find("channels"); it != root.end() && it->is_array()) {
+        for (const Json& c : *it) {
+            if (c.is_object()) {
+                channels.push_back({Field<std::string>(c, "id", ""), Field<std::string>(c, "name", ""),
+                                    Field<std::string>(c, "description", ""),
+                                    static_cast<Importance>(Field<std::int32_t>(c, "importance", 3))});
+            }
+        }
+    }
+    if (const auto it = root.find("scheduled"); it != root.end() && it->is_array()) {
+        for (const Json& n : *it) {
+            if (!n.is_object()) {
+                continue;
+            }
+            Notification notification;
+            notification.id = Field<std::int32_t>(n, "id", 0);
+            notification.channel = Field<std::string>(n, "channel", "");
+            notification.title = Field<std::string>(n, "title", "");
+            notification.text = Field<std::string>(n, "text", "");
+            notification.smallIcon = Field<std::string>(n, "smallIcon", "");
+            notification.largeIcon = Field<std::string>(n, "largeIcon", "");
+            notification.fireTimeLocal = Field<std::string>(n, "fireTimeLocal", "");
+            notification.fireTimeUtcTicks = Field<std::int64_t>(n, "fireTimeUtcTicks", 0);
+            notification.scheduledAtUtcTicks = Field<std::int64_t>(n, "scheduledAtUtcTicks", 0);
+            scheduled.push_back(std::move(notification));
+        }
+    }
+}
+
+}  // namespace game
