@@ -120,8 +120,10 @@ void CoolDown::CountingCdTime() {
         cdTime -= engine::Time::deltaTime();
         Raise(cdTimeTextEventStr);
     } else if (canClaim == 0) {
-        Raise(cdTimeOutEventStr);
+        // Reported before raising: the owner's handler starts the next countdown from inside the raise,
+        // and marking it reported afterwards would leave that new countdown unable to report its own end.
         canClaim = 1;
+        Raise(cdTimeOutEventStr);
     }
     Save();
 }
