@@ -227,7 +227,7 @@ TEST_F(NotificationTest, AKindWithoutATextIsNotScheduled) {
 TEST_F(NotificationTest, TheLedgerKeepsOnlyTheNewestEntries) {
     CreateRoot();
     NotificationManager* manager = NotificationManager::Instance();
-    manager->m_NotiDict[CdType::NOTI_DAILY] = "x";
+    manager->m_NotiDict[CdType::NOTI_DAILY] = kReminder;
     for (std::size_t i = 0; i < NotificationManager::kLedgerLimit + 5; ++i) {
         manager->SendNoti(60, CdType::NOTI_DAILY);
     }
@@ -240,7 +240,7 @@ TEST_F(NotificationTest, WithAMemoryOnlyStoreTheLedgerStaysInMemory) {
     engine::SettingsStore::Open({});
     CreateRoot();
     NotificationManager* manager = NotificationManager::Instance();
-    manager->m_NotiDict[CdType::NOTI_DAILY] = "x";
+    manager->m_NotiDict[CdType::NOTI_DAILY] = kReminder;
     manager->SendNoti(60, CdType::NOTI_DAILY);
     EXPECT_TRUE(manager->LedgerPath().empty());
     EXPECT_EQ(manager->Scheduled().size(), 1u);
@@ -253,7 +253,7 @@ TEST_F(NotificationTest, TheFireTimeIsShownInTheDevicesZone) {
     tzset();
     CreateRoot();
     NotificationManager* manager = NotificationManager::Instance();
-    manager->m_NotiDict[CdType::NOTI_DAILY] = "x";
+    manager->m_NotiDict[CdType::NOTI_DAILY] = kReminder;
     manager->SendNoti(3600, CdType::NOTI_DAILY);
     // 2025-03-01 09:30:00 UTC plus one hour.
     EXPECT_EQ(manager->Scheduled().back().fireTimeLocal, "2025-03-01T10:30:00");
