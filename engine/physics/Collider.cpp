@@ -62,6 +62,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Collider::ShapeChanged() {
     if (proxy_ != nullptr) {
         Engine::GetService<PhysicsWorld>().impl().ShapeChanged(*this);
+    } else if (isActiveAndEnabled()) {
+        Engine::GetService<PhysicsWorld>().impl().Add(*this);  // an empty mesh that now has triangles
     }
 }
 

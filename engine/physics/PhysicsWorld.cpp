@@ -116,15 +116,6 @@ void WorldImpl::BuildShape(Proxy& p) {
                                   ToBt(v[static_cast<std::size_t>(idx[i + 1])] * d.meshScale),
                                   ToBt(v[static_cast<std::size_t>(idx[i + 2])] * d.meshScale), true);
             }
-            if (mesh->getNumTriangles() == 0) {
-                // An empty mesh still needs a shape; a speck far below the level blocks nothing.
-                p.mesh.reset();
-                p.shape = std::make_unique<btSphereShape>(1e-4f);
-                p.desc.type = ShapeType::Sphere;
-                p.desc.radius = 0.0f;
-                p.desc.center = Vec3(0.0f, -1e6f, 0.0f);
-                break;
-            }
             p.shape = std::make_unique<btBvhTriangleMeshShape>(mesh.get(), true);
             p.mesh = std::move(mesh);
             break;
@@ -220,6 +211,9 @@ void WorldImpl::Add(Collider& c) {
     ReadPose(p, pos, rot, scale);
     p.scale = scale;
     c.Describe(p.desc, scale);
+    if (p.desc.type == ShapeType::Mesh && p.desc.indices->empty()) {
+        return;  // a mesh without triangles has nothing to collide with; it joins once it has some
+    }
     if (p.kind == Kind::Dynamic && p.desc.type == ShapeType::Mesh) {
         Log("MeshCollider on '" + p.object->name() +
             "': a triangle mesh cannot be simulated; the body is kinematic");
@@ -343,6 +337,10 @@ void WorldImpl::ShapeChanged(Collider& c) {
     ReadPose(p, pos, rot, scale);
     p.scale = scale;
     c.Describe(p.desc, scale);
+    if (p.desc.type == ShapeType::Mesh && p.desc.indices->empty()) {
+        Remove(c);
+        return;
+    }
     // The object keeps its place in the broadphase (and its contacts); only its shape is swapped.
     std::unique_ptr<btCollisionShape> oldShape = std::move(p.shape);
     std::unique_ptr<btTriangleMesh> oldMesh = std::move(p.mesh);

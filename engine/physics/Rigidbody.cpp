@@ -14,6 +14,20 @@ bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Bullet's factors only scale forces and impulses; a velocity set directly must respect the frozen axes too.
+Vec3 Free(const Vec3& v, RigidbodyConstraints k, RigidbodyConstraints fx, RigidbodyConstraints fy,
+          RigidbodyConstraints fz) {
+    return {Has(k, fx) ? 0.0f : v.x, Has(k, fy) ? 0.0f : v.y, Has(k, fz) ? 0.0f : v.z};
+}
+Vec3 FreeLinear(const Vec3& v, RigidbodyConstraints k) {
+    return Free(v, k, RigidbodyConstraints::FreezePositionX, RigidbodyConstraints::FreezePositionY,
+                RigidbodyConstraints::FreezePositionZ);
+}
+Vec3 FreeAngular(const Vec3& v, RigidbodyConstraints k) {
+    return Free(v, k, RigidbodyConstraints::FreezeRotationX, RigidbodyConstraints::FreezeRotationY,
+                RigidbodyConstraints::FreezeRotationZ);
+}
+
 }  // namespace
 
 void Rigidbody::OnEnable() {
@@ -92,7 +106,13 @@ void Rigidbody::SetUseGravity(bool use) {
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     constraints_ = constraints;
+    velocity_ = FreeLinear(velocity(), constraints_);
+    angularVelocity_ = FreeAngular(angularVelocity(), constraints_);
     ApplySettings();
+    if (proxy_ != nullptr && proxy_->kind == physics_detail::Kind::Dynamic) {
+        proxy_->rigid()->setLinearVelocity(physics_detail::ToBt(velocity_));
+        proxy_->rigid()->setAngularVelocity(physics_detail::ToBt(angularVelocity_));
+    }
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
@@ -115,10 +135,10 @@ void Rigidbody::SetVelocity(const Vec3& v) {
         Log("Rigidbody velocity on '" + gameObject().name() + "' refused: not a finite vector");
         return;
     }
-    velocity_ = v;
+    velocity_ = FreeLinear(v, constraints_);
     if (proxy_ != nullptr && proxy_->kind == physics_detail::Kind::Dynamic) {
         btRigidBody* body = proxy_->rigid();
-        body->setLinearVelocity(physics_detail::ToBt(v));
+        body->setLinearVelocity(physics_detail::ToBt(velocity_));
         body->activate(true);
     }
 }
@@ -137,10 +157,10 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
         Log("Rigidbody angular velocity on '" + gameObject().name() + "' refused: not a finite vector");
         return;
     }
-    angularVelocity_ = w;
+    angularVelocity_ = FreeAngular(w, constraints_);
     if (proxy_ != nullptr && proxy_->kind == physics_detail::Kind::Dynamic) {
         btRigidBody* body = proxy_->rigid();
-        body->setAngularVelocity(physics_detail::ToBt(w));
+        body->setAngularVelocity(physics_detail::ToBt(angularVelocity_));
         body->activate(true);
     }
 }
