@@ -434,7 +434,7 @@ CollisionFlags WorldImpl::Move(CharacterController& c, const Vec3& motion) {
             continue;
         }
         NoteTouch(cc, *h.proxy, h.point, h.normal);
-        Rigidbody* rb = h.proxy->attached;
+        Rigidbody* rb = h.proxy->attached.Get();
         btRigidBody* body = rb != nullptr && rb->proxy_ != nullptr ? rb->proxy_->rigid() : nullptr;
         if (body == nullptr || dt <= 0.0f || acrossLen <= 0.0f) {
             continue;

@@ -32,8 +32,15 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (auto* world = Engine::FindService<PhysicsWorld>()) {
-        world->impl().Remove(*this);
+    auto* world = Engine::FindService<PhysicsWorld>();
+    if (world == nullptr || proxy_ == nullptr) {
+        return;
+    }
+    Rigidbody* carried = proxy_->body;
+    world->impl().Remove(*this);
+    // The body lost its shape: another collider of its object may carry it now.
+    if (carried != nullptr && carried->isActiveAndEnabled()) {
+        world->impl().RefreshBody(carried->gameObject());
     }
 }
 

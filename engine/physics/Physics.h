@@ -1,5 +1,5 @@
 #pragma once
-// Queries against the physics world, and the one header game code includes for physics.
+// Queries against the physics world, and the one header game code includes for physics (3D and 2D).
 //
 // Rays hit solid colliders only (never triggers) on the layers of the mask. A ray that starts inside a box,
 // sphere, capsule or character controller does not hit that collider, so a seeker's own body never blocks its
@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Layers.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Math.h"

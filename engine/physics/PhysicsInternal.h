@@ -57,7 +57,7 @@ struct Proxy {
     GameObject* object = nullptr;
     const GameObject* ownerKey = nullptr;  // colliders with the same key (one body) never touch each other
     Rigidbody* body = nullptr;             // the body this collider carries (Dynamic, Kinematic)
-    Rigidbody* attached = nullptr;         // the body this collider moves with
+    Ref<Rigidbody> attached;               // the body this collider moves with (re-parenting may outlive it)
     Kind kind = Kind::Static;
     bool trigger = false;
     bool moving = false;  // re-read before every query
@@ -83,8 +83,7 @@ struct Proxy {
                                                                 : nullptr;
     }
     bool isDynamicBody() const {
-        return kind == Kind::Dynamic ||
-               (kind == Kind::Follower && attached != nullptr && !attached->isKinematic());
+        return kind == Kind::Dynamic || (kind == Kind::Follower && attached && !attached->isKinematic());
     }
 };
 

@@ -194,7 +194,7 @@ void WorldImpl::Add(Collider& c) {
     p.object = &c.gameObject();
     auto* cc = dynamic_cast<CharacterController*>(&c);
     Rigidbody* rb = cc != nullptr ? nullptr : c.attachedRigidbody();
-    p.attached = rb;
+    p.attached = Ref<Rigidbody>(rb);
     p.trigger = cc == nullptr && c.isTrigger();
     if (cc != nullptr) {
         p.kind = Kind::Controller;

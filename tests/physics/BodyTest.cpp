@@ -109,6 +109,18 @@ TEST_F(BodyTest, BodyAddedAfterItsColliderAndRemovedAgain) {
     EXPECT_LT(crate->transform().position().y, fallen);
 }
 
+TEST_F(BodyTest, ASecondColliderCarriesTheBodyWhenTheFirstIsDisabled) {
+    Floor();
+    GameObject* crate = Box("Crate", Vec3(0, 3, 0), Vec3(1, 1, 1));
+    auto* second = crate->AddComponent<SphereCollider>(Vec3(0), 0.5f);
+    crate->AddComponent<Rigidbody>();
+    Frames(10);
+    crate->GetComponent<BoxCollider>()->SetEnabled(false);
+    Frames(200);
+    EXPECT_TRUE(second->inWorld());
+    EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.02f);  // fell and rests on the sphere
+}
+
 TEST_F(BodyTest, RejectsBadSettingsAndKeepsTheOldOnes) {
     GameObject* crate = Box("Crate", Vec3(0, 3, 0), Vec3(1, 1, 1));
     auto* rb = crate->AddComponent<Rigidbody>();
