@@ -4,8 +4,12 @@
 // reports what it touched. The capsule always stands upright (the object's rotation does not tilt it).
 //
 // The controller keeps skinWidth of clearance from every solid surface; "grounded" means a surface lies below
-// within that clearance (plus half of it again). It is a collider: rays hit it, triggers see it, and it
-// pushes dynamic bodies it walks into. Teleport it by setting its transform; the next Move starts there.
+// within that clearance (plus half of it again). It is a collider: rays hit it and triggers see it. It blocks
+// on static and kinematic colliders and other controllers, and pushes dynamic bodies it walks into, bringing
+// them up to its walking speed; walking into one also starts a collision (OnCollisionEnter on both objects)
+// that lasts while the controller keeps bumping it and ends 0.1 s after the last bump. Every surface struck
+// during a Move is reported to the controller's own object (OnControllerColliderHit) before Move returns.
+// Teleport it by setting its transform; the next Move starts there.
 #include <cstdint>
 
 #include "engine/physics/Collider.h"

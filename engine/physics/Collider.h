@@ -1,8 +1,9 @@
 #pragma once
 // Collision shapes as components. A collider follows its object's world position, rotation and lossy scale;
 // its layer (0–31) and tag are the object's. Without a Rigidbody on its object or above it, a collider is
-// static; moving a static collider's transform still works (from then on it is treated as a moving,
-// kinematic shape). A trigger collider detects overlaps and blocks nothing; queries never hit triggers.
+// static; moving a static collider's transform still works (it is noticed at the next fixed step, and from
+// then on re-read before every query, like a kinematic shape). A trigger collider detects overlaps and blocks
+// nothing; queries never hit triggers.
 //
 // A collider is in the physics world while it is enabled on an object active in hierarchy.
 #include <vector>

@@ -9,7 +9,7 @@ namespace {
 
 class Physics2DTest : public PhysicsTest {
   protected:
-    static GameObject* Box2D(const std::string& name, const Vec3& pos, const Vec2& size, float zDegrees = 0) {
+    static GameObject* Rect(const std::string& name, const Vec3& pos, const Vec2& size, float zDegrees = 0) {
         GameObject* o = GameObject::Create(name);
         o->transform().SetPosition(pos);
         o->transform().SetEulerAngles(Vec3(0, 0, zDegrees));
@@ -19,7 +19,7 @@ class Physics2DTest : public PhysicsTest {
 };
 
 TEST_F(Physics2DTest, RayHitsA2DBoxWithPointNormalAndDistance) {
-    GameObject* box = Box2D("Crate", Vec3(4, 1, 7), Vec2(2, 2));  // z plays no part
+    GameObject* box = Rect("Crate", Vec3(4, 1, 7), Vec2(2, 2));  // z does not matter
     const RaycastHit2D hit = Physics2D::Raycast(Vec2(0, 1), Vec2(1, 0));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.gameObject(), box);
@@ -33,7 +33,7 @@ TEST_F(Physics2DTest, RayHitsA2DBoxWithPointNormalAndDistance) {
 }
 
 TEST_F(Physics2DTest, RotatedAndScaledBoxesAndCirclesAreHitWhereTheyAre) {
-    GameObject* diamond = Box2D("Diamond", Vec3(5, 0, 0), Vec2(1, 1), 45);
+    GameObject* diamond = Rect("Diamond", Vec3(5, 0, 0), Vec2(1, 1), 45);
     diamond->transform().SetLocalScale(Vec3(2, 2, 1));  // a 2 × 2 square turned onto its corner
     RaycastHit2D hit = Physics2D::Raycast(Vec2(0, 0), Vec2(1, 0));
     ASSERT_TRUE(hit);
@@ -51,11 +51,11 @@ TEST_F(Physics2DTest, RotatedAndScaledBoxesAndCirclesAreHitWhereTheyAre) {
 
 TEST_F(Physics2DTest, NearestOnTheMaskWinsAndTheStartingShapeAndTriggersAreSkipped) {
     Layers::Set(8, "Wall");
-    GameObject* own = Box2D("Own", Vec3(0, 0, 0), Vec2(1, 1));
-    GameObject* trigger = Box2D("Trigger", Vec3(2, 0, 0), Vec2(1, 1));
+    GameObject* own = Rect("Own", Vec3(0, 0, 0), Vec2(1, 1));
+    GameObject* trigger = Rect("Trigger", Vec3(2, 0, 0), Vec2(1, 1));
     trigger->GetComponent<BoxCollider2D>()->SetTrigger(true);
-    GameObject* prop = Box2D("Prop", Vec3(4, 0, 0), Vec2(1, 1));
-    GameObject* wall = Box2D("Wall", Vec3(6, 0, 0), Vec2(1, 1));
+    GameObject* prop = Rect("Prop", Vec3(4, 0, 0), Vec2(1, 1));
+    GameObject* wall = Rect("Wall", Vec3(6, 0, 0), Vec2(1, 1));
     wall->SetLayer(8);
     EXPECT_EQ(Physics2D::Raycast(Vec2(0, 0), Vec2(1, 0)).gameObject(), prop);
     EXPECT_EQ(Physics2D::Raycast(Vec2(0, 0), Vec2(1, 0), 10, Layers::Mask({"Wall"})).gameObject(), wall);
@@ -67,7 +67,7 @@ TEST_F(Physics2DTest, NearestOnTheMaskWinsAndTheStartingShapeAndTriggersAreSkipp
 }
 
 TEST_F(Physics2DTest, DegenerateRaysHitNothing) {
-    Box2D("Crate", Vec3(2, 0, 0), Vec2(1, 1));
+    Rect("Crate", Vec3(2, 0, 0), Vec2(1, 1));
     EXPECT_FALSE(Physics2D::Raycast(Vec2(0, 0), Vec2(0, 0)));
     EXPECT_FALSE(Physics2D::Raycast(Vec2(0, 0), Vec2(1, 0), 0));
     EXPECT_FALSE(Physics2D::Raycast(Vec2(std::nanf(""), 0), Vec2(1, 0)));
