@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/Boot.h"
 
@@ -63,6 +65,40 @@ int RunHeadless(const Options& o) {
     return 0;
 }
 
+// A real window (or an off-screen GL surface when there is no display), paced to the target frame rate. With
+// --dt the frames advance by that fixed time, so a capture shows the same moment on every machine.
+int RunWindowed(const Options& o, bool fixedDt) {
+    using namespace engine;
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    Window window;
+    if (!window.Open(wo)) {
+        Log("No window could be opened; use --headless to play without one");
+        return 1;
+    }
+    Renderer& renderer = Engine::GetService<Renderer>();
+    renderer.InitGraphics();
+    const long limit = FrameLimit(o);
+    long frame = 0;
+    while (window.PumpEvents() && !Engine::QuitRequested()) {
+        const float real = window.WaitForNextFrame();
+        if (limit >= 0 && frame + 1 == limit && !o.screenshot.empty()) {
+            renderer.RequestScreenshot(o.screenshot);
+        }
+        Engine::Step(fixedDt ? static_cast<float>(o.dt) : real);
+        window.SwapBuffers();
+        ++frame;
+        if (limit >= 0 && frame >= limit) {
+            break;
+        }
+    }
+    Engine::SendQuit();
+    renderer.ShutdownGraphics();
+    window.Close();
+    return 0;
+}
+
 }  // namespace
 
 int Run(const Options& o, const char* argv0) {
@@ -75,7 +111,17 @@ int Run(const Options& o, const char* argv0) {
     game::content::RegisterAll();
     SceneManager::LoadScene(game::content::kBootScene);
 
-    int code = RunHeadless(o);
+    int code = 0;
+    if (o.headless) {
+        code = RunHeadless(o);
+    } else {
+        // A capture needs a last frame: without a limit, take it after two seconds of frames.
+        Options windowed = o;
+        if (!windowed.screenshot.empty() && !windowed.frames && !windowed.seconds) {
+            windowed.frames = static_cast<long>(std::ceil(2.0 / o.dt));
+        }
+        code = RunWindowed(windowed, o.dtGiven);
+    }
 
     Engine::SendQuit();
     Engine::Reset();

@@ -76,6 +76,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--dt needs a frame time in seconds, above 0 and at most 1");
             }
             o.dt = s;
+            o.dtGiven = true;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) {
                 return fail("--data-dir needs a folder");
@@ -135,6 +136,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.frames && o.seconds) {
         return fail("--frames and --seconds cannot be combined");
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        return fail("--screenshot needs rendering: drop --headless (it also works without a display)");
     }
     if (o.levelsFrom != 0 && !o.autoplay) {
         return fail("--levels needs --autoplay");

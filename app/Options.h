@@ -15,6 +15,7 @@ struct Options {
     std::optional<long> frames;     // stop after this many frames
     std::optional<double> seconds;  // stop after this much game time
     double dt = 1.0 / 90.0;         // headless frame time, seconds
+    bool dtGiven = false;           // --dt was given: windowed frames advance by it too
     std::string dataDir;            // settings store folder (empty: the user's data folder)
     std::string assetsDir;          // game content folder (empty: found next to the executable)
     std::string screenshot;         // PNG written from the last frame, then exit

@@ -50,6 +50,7 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--levels", "1-5"}, "--levels"},
         {{"--size", "10x10"}, "--size"},
         {{"--frames", "5", "--seconds", "1"}, "--seconds"},
+        {{"--headless", "--screenshot", "shot.png"}, "--screenshot"},
     };
     for (const auto& c : cases) {
         auto r = ParseOptions(c.args);
