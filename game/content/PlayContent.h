@@ -1,0 +1,48 @@
+#pragma once
+// The play loop's content: the scenes "InitScene" and "PlayScene", the thirteen hiders
+// "Characters/Character1" … "Characters/Character13", the HUD, the popup canvas, the camera rig, and the
+// persistent managers of the first scene (the game flow, the screen manager with its loading screens).
+#include <array>
+#include <string>
+
+#include "engine/runtime/Math.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game::content {
+
+inline constexpr const char* kInitScene = "InitScene";
+inline constexpr const char* kPlayScene = "PlayScene";
+inline constexpr int kHiderCount = 13;
+
+// Registers the two scenes and the thirteen hider templates.
+void RegisterPlayContent();
+
+// Adds the process-wide managers of the play loop to the first scene: GameManager on the persistent root,
+// the sound manager, and the screen manager on an object of its own with the persistent canvas of the
+// loading screens. Call it from the first scene's builder, after the root (Managers, EventManager2) and the
+// profile's managers exist.
+void AddPersistentManagers(engine::GameObject& root);
+
+// What the tuning data says about one hider (section "characters", key "Character<id>").
+struct HiderTuning {
+    float moveSpeed = 1.5f;  // m_MoveSpd: 3 × this is the running speed in units per second
+    float turnSpeed = 8.0f;  // turnSpeed
+    float radius = 0.32f;    // controller radius, world units
+    float height = 1.3f;     // controller height, caps included
+    float rayStart = 0.85f;  // height of tf_RayStartPoint above the feet
+};
+HiderTuning HiderTuningFor(int id);
+
+// What the tuning data says about the camera rig (section "camera").
+struct CameraTuning {
+    engine::Vec3 offset{0, 15, -11};  // v3_Offset
+    float smoothSpeed = 0.12f;        // m_SmoothSpd
+    engine::Vec3 rotation{50, 0, 0};  // the rig's fixed Euler angles, degrees
+    float fieldOfView = 60;           // vertical, degrees
+};
+CameraTuning CameraTuningData();
+
+}  // namespace game::content

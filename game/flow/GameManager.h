@@ -1,0 +1,102 @@
+#pragma once
+// The game's central controller, on the persistent manager root for the whole run. It changes scenes behind
+// the loading bar and, once the play scene is active, has the level world load the current level's map; it
+// holds the flags every gameplay object consults (a level running, paused, the kind of map); it adds up the
+// gold picked up in a level and credits it on a win; it stores the sound and music toggles; and it owns the
+// daily-reminder countdown.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/runtime/Object.h"
+#include "engine/runtime/Routine.h"
+#include "game/core/BigNumber.h"
+#include "game/core/Singleton.h"
+#include "game/level/MapType.h"
+#include "game/profile/CoolDown.h"
+
+namespace game {
+
+class PanelInGame;
+
+class GameManager : public Singleton<GameManager> {
+  public:
+    using Callback = std::function<void()>;
+
+    static constexpr std::string_view kPlayScene = "PlayScene";
+    // The engine is asked for this many frames per second.
+    static constexpr int kTargetFrameRate = 90;
+    // Settings-store integers, 1 on and 0 off, on when absent.
+    static constexpr std::string_view kSoundKey = "Sound";
+    static constexpr std::string_view kMusicKey = "Music";
+
+    // Kind of the loaded map (written by the level loader).
+    MapType m_MapType = MapType::KEY;
+    // A scene change is running: further requests are dropped.
+    bool IsChanging = false;
+    std::string m_NextScene;
+    // The level is running: the hider may move, and a catch or a door touch ends the level.
+    bool m_LevelStart = false;
+    bool m_LevelPause = false;
+    // Gold picked up in the current level.
+    BigNumber m_GoldLevel;
+    // The HUD of the loaded play scene.
+    engine::Ref<PanelInGame> m_PanelInGame;
+    // Losses since the last win (the result popups count them).
+    std::int32_t m_LoseStreak = 0;
+    CoolDown m_DailyNoti;
+    std::string m_DailyNotiContent = "Let's do KIVO escape together!!!";
+    double m_DailyNotiTimeMax = 86400;
+
+    // Changes to "PlayScene"; the callback (if any) runs once the new map is loaded.
+    void ChangeToPlayScene(bool _loading, Callback callback = nullptr);
+    // Dropped while another change runs. Otherwise remembers the scene, forgets the open popups and starts
+    // the scene-change routine. `callback` is invoked without a check: pass one.
+    void ChangeScene(bool _loading, std::string_view name, Callback callback);
+
+    // Time scale 0 and the pause flag, or back to 1.
+    void PauseLevel(bool _pause);
+    void ResetGoldLevel();
+    // Adds to the level's gold and pulses the HUD's level-gold counter.
+    void SetGoldLevel(const BigNumber& _value);
+    // Adds the map's reward to the level's gold and credits the whole to the player.
+    void SaveGoldLevel();
+
+    void FindPanelInGame();
+    PanelInGame* GetPanelInGame() const;
+
+    // Writes the toggle and announces it (SOUND_CHANGE / MUSIC_CHANGE).
+    void SetSoundState(int value);
+    void SetMusicState(int value);
+    static int GetSoundState();
+    static int GetMusicState();
+
+    // The daily countdown ran out: start the next period (which schedules the next reminder).
+    void SetNotiDailyTimeout();
+    void SetNotiDailyRunning() {}
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+
+    void StartListenToEvent();
+    void StopListenToEvent();
+
+    // Fill of the loading bar at each step of the scene change, for the tests of its steps.
+    static constexpr float kBarStep = 0.1f;
+
+  private:
+    engine::Routine OnChangingScene(bool _loading, Callback callback);
+
+    // The countdown is restored at the first enabling, after the text-keyed names are listened to: a period
+    // that ran out while the game was closed is announced by the restore itself, and must be heard.
+    bool cooldownRestored_ = false;
+};
+
+}  // namespace game

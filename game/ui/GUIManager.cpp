@@ -1,0 +1,345 @@
+#include "game/ui/GUIManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "engine/runtime/Find.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/PanelLoading.h"
+
+namespace game {
+
+namespace {
+constexpr float kBarStart = 0.02f;
+constexpr float kBarStep = 0.02f;
+
+std::function<void(ScreenResolution)>& ResolutionHook() {
+    static std::function<void(ScreenResolution)> hook;
+    return hook;
+}
+}  // namespace
+
+// ---- Creation and start-up
+
+void GUIManager::Awake() {
+    if (m_Instance) {
+        engine::DestroyImmediate(&gameObject());
+    } else {
+        m_Instance = this;
+        engine::DontDestroyOnLoad(&gameObject());
+        m_GUIMap = GUIMap();
+        FindMainCanvas();
+    }
+    if (engine::GameObject* sub = g_SubCanvas.Get()) {
+        engine::DontDestroyOnLoad(sub);
+    }
+    ApplyResolutionCap();
+}
+
+void GUIManager::Start() {
+    LoadInitScene();
+}
+
+void GUIManager::OnDestroy() {
+    if (sceneListener_ != 0) {
+        engine::SceneManager::RemoveActiveSceneChanged(sceneListener_);
+        sceneListener_ = 0;
+    }
+}
+
+ScreenResolution GUIManager::CapResolution(ScreenResolution screen) {
+    const int shortSide = std::min(screen.width, screen.height);
+    const int longSide = std::max(screen.width, screen.height);
+    if (shortSide <= kMaxShortSide) {
+        return screen;
+    }
+    // Single precision, halves to the even neighbour (the default rounding mode).
+    const float longer =
+        static_cast<float>(longSide) / static_cast<float>(shortSide) * static_cast<float>(kMaxShortSide);
+    const int capped = static_cast<int>(std::nearbyint(longer));
+    return screen.width <= screen.height ? ScreenResolution{kMaxShortSide, capped}
+                                         : ScreenResolution{capped, kMaxShortSide};
+}
+
+void GUIManager::SetResolutionHook(std::function<void(ScreenResolution)> hook) {
+    ResolutionHook() = std::move(hook);
+}
+
+void GUIManager::ApplyResolutionCap() {
+    const ScreenResolution screen{engine::Screen::width(), engine::Screen::height()};
+    const ScreenResolution capped = CapResolution(screen);
+    if (capped == screen) {
+        return;
+    }
+    engine::Log("Render resolution " + std::to_string(capped.width) + " x " + std::to_string(capped.height) +
+                " for a screen of " + std::to_string(screen.width) + " x " + std::to_string(screen.height));
+    if (ResolutionHook()) {
+        ResolutionHook()(capped);
+    }
+}
+
+void GUIManager::LoadInitScene() {
+    StartCoroutine(LoadScreen());
+}
+
+engine::Routine GUIManager::LoadScreen() {
+    engine::Log("Start Load");
+    if (sceneListener_ == 0) {
+        sceneListener_ = engine::SceneManager::AddActiveSceneChanged(
+            [self = engine::Ref<GUIManager>(this)](const std::string&, const std::string&) {
+                if (GUIManager* gui = self.Get()) {
+                    gui->OnActiveSceneChanged();
+                }
+            });
+    }
+    async = engine::SceneManager::LoadSceneAsync(std::string(kInitScene));
+    if (async != nullptr) {
+        async->allowSceneActivation = false;
+    }
+    // The bar takes its 51 steps however fast the scene loads: 0.02, 0.04, … about 1.02.
+    float p = kBarStart;
+    for (;;) {
+        if (PanelLoading* panel = m_PanelLoading.Get()) {
+            panel->SetFill(p);
+        }
+        co_await engine::WaitForSeconds(engine::Time::deltaTime());
+        if (p > 1.0f) {
+            break;
+        }
+        p += kBarStep;
+    }
+    if (async == nullptr) {
+        engine::Log("GUIManager: there is no scene " + std::string(kInitScene));
+        co_return;
+    }
+    while (async->progress() < 0.9f) {
+        co_await engine::NextFrame{};
+    }
+    async->allowSceneActivation = true;
+    FindMainCanvas();
+}
+
+void GUIManager::OnActiveSceneChanged() {
+    if (isLoadInitScene) {
+        return;
+    }
+    isLoadInitScene = true;
+    GameManager::Instance()->ChangeToPlayScene(false);
+}
+
+// ---- Lookups
+
+void GUIManager::FindMainCanvas() {
+    m_MainCanvas = engine::FindGameObject(kMainCanvasName);
+}
+
+void GUIManager::FindPanelLoading() {
+    m_PanelLoading = engine::FindObjectOfType<PanelLoading>();
+    if (PanelLoading* panel = m_PanelLoading.Get()) {
+        g_PanelLoading = &panel->gameObject();
+    }
+}
+
+void GUIManager::FindPanelLoadingAds() {
+    m_PanelLoadingAds = engine::FindObjectOfType<PanelLoadingAds>();
+}
+
+PanelLoadingAds* GUIManager::GetPanelLoadingAds() {
+    if (!m_PanelLoadingAds) {
+        FindPanelLoadingAds();
+    }
+    return m_PanelLoadingAds.Get();
+}
+
+std::string_view GUIManager::GetPrefab(UIID id) {
+    return UIIDTemplateName(static_cast<std::int32_t>(id));
+}
+
+const engine::Template* GUIManager::GetPopupPrefabByName(std::string_view name) {
+    return engine::Resources::Load("UI/Popups/" + std::string(name));
+}
+
+std::string_view GUIManager::GetUIName(UIID /*id*/) {
+    return {};
+}
+
+engine::GameObject* GUIManager::FindObject(engine::GameObject* parent, std::string_view name) {
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    for (engine::Transform* child : parent->transform().children()) {
+        if (child->gameObject().name() == name) {
+            return &child->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+UICanvas* GUIManager::GetUICanvasByID(UIID uid) {
+    return GetUICanvasByID(static_cast<std::int32_t>(uid));
+}
+
+UICanvas* GUIManager::FindRegistered(UIID uid) const {
+    const auto it = m_GUIMap.find(static_cast<std::int32_t>(uid));
+    return it != m_GUIMap.end() ? it->second.Get() : nullptr;
+}
+
+UICanvas* GUIManager::GetUICanvasByID(std::int32_t id) {
+    if (!m_MainCanvas) {
+        FindMainCanvas();
+    }
+    if (const auto it = m_GUIMap.find(id); it != m_GUIMap.end()) {
+        if (UICanvas* screen = it->second.Get()) {
+            return screen;
+        }
+    }
+    const UIID uid = static_cast<UIID>(id);
+    if (engine::GameObject* existing = FindObject(m_MainCanvas.Get(), GetUIName(uid))) {
+        existing->SetActive(true);
+        return existing->GetComponent<UICanvas>();
+    }
+    const engine::Template* prefab = GetPopupPrefabByName(GetPrefab(uid));
+    if (prefab == nullptr) {
+        return nullptr;
+    }
+    engine::GameObject* canvas = m_MainCanvas.Get();
+    if (canvas == nullptr) {
+        engine::Log("GUIManager: no " + std::string(kMainCanvasName) + " to open UI/Popups/" +
+                    std::string(GetPrefab(uid)) + " in");
+        return nullptr;
+    }
+    engine::GameObject* screen = engine::Instantiate(*prefab, canvas->transform().position(),
+                                                     engine::Quat(1, 0, 0, 0), &canvas->transform());
+    if (screen == nullptr) {
+        return nullptr;
+    }
+    screen->transform().SetLocalPosition(engine::Vec3(0));
+    screen->transform().SetLocalScale(engine::Vec3(1));
+    return screen->GetComponent<UICanvas>();
+}
+
+void GUIManager::RegisterUI(UICanvas* canvas) {
+    if (canvas != nullptr) {
+        m_GUIMap[static_cast<std::int32_t>(canvas->m_ID)] = canvas;
+    }
+}
+
+// ---- Popups
+
+namespace {
+bool Contains(const std::vector<engine::Ref<UICanvas>>& list, const UICanvas* canvas) {
+    return std::any_of(list.begin(), list.end(),
+                       [canvas](const engine::Ref<UICanvas>& r) { return r.Get() == canvas; });
+}
+}  // namespace
+
+void GUIManager::ShowUIPopup(UICanvas* popup, bool isClosePrevious) {
+    ShowUIPopup(popup, m_CenterPos, isClosePrevious);
+}
+
+void GUIManager::ShowUIPopup(UICanvas* popup, const engine::Vec3& position, bool isClosePreviousPopup) {
+    if (popup == nullptr) {
+        return;
+    }
+    if (!m_CurrentOpenedPopup.empty()) {
+        m_PreviousPopup = m_CurrentOpenedPopup.back();
+        if (isClosePreviousPopup) {
+            if (UICanvas* previous = m_PreviousPopup.Get()) {
+                HideUIPopup(previous, previous->IsAutoRemove, false);
+            }
+        }
+    }
+    popup->ShowPopup();
+    popup->SetLocalPosition(position);
+    if (!Contains(m_CurrentOpenedPopup, popup)) {
+        m_CurrentOpenedPopup.emplace_back(popup);
+        CleanOpenPopup();
+    }
+}
+
+void GUIManager::HideUIPopup(UICanvas* popup, bool isClosed, bool isOpenPrevious) {
+    if (popup == nullptr) {
+        return;
+    }
+    popup->HidePopup();
+    if ((isClosed || isOpenPrevious) && Contains(m_CurrentOpenedPopup, popup)) {
+        std::erase_if(m_CurrentOpenedPopup,
+                      [popup](const engine::Ref<UICanvas>& r) { return r.Get() == popup; });
+        CleanOpenPopup();
+    }
+    if (isOpenPrevious && !m_CurrentOpenedPopup.empty()) {
+        ShowUIPopup(m_CurrentOpenedPopup.back().Get(), m_CenterPos, false);
+    }
+}
+
+void GUIManager::CleanOpenPopup() {
+    std::erase_if(m_CurrentOpenedPopup, [](const engine::Ref<UICanvas>& r) { return !r; });
+}
+
+void GUIManager::ClearAllOpenedPopupList() {
+    m_CurrentOpenedPopup.clear();
+}
+
+UICanvas* GUIManager::GetCurrentPopup() {
+    return m_CurrentOpenedPopup.empty() ? nullptr : m_CurrentOpenedPopup.back().Get();
+}
+
+// ---- Panels
+
+void GUIManager::ShowUIPanel(UIID id) {
+    ShowUIPanel(GetUICanvasByID(id));
+}
+
+void GUIManager::ShowUIPanel(UIID id, const engine::Vec3& position) {
+    ShowUIPanel(GetUICanvasByID(id), position);
+}
+
+void GUIManager::ShowUIPanel(UICanvas* panel) {
+    const engine::GameObject* canvas = m_MainCanvas.Get();
+    ShowUIPanel(panel, canvas != nullptr ? canvas->transform().position() : engine::Vec3(0));
+}
+
+void GUIManager::ShowUIPanel(UICanvas* panel, const engine::Vec3& /*position*/, bool /*isLocalPositon*/) {
+    if (panel == nullptr) {
+        return;
+    }
+    if (!m_CurrentOpenedPanel.empty()) {
+        m_PreviousPanel = m_CurrentOpenedPanel.back();
+    }
+    panel->ShowPanel();
+    if (engine::RectTransform* rect = panel->rectTransform()) {
+        rect->transform().SetLocalPosition(engine::Vec3(0, m_OffsetTop, 0));
+    }
+    if (!Contains(m_CurrentOpenedPanel, panel)) {
+        m_CurrentOpenedPanel.emplace_back(panel);
+    }
+}
+
+// ---- Buttons
+
+void GUIManager::AddClickEvent(engine::Button* button, std::function<void()> callback) {
+    if (button == nullptr) {
+        return;
+    }
+    button->AddListener([button = engine::Ref<engine::Button>(button), callback = std::move(callback)] {
+        if (engine::Button* b = button.Get()) {
+            if (SoundManager* sound = SoundManager::Instance()) {
+                sound->PlayButtonClick(b->transform().position());
+            }
+        }
+        if (callback) {
+            callback();
+        }
+    });
+}
+
+}  // namespace game

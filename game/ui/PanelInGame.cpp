@@ -1,0 +1,293 @@
+#include "game/ui/PanelInGame.h"
+
+#include <string>
+
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "game/core/EventManager.h"
+#include "game/core/EventManagerWithParam.h"
+#include "game/flow/GameManager.h"
+#include "game/level/InGameObjectsManager.h"
+#include "game/player/CamController.h"
+#include "game/profile/ProfileManager.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/PopupCaller.h"
+#include "game/ui/UIPulse.h"
+
+namespace game {
+
+namespace {
+// The HUD's toggle icons, by their place in the shared list of small images.
+const engine::Sprite& MiscSprite(MiscSpriteKeys key) {
+    engine::BuiltinSprite id = engine::BuiltinSprite::Speaker;
+    switch (key) {
+        case MiscSpriteKeys::SOUND_ON:
+            id = engine::BuiltinSprite::Speaker;
+            break;
+        case MiscSpriteKeys::SOUND_OFF:
+            id = engine::BuiltinSprite::SpeakerOff;
+            break;
+        case MiscSpriteKeys::MUSIC_ON:
+            id = engine::BuiltinSprite::Note;
+            break;
+        case MiscSpriteKeys::MUSIC_OFF:
+            id = engine::BuiltinSprite::NoteOff;
+            break;
+        case MiscSpriteKeys::UI_CARD_BG:
+            id = engine::BuiltinSprite::Panel;
+            break;
+        case MiscSpriteKeys::UI_CARD_BG_LOCK:
+            id = engine::BuiltinSprite::Lock;
+            break;
+        default:
+            id = engine::BuiltinSprite::Star;
+            break;
+    }
+    return engine::SpriteAtlas::Shared().Get(id);
+}
+
+void SetSprite(const engine::Ref<engine::Image>& image, MiscSpriteKeys key) {
+    if (engine::Image* i = image.Get()) {
+        i->SetSprite(MiscSprite(key));
+    }
+}
+
+void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
+    if (engine::Text* t = label.Get()) {
+        t->SetText(text);
+    }
+}
+}  // namespace
+
+void PanelInGame::SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.Get()) {
+        o->SetActive(active);
+    }
+}
+
+int PanelInGame::KeysOfMap() {
+    if (MapController* map = InGameObjectsManager::Instance()->m_Map.Get()) {
+        return static_cast<int>(map->m_Keys.size());
+    }
+    return 0;
+}
+
+std::string PanelInGame::CaptionText() const {
+    const engine::Text* t = txt_Level.Get();
+    return t != nullptr ? t->text() : std::string();
+}
+
+// ---- Lifecycle
+
+void PanelInGame::Awake() {
+    m_AxisX = engine::Input::Axis("Mouse X");
+    m_AxisY = engine::Input::Axis("Mouse Y");
+    SetActive(g_TutMove, ProfileManager::GetLevel() == 1);
+    const engine::Ref<PanelInGame> self(this);
+    const auto wire = [&self](const engine::Ref<engine::Button>& button, void (PanelInGame::*action)()) {
+        GUIManager::AddClickEvent(button.Get(), [self, action] {
+            if (PanelInGame* hud = self.Get()) {
+                (hud->*action)();
+            }
+        });
+    };
+    wire(btn_Play, &PanelInGame::OnPlay);
+    wire(btn_Pause, &PanelInGame::OnPause);
+    wire(btn_Outfit, &PanelInGame::OnOpenOutfit);
+    wire(btn_Setting, &PanelInGame::OnOpenSetting);
+    wire(btn_Sound, &PanelInGame::OnSetSound);
+    wire(btn_Music, &PanelInGame::OnSetMusic);
+}
+
+void PanelInGame::OnEnable() {
+    SetOutGame();
+    StartListenToEvent();
+}
+
+void PanelInGame::OnDisable() {
+    StopListenToEvent();
+}
+
+void PanelInGame::OnDestroy() {
+    StopListenToEvent();
+}
+
+void PanelInGame::Update() {
+    if (ProfileManager::GetLevel() != 1) {
+        return;
+    }
+    engine::GameObject* hint = g_TutMove.Get();
+    if (hint == nullptr || !hint->activeInHierarchy()) {
+        return;
+    }
+    if (engine::Input::GetAxis(m_AxisX) != 0.0f || engine::Input::GetAxis(m_AxisY) != 0.0f) {
+        hint->SetActive(false);
+    }
+}
+
+void PanelInGame::StartListenToEvent() {
+    EventManager::AddListener(GameEvent::CHAR_WIN, Listener::Of<&PanelInGame::OnCharEnded>(this));
+    EventManager::AddListener(GameEvent::CHAR_SPOTTED, Listener::Of<&PanelInGame::OnCharEnded>(this));
+    EventManager::AddListener(GameEvent::LEVEL_END, Listener::Of<&PanelInGame::SetOutGame>(this));
+    EventManager::AddListener(GameEvent::UPDATE_GOLD_TEXT, Listener::Of<&PanelInGame::OnUpdateGold>(this));
+    EventManagerWithParam<int>::AddListener(GameEvent::CHAR_CLAIM_KEYKEY,
+                                            ListenerWith<int>::Of<&PanelInGame::UpdateCurrentKey>(this));
+    EventManagerWithParam<bool>::AddListener(GameEvent::LEVEL_PAUSE,
+                                             ListenerWith<bool>::Of<&PanelInGame::PauseLevel>(this));
+}
+
+void PanelInGame::StopListenToEvent() {
+    EventManager::RemoveListener(GameEvent::CHAR_WIN, Listener::Of<&PanelInGame::OnCharEnded>(this));
+    EventManager::RemoveListener(GameEvent::CHAR_SPOTTED, Listener::Of<&PanelInGame::OnCharEnded>(this));
+    EventManager::RemoveListener(GameEvent::LEVEL_END, Listener::Of<&PanelInGame::SetOutGame>(this));
+    EventManager::RemoveListener(GameEvent::UPDATE_GOLD_TEXT, Listener::Of<&PanelInGame::OnUpdateGold>(this));
+    EventManagerWithParam<int>::RemoveListener(GameEvent::CHAR_CLAIM_KEYKEY,
+                                               ListenerWith<int>::Of<&PanelInGame::UpdateCurrentKey>(this));
+    EventManagerWithParam<bool>::RemoveListener(GameEvent::LEVEL_PAUSE,
+                                                ListenerWith<bool>::Of<&PanelInGame::PauseLevel>(this));
+}
+
+// ---- Layouts
+
+void PanelInGame::SetOutGame() {
+    SetActive(g_Setting, true);
+    SetActive(g_Gold, true);
+    SetActive(g_Shop, true);
+    SetActive(g_Play, true);
+    SetActive(g_Pause, false);
+    SetActive(g_Joystick, false);
+    SetActive(ui_Keys, false);
+    SetText(txt_TotalGold, ProfileManager::GetGold());
+    SetActive(g_GoldLevel, false);
+    if (engine::Text* caption = txt_Level.Get()) {
+        caption->gameObject().SetActive(true);
+    }
+}
+
+void PanelInGame::SetIngame() {
+    SetActive(g_Setting, false);
+    SetActive(g_Gold, false);
+    SetActive(g_Shop, false);
+    SetActive(g_Play, false);
+    SetActive(g_Pause, ProfileManager::GetLevel() > 1);
+    SetActive(ui_Keys, true);
+    SetText(txt_Keys, "0/" + std::to_string(KeysOfMap()));
+    if (engine::Text* caption = txt_Level.Get()) {
+        caption->gameObject().SetActive(false);
+    }
+    SetActive(g_GoldLevel, true);
+    SetText(txt_GoldLevel, "0");
+    SetActive(g_SettingOption, false);
+}
+
+void PanelInGame::SetUIWhenCharWinOrLose() {
+    SetActive(g_Pause, false);
+    SetActive(ui_Keys, false);
+    SetActive(g_GoldLevel, false);
+    SetActive(g_Joystick, false);
+}
+
+void PanelInGame::OnUpdateGold() {
+    SetText(txt_TotalGold, ProfileManager::GetGold());
+}
+
+void PanelInGame::UpdateCurrentKey(int _value) {
+    engine::Text* label = txt_Keys.Get();
+    if (label == nullptr) {
+        return;
+    }
+    const int total = KeysOfMap();
+    UIPulse::Play(*label, UIPulse::TextMoment::SecondStepCompletes,
+                  [label = engine::Ref<engine::Text>(label), _value, total] {
+                      if (engine::Text* t = label.Get()) {
+                          t->SetText(std::to_string(_value) + "/" + std::to_string(total));
+                      }
+                  });
+}
+
+// ---- Buttons
+
+void PanelInGame::OnPlay() {
+    if (engine::Button* pause = btn_Pause.Get()) {
+        pause->SetInteractable(false);
+    }
+    SetIngame();
+    if (CamController* cam = CamController::Instance()) {
+        cam->ZoomInChar();
+    }
+}
+
+void PanelInGame::JumpToPlay() {
+    SetActive(g_Joystick, true);
+    EventManager::CallEvent(GameEvent::LEVEL_START);
+    GameManager::Instance()->m_LevelStart = true;
+    if (SoundManager* sound = SoundManager::Instance()) {
+        sound->PlayMusic();
+    }
+}
+
+void PanelInGame::OnPause() {
+    PopupCaller::OpenPausePopup();
+    engine::Time::SetTimeScale(0);
+    SetActive(g_Joystick, false);
+}
+
+void PanelInGame::OnOpenOutfit() {
+    SetActive(g_SettingOption, false);
+    PopupCaller::OpenOutfitPopup(false);
+    CheckTutorial();
+}
+
+void PanelInGame::CheckTutorial() {
+    // The shop tutorial hands the shop button back here once it exists; until then there is no step to take.
+}
+
+void PanelInGame::OnOpenSetting() {
+    engine::GameObject* options = g_SettingOption.Get();
+    if (options != nullptr) {
+        options->SetActive(!options->activeInHierarchy());
+    }
+    SetSoundImage();
+    SetMusicImage();
+}
+
+void PanelInGame::SetSoundImage() {
+    SetSprite(img_Sound,
+              GameManager::GetSoundState() == 1 ? MiscSpriteKeys::SOUND_ON : MiscSpriteKeys::SOUND_OFF);
+}
+
+void PanelInGame::SetMusicImage() {
+    SetSprite(img_Music,
+              GameManager::GetMusicState() == 1 ? MiscSpriteKeys::MUSIC_ON : MiscSpriteKeys::MUSIC_OFF);
+}
+
+void PanelInGame::OnSetSound() {
+    if (GameManager::GetSoundState() == 1) {
+        SetSprite(img_Sound, MiscSpriteKeys::SOUND_OFF);
+        GameManager::Instance()->SetSoundState(0);
+    } else {
+        SetSprite(img_Sound, MiscSpriteKeys::SOUND_ON);
+        GameManager::Instance()->SetSoundState(1);
+    }
+}
+
+void PanelInGame::OnSetMusic() {
+    if (GameManager::GetMusicState() == 1) {
+        SetSprite(img_Music, MiscSpriteKeys::MUSIC_OFF);
+        GameManager::Instance()->SetMusicState(0);
+    } else {
+        SetSprite(img_Music, MiscSpriteKeys::MUSIC_ON);
+        GameManager::Instance()->SetMusicState(1);
+    }
+}
+
+void PanelInGame::PauseLevel(bool _pause) {
+    SetActive(g_Joystick, !_pause);
+}
+
+}  // namespace game

@@ -1,0 +1,116 @@
+#pragma once
+// The heads-up display of the play scene, which is also the home screen. Before a level starts it shows the
+// home layout (level caption, the player's gold, settings, shop and play); while the level runs, the play
+// layout (joystick, keys counter, the level's gold, pause). It switches on its own buttons and on the level's
+// events, opens the pause popup and the shop, toggles sound and music, and shows a movement hint on the
+// first level. One per play scene, recreated with every scene load.
+#include <string>
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Object.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// Positions in the shared list of small images (the HUD uses the first four).
+enum class MiscSpriteKeys : int {
+    SOUND_ON = 0,
+    SOUND_OFF = 1,
+    MUSIC_ON = 2,
+    MUSIC_OFF = 3,
+    UI_CARD_BG = 4,
+    UI_CARD_BG_LOCK = 5,
+    UI_Rate_S_Star_On = 6,
+    UI_Rate_S_Star_Off = 7,
+    UI_Rate_M_Star_On = 8,
+    UI_Rate_M_Star_Off = 9,
+    UI_Rate_L_Star_On = 10,
+    UI_Rate_L_Star_Off = 11,
+};
+
+class PanelInGame : public engine::Component {
+  public:
+    // Texts.
+    engine::Ref<engine::Text> txt_Level;      // written by the level loader
+    engine::Ref<engine::Text> txt_TotalGold;  // the player's gold
+    engine::Ref<engine::Text> txt_GoldLevel;  // gold collected in the running level
+    engine::Ref<engine::Text> txt_Keys;       // "collected/total"
+    // Toggle icons.
+    engine::Ref<engine::Image> img_Sound;
+    engine::Ref<engine::Image> img_Music;
+    // Buttons.
+    engine::Ref<engine::Button> btn_Play;
+    engine::Ref<engine::Button> btn_Pause;
+    engine::Ref<engine::Button> btn_Outfit;
+    engine::Ref<engine::Button> btn_Setting;
+    engine::Ref<engine::Button> btn_Sound;
+    engine::Ref<engine::Button> btn_Music;
+    // Groups the layouts switch.
+    engine::Ref<engine::GameObject> g_Setting;
+    engine::Ref<engine::GameObject> g_SettingOption;
+    engine::Ref<engine::GameObject> g_Gold;
+    engine::Ref<engine::GameObject> g_Shop;
+    engine::Ref<engine::GameObject> g_Play;
+    engine::Ref<engine::GameObject> g_Pause;
+    engine::Ref<engine::GameObject> g_Joystick;
+    engine::Ref<engine::GameObject> ui_Keys;
+    engine::Ref<engine::GameObject> g_GoldLevel;
+    engine::Ref<engine::GameObject> g_TutMove;
+    // The content container, home parent of g_Shop.
+    engine::Ref<engine::RectTransform> tf_Content;
+
+    // Home layout.
+    void SetOutGame();
+    // Play layout, counters reset.
+    void SetIngame();
+    // Hides the play widgets once the level is won or lost.
+    void SetUIWhenCharWinOrLose();
+    void OnUpdateGold();
+    // Pulses the keys counter, then shows `_value` keys collected (half a second later).
+    void UpdateCurrentKey(int _value);
+    // Play button: play layout, the camera glides in, then JumpToPlay.
+    void OnPlay();
+    // Starts the level.
+    void JumpToPlay();
+    void OnPause();
+    void OnOpenOutfit();
+    void CheckTutorial();
+    // Shows or hides the settings drop-down.
+    void OnOpenSetting();
+    void OnSetSound();
+    void OnSetMusic();
+    void SetSoundImage();
+    void SetMusicImage();
+    // Joystick off while paused.
+    void PauseLevel(bool _pause);
+
+    // The caption as shown ("LEVEL2", "BONUS"), empty without a label.
+    std::string CaptionText() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+
+    void StartListenToEvent();
+    void StopListenToEvent();
+
+  private:
+    void OnCharEnded() { SetUIWhenCharWinOrLose(); }
+    static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+    static int KeysOfMap();
+
+    engine::AxisId m_AxisX;
+    engine::AxisId m_AxisY;
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#include "game/ui/PanelLoading.h"
+
+#include <string>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+void PanelLoading::SetFill(float fill) {
+    m_Fill = fill;
+    if (engine::Image* bar = img_LoadingBar.Get()) {
+        bar->SetFillAmount(fill);
+    }
+}
+
+void PanelLoading::Start() {
+    if (engine::Text* version = txt_VersionCode.Get()) {
+        version->SetText("v" + std::string(kVersion));
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+#pragma once
+// The headless harness of the play loop: a fresh engine, settings store and content for each test, the first
+// scene built the way the game builds it, and frames stepped at the game's 90 per second.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Runtime.h"
+#include "game/content/LevelContent.h"
+#include "game/content/PlayContent.h"
+#include "game/content/Tuning.h"
+#include "game/core/EventManager2.h"
+#include "game/core/Managers.h"
+#include "game/flow/GameManager.h"
+#include "game/level/InGameObjectsManager.h"
+#include "game/player/CamController.h"
+#include "game/player/Character.h"
+#include "game/profile/ProfileBoot.h"
+#include "game/profile/ProfileManager.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/PanelInGame.h"
+
+namespace playtest {
+
+inline constexpr float kFrame = 1.0f / 90.0f;
+
+// A folder of its own, removed afterwards.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-play-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) {
+            path_ = pattern;
+        }
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// The first scene as the game has it: the persistent root with the text-keyed bus, the profile's managers,
+// then the play loop's managers.
+inline void BuildBoot() {
+    engine::GameObject* root = engine::GameObject::Create("Managers");
+    root->AddComponent<game::Managers>();
+    root->AddComponent<game::EventManager2>();
+    game::CreateProfileManagers();
+    game::content::AddPersistentManagers(*root);
+}
+
+class PlayHarness : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Input::Clear();
+        engine::Screen::Set(540, 960);
+        engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
+        game::Tuning::Load();
+        OpenStore();
+    }
+    void TearDown() override {
+        engine::Engine::Reset();
+        engine::Input::Clear();
+        engine::Time::SetTimeScale(1);
+        engine::SettingsStore::Close();
+    }
+
+    void OpenStore() {
+        engine::SettingsStore::Options options;
+        options.directory = dataDir_.path();
+        engine::SettingsStore::Open(options);
+    }
+
+    // Registers the content and loads the first scene, as a process start does.
+    void Boot() {
+        game::content::RegisterPlayContent();
+        game::content::RegisterLevelContent();
+        engine::SceneManager::Register("Boot", BuildBoot);
+        ASSERT_TRUE(engine::SceneManager::LoadScene("Boot"));
+    }
+
+    // Quits and starts again on the same data folder.
+    void Restart() {
+        engine::Engine::SendQuit();
+        engine::Engine::Reset();
+        engine::Input::Clear();
+        engine::Time::SetTimeScale(1);
+        engine::SettingsStore::Close();
+        OpenStore();
+        Boot();
+    }
+
+    static void Frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i) {
+            engine::Engine::Step(dt);
+        }
+    }
+    static void Seconds(float s, float dt = kFrame) { Frames(static_cast<int>(s / dt + 0.5f), dt); }
+    // Steps until the condition holds; false after `limit` seconds.
+    static bool StepUntil(const std::function<bool()>& done, float limit, float dt = kFrame) {
+        for (float t = 0; t < limit; t += dt) {
+            if (done()) {
+                return true;
+            }
+            engine::Engine::Step(dt);
+        }
+        return done();
+    }
+
+    static game::GameManager* Flow() { return game::GameManager::Instance(); }
+    static game::PanelInGame* Hud() { return engine::FindObjectOfType<game::PanelInGame>(); }
+    static game::Character* Hider() { return engine::FindObjectOfType<game::Character>(); }
+    // The play scene is up with its map, and no change is running.
+    static bool PlaySceneReady() {
+        game::GameManager* flow = game::GameManager::Instance();
+        return engine::SceneManager::ActiveSceneName() == game::content::kPlayScene && !flow->IsChanging &&
+               flow->GetPanelInGame() != nullptr && Hider() != nullptr;
+    }
+
+    TempDir dataDir_;
+};
+
+}  // namespace playtest
