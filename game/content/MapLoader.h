@@ -21,7 +21,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Mesh;
+}  // namespace engine
 
 namespace game::content {
 
@@ -89,6 +90,8 @@ struct MapRamp {
 
 // Triangles with a colour per vertex, in world space.
 struct MapMesh {
+    // The same triangles as a mesh for drawing, made once with the map and shared by every copy built.
+    std::shared_ptr<engine::Mesh> mesh;
     std::vector<engine::Vec3> positions;
     std::vector<engine::Vec3> normals;
     std::vector<engine::Color> colors;

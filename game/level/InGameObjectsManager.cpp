@@ -1,0 +1,191 @@
+#include "game/level/InGameObjectsManager.h"
+
+#include <algorithm>
+
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Resources.h"
+#include "game/core/EventManagerWithParam.h"
+#include "game/level/LevelLinks.h"
+#include "game/level/PoolMember.h"
+
+namespace game {
+
+namespace {
+std::string MapPath(int level) {
+    return "Maps/Map" + std::to_string(level);
+}
+}  // namespace
+
+MapController* InGameObjectsManager::CreateMap(int level) {
+    const engine::Template* t = engine::Resources::Load(MapPath(level));
+    if (t == nullptr) {
+        engine::Log("LoadMap: there is no map at " + MapPath(level));
+        return nullptr;
+    }
+    engine::GameObject* root = engine::Instantiate(*t, engine::Vec3(0), engine::Quat(1, 0, 0, 0));
+    MapController* map = root != nullptr ? root->GetComponent<MapController>() : nullptr;
+    if (map == nullptr) {
+        engine::Log("LoadMap: " + MapPath(level) + " has no MapController");
+    }
+    return map;
+}
+
+void InGameObjectsManager::LoadMap() {
+    LoadMap(LevelLinks::Level());
+}
+
+void InGameObjectsManager::LoadMap(int n) {
+    m_Map = CreateMap(n);
+    MapController* map = m_Map.Get();
+    if (map == nullptr) {
+        return;
+    }
+    map->SetupMap();
+    const std::string caption = Caption(map->m_MapType, n);
+    if (LevelLinks::OnMapCaption) {
+        LevelLinks::OnMapCaption(caption, map->m_MapType);
+    }
+    engine::Log("LoadMap: " + caption + ", " + std::to_string(map->m_Keys.size()) + " keys, " +
+                std::to_string(m_GoldInGames.size()) + " gold pick-ups, level gold " +
+                map->m_LevelGold.ToString());
+}
+
+void InGameObjectsManager::LoadMapCheat(int _level) {
+    RemoveEnemies();
+    RemoveGoldInGames();
+    if (MapController* map = m_Map.Get()) {
+        if (InGameObject* hider = m_Char.Get()) {
+            engine::Destroy(&hider->gameObject());
+        }
+        if (engine::NavMeshSurface* surface = map->nav_Surface.Get()) {
+            surface->gameObject().SetActive(false);
+        }
+        engine::Destroy(&map->gameObject());
+    }
+    LevelLinks::StoreLevel(_level);
+    m_Map = CreateMap(_level);
+    if (MapController* map = m_Map.Get()) {
+        map->BakeNavMesh();
+        map->SetupMap();
+    }
+}
+
+void InGameObjectsManager::SpawnChar(int /*_id*/) {
+    if (InGameObject* hider = m_Char.Get()) {
+        engine::Destroy(&hider->gameObject());
+    }
+    m_Char.Reset();
+    if (MapController* map = m_Map.Get()) {
+        map->SpawnChar();
+    }
+}
+
+void InGameObjectsManager::SpawnKey(int _value) {
+    if (MapController* map = m_Map.Get()) {
+        map->SpawnKey(_value);
+    }
+}
+
+void InGameObjectsManager::DestroyAllInGameObjects() {
+    RemoveGoldInGames();
+    RemoveEnemies();
+    RemoveEffectFlyer();
+    DestroyMap();
+    DestroyChar();
+}
+
+void InGameObjectsManager::RemoveGoldInGames() {
+    // Despawning may run code that edits the list; walk a copy.
+    std::vector<engine::Ref<GoldInGame>> golds;
+    golds.swap(m_GoldInGames);
+    for (const auto& g : golds) {
+        if (GoldInGame* gold = g.Get()) {
+            gold->Despawn();
+        }
+    }
+    m_GoldInGames.clear();
+}
+
+void InGameObjectsManager::RemoveEnemies() {
+    std::vector<engine::Ref<InGameObject>> enemies;
+    enemies.swap(m_Enemies);
+    for (const auto& e : enemies) {
+        if (InGameObject* enemy = e.Get()) {
+            enemy->Despawn();
+        }
+    }
+    m_Enemies.clear();
+}
+
+void InGameObjectsManager::RemoveEffectFlyer() {
+    std::vector<engine::Ref<engine::Component>> flyers;
+    flyers.swap(m_IEffectFlyer);
+    for (const auto& f : flyers) {
+        engine::Component* c = f.Get();
+        if (c == nullptr) {
+            continue;
+        }
+        // A flyer whose flight ended has returned itself already.
+        if (auto* member = c->GetComponent<PoolMember>(); member != nullptr && member->m_InPool) {
+            continue;
+        }
+        if (auto* flyer = dynamic_cast<IEffectFlyer*>(c)) {
+            flyer->Despawn();
+        }
+    }
+    m_IEffectFlyer.clear();
+}
+
+void InGameObjectsManager::DestroyMap() {
+    if (MapController* map = m_Map.Get()) {
+        engine::Destroy(map);
+    }
+}
+
+void InGameObjectsManager::DestroyChar() {
+    if (InGameObject* hider = m_Char.Get()) {
+        engine::Destroy(hider);
+    }
+}
+
+void InGameObjectsManager::AddEffectFlyer(engine::Component& flyer) {
+    m_IEffectFlyer.emplace_back(&flyer);
+}
+
+void InGameObjectsManager::RemoveGoldInGame(const GoldInGame* gold) {
+    auto it = std::find_if(m_GoldInGames.begin(), m_GoldInGames.end(),
+                           [gold](const engine::Ref<GoldInGame>& g) { return g.Get() == gold; });
+    if (it != m_GoldInGames.end()) {
+        m_GoldInGames.erase(it);
+    }
+}
+
+std::string InGameObjectsManager::Caption(MapType type, int level) {
+    return type == MapType::BONUS ? std::string("BONUS") : "LEVEL" + std::to_string(level);
+}
+
+void InGameObjectsManager::OnEnable() {
+    StartListenToEvent();
+}
+void InGameObjectsManager::OnDisable() {
+    StopListenToEvent();
+}
+void InGameObjectsManager::OnDestroy() {
+    StopListenToEvent();
+}
+
+void InGameObjectsManager::StartListenToEvent() {
+    EventManagerWithParam<int>::AddListener(GameEvent::CHAR_CLAIM_KEYKEY,
+                                            ListenerWith<int>::Of<&InGameObjectsManager::SpawnKey>(this));
+    EventManagerWithParam<int>::AddListener(GameEvent::EQUIP_CHAR,
+                                            ListenerWith<int>::Of<&InGameObjectsManager::SpawnChar>(this));
+}
+
+void InGameObjectsManager::StopListenToEvent() {
+    EventManagerWithParam<int>::RemoveListener(GameEvent::CHAR_CLAIM_KEYKEY,
+                                               ListenerWith<int>::Of<&InGameObjectsManager::SpawnKey>(this));
+    EventManagerWithParam<int>::RemoveListener(GameEvent::EQUIP_CHAR,
+                                               ListenerWith<int>::Of<&InGameObjectsManager::SpawnChar>(this));
+}
+
+}  // namespace game

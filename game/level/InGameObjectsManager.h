@@ -1,0 +1,68 @@
+#pragma once
+// The level world of the loaded play scene: loads the current level's map and keeps track of everything the
+// level spawned (hider, seekers, gold, coin flights) so that all of it can be removed before the next scene
+// change.
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Object.h"
+#include "game/core/Singleton.h"
+#include "game/level/GoldInGame.h"
+#include "game/level/IEffectFlyer.h"
+#include "game/level/InGameObject.h"
+#include "game/level/MapController.h"
+#include "game/level/MapType.h"
+
+namespace game {
+
+class InGameObjectsManager : public Singleton<InGameObjectsManager> {
+  public:
+    // The hider of the current map (its Character).
+    engine::Ref<InGameObject> m_Char;
+    // Seekers spawned in this level (their Enemy components).
+    std::vector<engine::Ref<InGameObject>> m_Enemies;
+    // Gold pick-ups still lying in the level.
+    std::vector<engine::Ref<GoldInGame>> m_GoldInGames;
+    // Coin flights of the win and shop popups: components that implement IEffectFlyer.
+    std::vector<engine::Ref<engine::Component>> m_IEffectFlyer;
+    engine::Ref<MapController> m_Map;
+
+    // Loads and sets up the profile's current level: the map at the origin, keys and door, the hider, the
+    // navigation mesh, then the caption ("LEVEL" and the number, or "BONUS") and the map kind.
+    void LoadMap();
+    // The same for a given level, whatever the profile says (the map preview and the level tools).
+    void LoadMap(int level);
+    // The cheat panel's level jump: removes seekers, gold, hider and map, stores the level, loads its map.
+    // Leaves the flyers, the caption and the map kind alone.
+    void LoadMapCheat(int _level);
+    // EQUIP_CHAR: the hider again at spawn point 0, of the character the profile now selects.
+    void SpawnChar(int _id);
+    // CHAR_CLAIM_KEYKEY: the next key, or the door.
+    void SpawnKey(int _value);
+    void DestroyAllInGameObjects();
+    void RemoveGoldInGames();
+    void RemoveEnemies();
+    void RemoveEffectFlyer();
+    void DestroyMap();
+    void DestroyChar();
+
+    // A flyer to remove with the level's objects (the popups add theirs).
+    void AddEffectFlyer(engine::Component& flyer);
+    // A pick-up has finished rising: off the list.
+    void RemoveGoldInGame(const GoldInGame* gold);
+    // "LEVEL7", or "BONUS" for a bonus map whatever its number.
+    static std::string Caption(MapType type, int level);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void StartListenToEvent();
+    void StopListenToEvent();
+
+  private:
+    // The map of `level` created at the origin, or nullptr (logged) when there is none.
+    MapController* CreateMap(int level);
+};
+
+}  // namespace game
