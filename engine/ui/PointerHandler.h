@@ -28,6 +28,8 @@ class PointerHandler : public UIBehaviour {
 
     // Takes over a drag that begins on one of its children (a scroll list under its cells' buttons).
     virtual bool TakesOverDrags() const { return false; }
+    // A drag taker that wants a press on its children right away (a coasting list that a touch stops).
+    virtual bool ClaimsPress() const { return false; }
     // The handler's own rectangle counts as a raycast target (without an image on the object).
     virtual bool IsOwnRaycastTarget() const { return true; }
     // Whether it takes touches now; groups above are checked by the UI pass.

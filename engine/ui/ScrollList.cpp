@@ -15,6 +15,8 @@ namespace {
 constexpr double kStillBeforeRelease = 0.1;
 // Coasting below this speed (units per second) stops.
 constexpr float kStopSpeed = 1.0f;
+// Time constant (seconds) of the speed lost while the finger rests on the list.
+constexpr float kHoldDecay = 0.05f;
 }  // namespace
 
 void ScrollList::Awake() {
@@ -217,7 +219,14 @@ void ScrollList::Update() {
         ApplyScroll();
         Refresh(false);
     }
-    if (finger_ >= 0 || velocity_ == 0) {
+    if (finger_ >= 0) {
+        // A finger held still loses its speed, so lifting it after a pause does not fling the list.
+        if (lastDragFrame_ != Time::frameCount()) {
+            velocity_ *= std::exp(-Time::unscaledDeltaTime() / kHoldDecay);
+        }
+        return;
+    }
+    if (velocity_ == 0) {
         return;
     }
     const float dt = Time::unscaledDeltaTime();
@@ -267,9 +276,11 @@ void ScrollList::OnPointerDrag(const PointerEvent& e) {
     const float dt = Time::unscaledDeltaTime();
     if (dt > 0) {
         const float speed = (scroll_ - before) / dt;
-        velocity_ = velocity_ * 0.2f + speed * 0.8f;
+        // Smoothed over the last few moves; a turn of direction starts afresh.
+        velocity_ = speed * velocity_ > 0 ? velocity_ * 0.2f + speed * 0.8f : speed;
     }
     lastDragTime_ = Time::unscaledTimeAsDouble();
+    lastDragFrame_ = Time::frameCount();
     if (scroll_ != before) {
         ApplyScroll();
         Refresh(false);

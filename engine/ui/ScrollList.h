@@ -72,6 +72,7 @@ class ScrollList : public PointerHandler {
     void OnPointerUp(const PointerEvent& e, bool releasedOver) override;
     void OnPointerCancel(int fingerId) override;
     bool TakesOverDrags() const override { return true; }
+    bool ClaimsPress() const override { return velocity_ != 0; }
 
   private:
     ScrollListDataSource* Source() const;
@@ -96,6 +97,7 @@ class ScrollList : public PointerHandler {
     float velocity_ = 0;
     int finger_ = -1;
     double lastDragTime_ = 0;
+    int lastDragFrame_ = 0;
     Vec2 lastViewport_{-1, -1};
     int visibleBegin_ = 0;
     int visibleEnd_ = 0;

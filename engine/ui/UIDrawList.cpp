@@ -34,8 +34,8 @@ void UIDrawContext::Emit(const UILocalQuad& q, Color color, UITexture* texture) 
         return;
     }
     if (clip != nullptr) {
-        // Quads that stay axis-aligned are cut to the clip rectangle with their texture coordinates; others
-        // are kept or dropped whole.
+        // Quads that stay axis-aligned are cut to the clip rectangle with their texture coordinates here, so
+        // they batch with everything else; others that cross it are left to the renderer's clip.
         const bool aligned = out.pos[0].y == out.pos[1].y && out.pos[1].x == out.pos[2].x &&
                              out.pos[2].y == out.pos[3].y && out.pos[3].x == out.pos[0].x &&
                              out.pos[0].x < out.pos[1].x && out.pos[0].y < out.pos[3].y;
@@ -47,6 +47,10 @@ void UIDrawContext::Emit(const UILocalQuad& q, Color color, UITexture* texture) 
         const UIRect cut = UIRect::Intersect(box, *clip);
         if (cut.Empty()) {
             return;
+        }
+        if (!aligned && cut != box) {
+            out.scissor = true;
+            out.scissorRect = *clip;
         }
         if (aligned && cut != box) {
             const Vec2 uv0 = out.uv[0];  // bottom-left

@@ -41,6 +41,9 @@ struct UIQuad {
     std::array<Vec2, 4> uv;
     Color color;
     UITexture* texture = nullptr;  // nullptr: plain colour
+    // A turned quad that crosses its clip rectangle cannot be cut here: the renderer clips it.
+    bool scissor = false;
+    UIRect scissorRect;
 };
 
 struct UIDrawList {

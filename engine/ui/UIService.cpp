@@ -84,7 +84,9 @@ UIService::UIService() {
     drawList_.quads.reserve(512);
 }
 
-UIService::~UIService() = default;
+UIService::~UIService() {
+    ForgetRenderer();
+}
 
 int UIService::nodeCount() const {
     return static_cast<int>(nodes_.size());
@@ -398,8 +400,14 @@ void UIService::Press(Pointer& p, Vec2 pos) {
     }
     p.handler = hit.handler;
     p.dragHandler = hit.dragHandler;
+    PointerHandler* target = hit.handler;
+    if (hit.dragHandler != nullptr && hit.dragHandler != hit.handler && hit.dragHandler->ClaimsPress()) {
+        // Touching a coasting list stops it; the cell under the finger is not pressed.
+        target = hit.dragHandler;
+        p.handler = target;
+    }
     PointerEvent e{p.fingerId, pos, pos, {0, 0}};
-    hit.handler->OnPointerDown(e);
+    target->OnPointerDown(e);
 }
 
 void UIService::Release(Pointer& p, Vec2 pos, bool canceled) {
@@ -432,10 +440,10 @@ void UIService::RoutePointers() {
             }
         }
         if (p == nullptr) {
-            // Only a finger that comes down now can press something; one that was already down when we first
-            // saw it (or that lifts in the same frame it was pushed) is handled as a press and release at
-            // once.
-            if (t.phase != TouchPhase::Began && t.phase != TouchPhase::Ended) {
+            // Only a finger that comes down now can press something. One already down when we first see it
+            // is followed but presses nothing; one pushed and lifted within the same frame is a press and a
+            // release at once.
+            if (t.phase == TouchPhase::Canceled) {
                 continue;
             }
             Pointer* slot = nullptr;
@@ -451,7 +459,15 @@ void UIService::RoutePointers() {
             }
             p = slot;
             p->fingerId = t.fingerId;
-            Press(*p, t.position);
+            if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) {
+                Press(*p, t.position);
+            } else {
+                p->press = p->last = t.position;
+                p->overUI = false;
+                p->dragging = false;
+                p->handler.Reset();
+                p->dragHandler.Reset();
+            }
         }
         p->seen = true;
         if (t.phase == TouchPhase::Canceled) {
@@ -502,10 +518,10 @@ void UIService::OnPreUpdate() {
 }
 
 void UIService::OnRender() {
-    if (!sink_) {
-        return;
+    const bool drawn = SubmitToRenderer();
+    if (sink_) {
+        sink_(drawn ? drawList_ : BuildDrawList());
     }
-    sink_(BuildDrawList());
 }
 
 const UIDrawList& UIService::BuildDrawList() {

@@ -2,7 +2,7 @@
 // The UI pass. Twice a frame it lays out every enabled canvas (rectangles, group alpha, sorting, clipping):
 // before the components' updates, to route this frame's touches to buttons, joysticks and scroll lists and to
 // publish the joystick axes; and at render time, to build the draw list from what the frame changed. Without
-// a renderer only the first happens: widgets work headless, nothing draws.
+// a renderer with graphics only the first happens: widgets work headless, nothing draws.
 #include <array>
 #include <functional>
 #include <memory>
@@ -53,7 +53,7 @@ class UIService final : public Service {
     // see what would be drawn.
     const UIDrawList& BuildDrawList();
     const UIDrawList& drawList() const { return drawList_; }
-    // Called with the draw list in OnRender when set (the renderer bridge). Without it nothing is built.
+    // Also called with the draw list in OnRender when set (tools and tests that look at every frame).
     void SetDrawSink(std::function<void(const UIDrawList&)> sink) { sink_ = std::move(sink); }
 
     FontLibrary& fonts();
@@ -83,6 +83,9 @@ class UIService final : public Service {
         Color tint;
     };
 
+    // Draws through the renderer's overlay when it has graphics (UIRenderBridge.cpp); false otherwise.
+    bool SubmitToRenderer();
+    void ForgetRenderer();
     void LayoutRoot(Canvas& root);
     void Visit(GameObject& o, const Inherit& in, bool segmentRoot);
     void RoutePointers();

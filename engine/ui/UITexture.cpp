@@ -5,15 +5,15 @@
 namespace engine {
 
 namespace {
-std::function<void(std::uint32_t)>& ReleaseHook() {
-    static std::function<void(std::uint32_t)> hook;
+std::function<void(UITexture&)>& ReleaseHook() {
+    static std::function<void(UITexture&)> hook;
     return hook;
 }
 }  // namespace
 
 UITexture::~UITexture() {
     if (gpuHandle != 0 && ReleaseHook()) {
-        ReleaseHook()(gpuHandle);
+        ReleaseHook()(*this);
     }
 }
 
@@ -24,7 +24,7 @@ void UITexture::Resize(int w, int h) {
     ++version;
 }
 
-void UITexture::SetReleaseHook(std::function<void(std::uint32_t)> hook) {
+void UITexture::SetReleaseHook(std::function<void(UITexture&)> hook) {
     ReleaseHook() = std::move(hook);
 }
 

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// Straight (not premultiplied) RGBA, 8 bits a channel, rows from the top of the picture down. The renderer
-// uploads it when `version` differs from what it uploaded last and keeps its own handle in `gpuHandle`.
+// Straight (not premultiplied) RGBA, 8 bits a channel, rows from the top of the picture down. The UI pass
+// uploads it to the renderer when `version` differs from what it uploaded last.
 struct UITexture {
     UITexture() = default;
     UITexture(const UITexture&) = delete;
@@ -22,14 +22,16 @@ struct UITexture {
     std::vector<std::uint8_t> rgba;
     std::uint32_t version = 0;
 
-    // Renderer bookkeeping.
+    // Renderer bookkeeping: the overlay's texture id, and the upload epoch it belongs to (a new renderer or
+    // graphics context starts a new epoch, and everything is uploaded again).
     std::uint32_t gpuHandle = 0;
+    std::uint32_t gpuEpoch = 0;
     std::uint32_t uploadedVersion = 0;
 
     // Resizes and clears to transparent (keeps the buffer's capacity); bumps the version.
     void Resize(int w, int h);
     // Called for every texture that dies with a GPU handle, so the renderer can free it.
-    static void SetReleaseHook(std::function<void(std::uint32_t gpuHandle)> hook);
+    static void SetReleaseHook(std::function<void(UITexture&)> hook);
 };
 
 // A region of a texture. uv is in texture fractions: min = left/top, max = right/bottom (v grows downward,

@@ -1,0 +1,87 @@
+// Hands the UI's draw list to the renderer's 2D overlay. Only this file knows the renderer; it is built when
+// engine/render exists (the overlay is skipped, and the UI stays headless, otherwise).
+#include "engine/ui/UIService.h"
+
+#if LURKABOUT_UI_RENDER
+#include "engine/render/Renderer.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/runtime/Engine.h"
+
+namespace engine {
+
+namespace {
+// Bumped whenever the overlay that holds our textures may have changed (a new renderer, graphics restarted,
+// the UI pass reset): textures from an older epoch are uploaded again instead of trusting a stale id.
+std::uint32_t g_epoch = 1;
+Renderer2D* g_overlay = nullptr;
+}  // namespace
+
+void UIService::ForgetRenderer() {
+    ++g_epoch;
+    g_overlay = nullptr;
+    UITexture::SetReleaseHook(nullptr);
+}
+
+bool UIService::SubmitToRenderer() {
+    Renderer* renderer = Engine::FindService<Renderer>();
+    if (renderer == nullptr || !renderer->hasGraphics()) {
+        if (g_overlay != nullptr) {
+            ForgetRenderer();
+        }
+        return false;
+    }
+    Renderer2D& overlay = renderer->overlay();
+    if (g_overlay != &overlay) {
+        ForgetRenderer();
+        g_overlay = &overlay;
+        UITexture::SetReleaseHook([](UITexture& t) {
+            if (g_overlay != nullptr && t.gpuEpoch == g_epoch && t.gpuHandle != 0) {
+                g_overlay->DestroyTexture(t.gpuHandle);
+            }
+        });
+    }
+    const UIDrawList& list = BuildDrawList();
+    overlay.Begin();
+    bool clipped = false;
+    for (const UIQuad& q : list.quads) {
+        UITexture* tex = q.texture;
+        if (tex == nullptr || tex->width == 0 || tex->height == 0) {
+            continue;
+        }
+        if (tex->gpuEpoch != g_epoch || tex->gpuHandle == 0) {
+            tex->gpuHandle = overlay.CreateTexture(tex->width, tex->height, tex->rgba.data());
+            tex->gpuEpoch = g_epoch;
+            tex->uploadedVersion = tex->version;
+        } else if (tex->uploadedVersion != tex->version) {
+            overlay.UpdateTexture(tex->gpuHandle, tex->width, tex->height, tex->rgba.data());
+            tex->uploadedVersion = tex->version;
+        }
+        if (tex->gpuHandle == 0) {
+            continue;
+        }
+        if (q.scissor) {
+            overlay.SetClip(
+                {q.scissorRect.min.x, q.scissorRect.min.y, q.scissorRect.width(), q.scissorRect.height()});
+            clipped = true;
+        } else if (clipped) {
+            overlay.ClearClip();
+            clipped = false;
+        }
+        overlay.DrawQuad(q.pos, q.uv, q.color, tex->gpuHandle);
+    }
+    overlay.End();
+    return true;
+}
+
+}  // namespace engine
+
+#else
+
+namespace engine {
+void UIService::ForgetRenderer() {}
+bool UIService::SubmitToRenderer() {
+    return false;
+}
+}  // namespace engine
+
+#endif
