@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include "app/Demo.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -109,7 +111,12 @@ int Run(const Options& o, const char* argv0) {
     }
     SettingsStore::Open(SettingsStore::DefaultOptions(o.dataDir));
     game::content::RegisterAll();
-    SceneManager::LoadScene(game::content::kBootScene);
+    if (o.demo) {
+        RegisterDemoScene();
+        SceneManager::LoadScene(kDemoScene);
+    } else {
+        SceneManager::LoadScene(game::content::kBootScene);
+    }
 
     int code = 0;
     if (o.headless) {
