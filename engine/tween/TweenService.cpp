@@ -154,6 +154,10 @@ void TweenService::RunPhase(UpdatePhase phase) {
         Seek(*r, r->position + dt, true);
     }
     EndWork();
+    if (!activeDirty_) {
+        return;
+    }
+    activeDirty_ = false;
     // Drop the entries of tweens that are gone or went into a sequence; order is kept.
     active_.erase(std::remove_if(active_.begin(), active_.end(),
                                  [this](detail::TweenId id) {
@@ -266,6 +270,7 @@ void TweenService::SeekValue(Record& r, double position, bool fire) {
         }
         if (r.parent == kNone) {
             pendingRelease_.push_back({r.index, r.serial});
+            activeDirty_ = true;
         }
     }
 }
@@ -370,6 +375,7 @@ void TweenService::SeekSequence(Record& r, double position, bool fire) {
         }
         if (r.parent == kNone) {
             pendingRelease_.push_back({r.index, r.serial});
+            activeDirty_ = true;
         }
     }
 }
@@ -483,10 +489,13 @@ void TweenService::Apply(Record& r, float t, bool atEnd) {
         case Kind::LocalPosition: {
             Transform& tr = TargetObject(r).transform();
             const bool world = r.kind == Kind::Position;
-            Vec3 p = world ? tr.position() : tr.localPosition();
-            for (int i = 0; i < 3; ++i) {
-                if ((r.axes >> i) & 1u) {
-                    p[i] = v[i];
+            Vec3 p(v);
+            if (r.axes != kAllAxes) {
+                p = world ? tr.position() : tr.localPosition();
+                for (int i = 0; i < 3; ++i) {
+                    if ((r.axes >> i) & 1u) {
+                        p[i] = v[i];
+                    }
                 }
             }
             if (world) {
@@ -547,6 +556,7 @@ bool TweenService::AddToSequence(Record& seq, detail::TweenId childId, double st
         return false;
     }
     c->parent = seq.index;
+    activeDirty_ = true;
     const double at = join ? seq.lastItemStart : (start >= 0 ? start : seq.itemsEnd);
     const auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
                                       [](double s, const Item& item) { return s < item.start; });
@@ -565,6 +575,7 @@ void TweenService::MarkKilled(Record& r) {
         return;
     }
     r.killed = true;
+    activeDirty_ = true;
     if (r.kind == Kind::Sequence) {
         for (const Item& item : r.items) {
             if (Record* c = Find(item.child)) {

@@ -146,6 +146,7 @@ class TweenService final : public Service {
     // Killed or completed tweens waiting for the running update to end before their records are reused.
     std::vector<detail::TweenId> pendingRelease_;
     int working_ = 0;
+    bool activeDirty_ = false;  // something left the active list since it was last compacted
 };
 
 }  // namespace engine
