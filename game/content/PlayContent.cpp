@@ -336,8 +336,8 @@ void BuildHider(int id, GameObject& root) {
     auto* cc = root.AddComponent<engine::CharacterController>();
     cc->SetRadius(tuning.radius);
     cc->SetHeight(tuning.height);
-    // The object's origin is at the feet: the capsule ends there, less the clearance it keeps.
-    cc->SetCenter({0, tuning.height * 0.5f - cc->skinWidth(), 0});
+    // The object's origin is at the feet: the capsule rests its skin's width above the ground.
+    cc->SetCenter({0, tuning.height * 0.5f + cc->skinWidth(), 0});
     auto* anim = root.AddComponent<engine::Animator>();
     auto* hider = root.AddComponent<Character>();
     hider->m_MoveSpd = tuning.moveSpeed;

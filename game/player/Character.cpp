@@ -132,6 +132,14 @@ void Character::OnEnable() {
     StartListenToEvent();
 }
 
+void Character::Start() {
+    // A hider just placed has not touched anything yet: a move of nothing finds the ground it stands on, so
+    // its first step is not taken for a step in the air.
+    if (engine::CharacterController* cc = cc_Owner.Get()) {
+        cc->Move(engine::Vec3(0));
+    }
+}
+
 void Character::OnDisable() {
     StopListenToEvent();
 }

@@ -80,6 +80,7 @@ class Character : public InGameObject, public engine::ContactListener {
 
     void Awake() override;
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;

@@ -9,14 +9,10 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Object.h"
-
-namespace engine {
-class Button;
-class GameObject;
-class Image;
-class RectTransform;
-class Text;
-}  // namespace engine
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 
