@@ -2,8 +2,10 @@
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/nav/NavMeshData.h"
@@ -25,7 +27,11 @@ constexpr float kMovedBySomeoneElse = 1e-3f;
 constexpr float kSameDestination = 1e-4f;
 // Below this speed the agent keeps its heading instead of turning to face noise.
 constexpr float kTurnSpeed = 0.05f;
+// An arriving agent has come to rest once slower than this.
+constexpr float kRestSpeed = 0.01f;
 constexpr int kMaxPathPolys = 256;
+// How far inside the mesh's rim a path ends.
+constexpr float kRimMargin = 0.15f;
 
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -44,13 +50,50 @@ dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acc
     // Look for neighbours and walls a dozen radii ahead, shortcut the path over thirty.
     p.collisionQueryRange = radius * 12.0f;
     p.pathOptimizationRange = radius * 30.0f;
-    p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.separationWeight = 0.0f;
+    // No separation: it pushes agents apart over the whole query range, so a standing agent would hold
+    // back another one walking to a spot two units away. Avoidance alone keeps bodies apart.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
+                    DT_CROWD_OPTIMIZE_TOPO;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = owner;
     return p;
+}
+
+void PullOffRim(const dtNavMeshQuery& query, const dtQueryFilter& filter, dtPolyRef poly, float* point) {
+    float wallDistance = 0;
+    float wallAt[3];
+    float away[3];
+    if (dtStatusFailed(
+            query.findDistanceToWall(poly, point, kRimMargin, &filter, &wallDistance, wallAt, away)) ||
+        wallDistance >= kRimMargin) {
+        return;
+    }
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* p = nullptr;
+    if (dtStatusFailed(query.getAttachedNavMesh()->getTileAndPolyByRef(poly, &tile, &p)) ||
+        p->vertCount == 0) {
+        return;
+    }
+    float centre[3] = {0, 0, 0};
+    for (int i = 0; i < p->vertCount; ++i) {
+        dtVadd(centre, centre, &tile->verts[p->verts[i] * 3]);
+    }
+    dtVscale(centre, centre, 1.0f / static_cast<float>(p->vertCount));
+    float inward[3];
+    dtVsub(inward, centre, point);
+    inward[1] = 0;
+    const float len = dtVlen(inward);
+    if (len < 1e-4f) {
+        return;
+    }
+    float pushed[3];
+    dtVmad(pushed, point, inward, std::min(kRimMargin - wallDistance, len) / len);
+    float inside[3];
+    if (dtStatusSucceed(query.closestPointOnPoly(poly, pushed, inside, nullptr))) {
+        dtVcopy(point, inside);
+    }
 }
 
 }  // namespace
@@ -253,9 +296,14 @@ bool NavMeshAgent::Plan() {
             dtVcopy(end, clamped);
         }
     }
-    crowd->requestMoveTarget(index_, targetRef, target);
+    // Ends on the mesh's rim (a destination in or against a wall, the nearest point to an unreachable one)
+    // are pulled a little inside, towards the middle of their polygon: the crowd shies away from the rim as
+    // from a wall and would circle such an end for ever.
+    PullOffRim(*query, *filter, path[count - 1], end);
+    // The crowd is told the end of the path as the goal: told an unreachable goal, it would replan towards
+    // it every second and wander between the nearest points each plan finds.
+    crowd->requestMoveTarget(index_, path[count - 1], end);
     ag->corridor.setCorridor(end, path, count);
-    ag->boundary.reset();
     ag->partial = partial;
     ag->targetState = DT_CROWDAGENT_TARGET_VALID;
     ag->targetReplanTime = 0;
@@ -263,6 +311,7 @@ bool NavMeshAgent::Plan() {
     pathEnd_ = ToVec(end);
     if (ShouldBrake()) {
         motion_ = Motion::Arrived;
+        braking_ = glm::length(velocity()) >= kRestSpeed;
         Hold();
     } else if (stopped_) {
         Hold();
@@ -355,11 +404,46 @@ float NavMeshAgent::remainingDistance() const {
     if (motion_ == Motion::Arrived) {
         return glm::distance(position_, pathEnd_);
     }
-    return Remaining();
+    return stopped_ ? PathLength() : Remaining();
+}
+
+// A standing crowd agent keeps no corridor, so a stopped agent measures the way afresh.
+float NavMeshAgent::PathLength() const {
+    NavMeshData* mesh = service_->crowdMesh();
+    dtNavMeshQuery* query = mesh->detourQuery();
+    const dtQueryFilter* filter = service_->crowd()->getFilter(0);
+    const dtCrowdAgent* ag = service_->crowd()->getAgent(index_);
+    dtPolyRef endRef = 0;
+    float end[3];
+    dtPolyRef path[kMaxPathPolys];
+    int count = 0;
+    if (dtStatusFailed(
+            query->findNearestPoly(&pathEnd_.x, &NavMeshData::kSearchHalfExtents.x, filter, &endRef, end)) ||
+        endRef == 0 ||
+        dtStatusFailed(query->findPath(ag->corridor.getFirstPoly(), endRef, ag->npos, end, filter, path,
+                                       &count, kMaxPathPolys)) ||
+        count == 0) {
+        return glm::distance(position_, pathEnd_);
+    }
+    constexpr int kCorners = 64;
+    float verts[kCorners * 3];
+    int corners = 0;
+    if (dtStatusFailed(query->findStraightPath(ag->npos, end, path, count, verts, nullptr, nullptr, &corners,
+                                               kCorners, 0))) {
+        return glm::distance(position_, pathEnd_);
+    }
+    float sum = 0;
+    Vec3 at = position_;
+    for (int i = 0; i < corners; ++i) {
+        const Vec3 c = ToVec(&verts[i * 3]);
+        sum += glm::distance(at, c);
+        at = c;
+    }
+    return sum;
 }
 
 bool NavMeshAgent::hasPath() const {
-    return index_ >= 0 && motion_ == Motion::Moving;
+    return index_ >= 0 && (motion_ == Motion::Moving || (motion_ == Motion::Arrived && braking_));
 }
 
 bool NavMeshAgent::pathPending() const {
@@ -411,14 +495,15 @@ void NavMeshAgent::AfterStep() {
     }
     const dtCrowdAgent* ag = service_->crowd()->getAgent(index_);
     position_ = ToVec(ag->npos);
+    if (braking_ && dtVlenSqr(ag->vel) < kRestSpeed * kRestSpeed) {
+        braking_ = false;
+    }
     if (motion_ != Motion::Moving || stopped_) {
         return;
     }
     switch (ag->targetState) {
         case DT_CROWDAGENT_TARGET_VALID:
-            // The crowd replans now and then (a path that went stale); follow what it found.
-            status_ = ag->corridor.getLastPoly() == ag->targetRef ? NavPathStatus::Complete
-                                                                  : NavPathStatus::Partial;
+            // The crowd replans when the corridor goes stale; follow what it found.
             pathEnd_ = ToVec(ag->corridor.getTarget());
             break;
         case DT_CROWDAGENT_TARGET_FAILED:
@@ -431,6 +516,7 @@ void NavMeshAgent::AfterStep() {
     }
     if (ShouldBrake()) {
         motion_ = Motion::Arrived;
+        braking_ = true;
         Hold();
     }
 }

@@ -67,7 +67,8 @@ class NavMeshAgent : public Component {
     Vec3 nextPosition() const { return position_; }
     // Length of the rest of the path, world units; 0 without a destination.
     float remainingDistance() const;
-    // Whether the agent has a path it has not finished (a stopped agent keeps its path).
+    // Whether the agent is still on its way: true until it has braked to a stand at the end of its path (a
+    // stopped agent keeps its path).
     bool hasPath() const;
     // Paths are planned when the destination is set, so only a replan after the mesh changed under the
     // agent can be pending.
@@ -91,6 +92,7 @@ class NavMeshAgent : public Component {
     bool Plan();
     void Hold();
     float Remaining() const;
+    float PathLength() const;
     bool ShouldBrake() const;
     void ApplyParams();
     // Frame steps, called by the service.
@@ -111,6 +113,7 @@ class NavMeshAgent : public Component {
     NavigationService* service_ = nullptr;  // set while enabled
     int index_ = -1;                        // slot in the crowd; -1 while off the mesh
     Motion motion_ = Motion::Idle;
+    bool braking_ = false;  // arrived, not yet at rest
     NavPathStatus status_ = NavPathStatus::Invalid;
     Vec3 position_{0, 0, 0};  // simulated position
     bool placed_ = false;     // position_ has been on a mesh

@@ -365,6 +365,152 @@ void MarkObstacles(rcContext& ctx, const NavBakeInput& input, float climb, rcCom
     }
 }
 
+// Heights of the walkable geometry itself where a vertical line crosses it.
+class SurfaceProbe {
+  public:
+    explicit SurfaceProbe(const NavBakeInput& input) : input_(input) {
+        for (const NavBakeInput::Box& b : input.boxes()) {
+            if (b.kind != NavSourceKind::Walkable || std::abs(glm::determinant(b.localToWorld)) < 1e-12f) {
+                continue;
+            }
+            Bounds bounds;
+            for (const Vec3& c : BoxCorners(b)) {
+                bounds.Add(c);
+            }
+            boxes_.push_back({glm::inverse(b.localToWorld), b.center, b.halfSize, bounds.min, bounds.max});
+        }
+    }
+
+    // The surface crossing (x, z) nearest to y within [y − below, y + above]; false when there is none.
+    bool Near(float x, float z, float y, float below, float above, float& out) const {
+        float best = std::numeric_limits<float>::max();
+        auto consider = [&](float top) {
+            if (top >= y - below && top <= y + above && std::abs(top - y) < std::abs(best - y)) {
+                best = top;
+            }
+        };
+        for (const ProbeBox& b : boxes_) {
+            if (x < b.min.x || x > b.max.x || z < b.min.z || z > b.max.z) {
+                continue;
+            }
+            const Vec3 base = Vec3(b.inv * Vec4(x, 0.0f, z, 1.0f)) - b.center;
+            const Vec3 up = Vec3(b.inv[1]);
+            float tmin = std::numeric_limits<float>::lowest();
+            float tmax = std::numeric_limits<float>::max();
+            bool inside = true;
+            for (int i = 0; i < 3 && inside; ++i) {
+                if (std::abs(up[i]) < 1e-9f) {
+                    inside = std::abs(base[i]) <= b.half[i] + 1e-4f;
+                    continue;
+                }
+                const float ta = (-b.half[i] - base[i]) / up[i];
+                const float tb = (b.half[i] - base[i]) / up[i];
+                tmin = std::max(tmin, std::min(ta, tb));
+                tmax = std::min(tmax, std::max(ta, tb));
+            }
+            if (inside && tmin <= tmax) {
+                consider(tmax);
+            }
+        }
+        const std::vector<float>& v = input_.vertices();
+        const std::vector<int>& t = input_.triangles();
+        for (const NavBakeInput::Mesh& m : input_.meshes()) {
+            if (m.kind != NavSourceKind::Walkable) {
+                continue;
+            }
+            for (int k = m.firstTriangle; k < m.firstTriangle + m.triangleCount; ++k) {
+                const float* a = &v[static_cast<std::size_t>(t[static_cast<std::size_t>(k) * 3]) * 3];
+                const float* b = &v[static_cast<std::size_t>(t[static_cast<std::size_t>(k) * 3 + 1]) * 3];
+                const float* c = &v[static_cast<std::size_t>(t[static_cast<std::size_t>(k) * 3 + 2]) * 3];
+                // Barycentric coordinates on the ground plane.
+                const float d = (b[2] - c[2]) * (a[0] - c[0]) + (c[0] - b[0]) * (a[2] - c[2]);
+                if (std::abs(d) < 1e-12f) {
+                    continue;
+                }
+                const float u = ((b[2] - c[2]) * (x - c[0]) + (c[0] - b[0]) * (z - c[2])) / d;
+                const float w = ((c[2] - a[2]) * (x - c[0]) + (a[0] - c[0]) * (z - c[2])) / d;
+                constexpr float kEdge = -1e-4f;
+                if (u >= kEdge && w >= kEdge && 1 - u - w >= kEdge) {
+                    consider(u * a[1] + w * b[1] + (1 - u - w) * c[1]);
+                }
+            }
+        }
+        if (best == std::numeric_limits<float>::max()) {
+            return false;
+        }
+        out = best;
+        return true;
+    }
+
+  private:
+    struct ProbeBox {
+        Mat4 inv;
+        Vec3 center, half, min, max;
+    };
+    const NavBakeInput& input_;
+    std::vector<ProbeBox> boxes_;
+};
+
+// Surface heights without Recast's detail sampling. A polygon's corners take the height of the highest cell
+// around them: a level polygon that borders a ramp gets a raised corner and, spread across it, a tilted
+// floor, and a ramp's corners sit up to a cell's rise above the ramp. Level polygons are therefore drawn at
+// the height of their lowest corner, which is the floor's, and ramp polygons at the heights of the
+// geometry under their corners.
+struct LevelDetail {
+    std::vector<unsigned int>
+        meshes;  // per polygon: first vertex, vertex count, first triangle, triangle count
+    std::vector<float> verts;
+    std::vector<unsigned char> tris;  // three indices and the edge flags, per triangle
+
+    void Build(const rcPolyMesh& pm, const std::vector<bool>& level, const SurfaceProbe& probe) {
+        meshes.reserve(static_cast<std::size_t>(pm.npolys) * 4);
+        for (int i = 0; i < pm.npolys; ++i) {
+            const unsigned short* poly = &pm.polys[i * pm.nvp * 2];
+            int nv = 0;
+            while (nv < pm.nvp && poly[nv] != RC_MESH_NULL_IDX) {
+                ++nv;
+            }
+            const bool flat = level[static_cast<std::size_t>(i)];
+            const auto vertBase = static_cast<unsigned int>(verts.size() / 3);
+            const auto triBase = static_cast<unsigned int>(tris.size() / 4);
+            // Detour expects each polygon's detail vertices to start with copies of its corners (which it
+            // drops); a level polygon's own lowered corners follow.
+            unsigned short low = 0xffff;
+            for (int k = 0; k < nv; ++k) {
+                low = std::min(low, pm.verts[poly[k] * 3 + 1]);
+            }
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int k = 0; k < nv; ++k) {
+                    const unsigned short* v = &pm.verts[poly[k] * 3];
+                    const float x = pm.bmin[0] + v[0] * pm.cs;
+                    const float z = pm.bmin[2] + v[2] * pm.cs;
+                    float y = pm.bmin[1] + (pass == 1 && flat ? low : v[1]) * pm.ch;
+                    if (pass == 1 && !flat) {
+                        probe.Near(x, z, y, pm.cs + 2 * pm.ch, pm.ch, y);
+                    }
+                    verts.insert(verts.end(), {x, y, z});
+                }
+            }
+            // A fan from corner 0; indices from nv on name this polygon's own detail vertices.
+            const int offset = nv;
+            for (int j = 2; j < nv; ++j) {
+                unsigned char edges = 1 << 2;
+                if (j == 2) {
+                    edges |= 1 << 0;
+                }
+                if (j == nv - 1) {
+                    edges |= 1 << 4;
+                }
+                tris.insert(tris.end(),
+                            {static_cast<unsigned char>(offset), static_cast<unsigned char>(offset + j - 1),
+                             static_cast<unsigned char>(offset + j), edges});
+            }
+            meshes.insert(meshes.end(), {vertBase, static_cast<unsigned int>(2 * nv), triBase,
+                                         static_cast<unsigned int>(nv - 2)});
+        }
+    }
+};
+
 std::unique_ptr<NavMeshData> Fail(NavBakeReport& report, std::string why) {
     report.ok = false;
     report.error = std::move(why);
@@ -612,7 +758,9 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavBakeInput& input, const NavBak
     }
 
     // Detour areas are ours (0–15); a polygon's flags hold its area bit so area masks filter directly.
+    std::vector<bool> level(static_cast<std::size_t>(pmesh->npolys));
     for (int i = 0; i < pmesh->npolys; ++i) {
+        level[static_cast<std::size_t>(i)] = pmesh->areas[i] <= kMaxNavAreas;
         const int area = NavArea(pmesh->areas[i]);
         pmesh->areas[i] = static_cast<unsigned char>(area);
         pmesh->flags[i] = static_cast<unsigned short>(1u << area);
@@ -626,13 +774,21 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavBakeInput& input, const NavBak
     params.polyFlags = pmesh->flags;
     params.polyCount = pmesh->npolys;
     params.nvp = pmesh->nvp;
+    LevelDetail flat;
     if (dmesh) {
         params.detailMeshes = dmesh->meshes;
         params.detailVerts = dmesh->verts;
         params.detailVertsCount = dmesh->nverts;
         params.detailTris = dmesh->tris;
         params.detailTriCount = dmesh->ntris;
-    }  // else Detour triangulates each polygon from its corners
+    } else {
+        flat.Build(*pmesh, level, SurfaceProbe(input));
+        params.detailMeshes = flat.meshes.data();
+        params.detailVerts = flat.verts.data();
+        params.detailVertsCount = static_cast<int>(flat.verts.size() / 3);
+        params.detailTris = flat.tris.data();
+        params.detailTriCount = static_cast<int>(flat.tris.size() / 4);
+    }
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.erosionRadius;
     params.walkableClimb = s.agentClimb;
