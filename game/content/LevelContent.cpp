@@ -106,34 +106,44 @@ void RegisterIfFree(const std::string& path, Template t) {
 // map on a portrait screen; the level world loads the map as in play and places the seekers.
 int g_previewLevel = 1;
 
+// Sets the preview up once its scene exists: the level world loads the map as in play, the seekers take their
+// places, and the camera frames the whole map on a portrait screen, tilted a little so walls show their
+// faces.
+class MapPreview : public engine::Component {
+  public:
+    void Awake() override {
+        auto* level = GetComponent<InGameObjectsManager>();
+        level->LoadMap(g_previewLevel);
+        int width = 16, height = 24;
+        if (MapController* map = level->m_Map.Get()) {
+            map->SpawnEnemies();
+            if (MapResult r = MapLoader::LoadLevel(g_previewLevel)) {
+                width = r.map->width;
+                height = r.map->height;
+            }
+        }
+        GameObject* cam = GameObject::Create("PreviewCamera");
+        auto* camera = cam->AddComponent<engine::Camera>();
+        camera->fieldOfView = 50.0f;
+        camera->farClipPlane = 150.0f;
+        // Distance that fits the map's depth in the vertical view and its width in the horizontal one.
+        const float aspect = std::max(0.3f, engine::Camera::ScreenAspect());
+        const float halfV = glm::radians(camera->fieldOfView / 2);
+        const float halfH = std::atan(std::tan(halfV) * aspect);
+        const float fit = std::max((static_cast<float>(height) / 2 + 1) / std::tan(halfV),
+                                   (static_cast<float>(width) / 2 + 1) / std::tan(halfH));
+        constexpr float pitch = 78.0f;  // degrees below the horizon
+        const Vec3 centre(static_cast<float>(width) / 2, 0, -static_cast<float>(height) / 2);
+        const Vec3 back(0, std::sin(glm::radians(pitch)), -std::cos(glm::radians(pitch)));
+        cam->transform().SetPosition(centre + back * (fit + 1.5f));
+        cam->transform().LookAt(centre);
+    }
+};
+
 void BuildMapPreview() {
     GameObject* world = GameObject::Create("InGameObjectsManager");
-    InGameObjectsManager* level = world->AddComponent<InGameObjectsManager>();
-    level->LoadMap(g_previewLevel);
-    MapController* map = level->m_Map.Get();
-    int width = 16, height = 24;
-    if (map != nullptr) {
-        map->SpawnEnemies();
-        if (MapResult r = MapLoader::LoadLevel(g_previewLevel)) {
-            width = r.map->width;
-            height = r.map->height;
-        }
-    }
-    GameObject* cam = GameObject::Create("PreviewCamera");
-    auto* camera = cam->AddComponent<engine::Camera>();
-    camera->fieldOfView = 50.0f;
-    camera->farClipPlane = 150.0f;
-    // Distance that fits the map's depth in the vertical view and its width in the horizontal one.
-    const float aspect = std::max(0.3f, engine::Camera::ScreenAspect());
-    const float halfV = glm::radians(camera->fieldOfView / 2);
-    const float halfH = std::atan(std::tan(halfV) * aspect);
-    const float fit = std::max((static_cast<float>(height) / 2 + 1) / std::tan(halfV),
-                               (static_cast<float>(width) / 2 + 1) / std::tan(halfH));
-    constexpr float pitch = 72.0f;  // degrees below the horizon
-    const Vec3 centre(static_cast<float>(width) / 2, 0, -static_cast<float>(height) / 2);
-    const Vec3 back(0, std::sin(glm::radians(pitch)), -std::cos(glm::radians(pitch)));
-    cam->transform().SetPosition(centre + back * (fit + 1.5f));
-    cam->transform().LookAt(centre);
+    world->AddComponent<InGameObjectsManager>();
+    world->AddComponent<MapPreview>();
 }
 
 }  // namespace

@@ -765,12 +765,13 @@ constexpr Color FloorB = Color::Hex(0xE9DCBF);
 constexpr Color FloorGrout = Color::Hex(0xD2BF9C);
 constexpr Color Cliff = Color::Hex(0x9C8466);
 constexpr Color CliffDeep = Color::Hex(0x4A3C30);
+constexpr Color PitBottom = Color::Hex(0x231B22);
 constexpr Color RaisedA = Color::Hex(0xFFD88C);
 constexpr Color RaisedB = Color::Hex(0xF8CB76);
 constexpr Color RaisedGrout = Color::Hex(0xDDAA58);
 constexpr Color RaisedSideHigh = Color::Hex(0xE2A955);
 constexpr Color RaisedSideLow = Color::Hex(0xB97E35);
-constexpr Color RampLow = Color::Hex(0xF2DDB0);
+constexpr Color RampLow = Color::Hex(0xF4CF8A);
 constexpr Color RampHigh = Color::Hex(0xFFD88C);
 constexpr Color WallTop = Color::Hex(0x9DB3E0);
 constexpr Color WallSideHigh = Color::Hex(0x6F83B8);
@@ -911,10 +912,31 @@ void BuildGeometry(MapData& m) {
                 continue;
             }
             if (k == GroundKind::Floor) {
+                // Corners beside walls and raised floor are a shade darker: the floor reads as lying in
+                // their shadow.
+                auto shade = [&](const Color& c, int cx, int cy) {
+                    int near = 0;
+                    for (int oy = -1; oy <= 0; ++oy) {
+                        for (int ox = -1; ox <= 0; ++ox) {
+                            const int nx = cx + ox, ny = cy + oy;
+                            near += m.WallAt(nx, ny) || kind(nx, ny) == GroundKind::Raised ? 1 : 0;
+                        }
+                    }
+                    const float f = 1.0f - 0.09f * static_cast<float>(std::min(near, 2));
+                    return Color(c.r * f, c.g * f, c.b * f, c.a);
+                };
                 constexpr float grout = 0.035f;
-                floor.Top(x0, z0, x1, z1, MapHeights::Floor - 0.004f, palette::FloorGrout);
+                const Color tile = checker ? palette::FloorA : palette::FloorB;
+                // Corners in world order: (x0, z0) is the tile's south-west corner, tile corner (x, y + 1).
+                floor.Top(x0, z0, x1, z1, MapHeights::Floor - 0.004f, shade(palette::FloorGrout, x, y + 1),
+                          shade(palette::FloorGrout, x + 1, y + 1), shade(palette::FloorGrout, x + 1, y),
+                          shade(palette::FloorGrout, x, y));
                 floor.Top(x0 + grout, z0 + grout, x1 - grout, z1 - grout, MapHeights::Floor,
-                          checker ? palette::FloorA : palette::FloorB);
+                          shade(tile, x, y + 1), shade(tile, x + 1, y + 1), shade(tile, x + 1, y),
+                          shade(tile, x, y));
+            } else if (k == GroundKind::Hole) {
+                // The bottom of the pit, dark, so a hole reads as a drop rather than as sky.
+                floor.Top(x0, z0, x1, z1, MapHeights::Bottom, palette::PitBottom);
             }
             if (k == GroundKind::Floor || IsRamp(k)) {
                 for (const auto& d : kDirs) {

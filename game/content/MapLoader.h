@@ -34,7 +34,7 @@ struct MapHeights {
     static constexpr float Floor = 0.0f;
     static constexpr float Raised = 1.0f;
     static constexpr float Liquid = -0.3f;      // water and lava lie a little below the floor
-    static constexpr float WallTop = 2.2f;      // above a seeker's eyes on the raised floor
+    static constexpr float WallTop = 1.8f;      // over every head, low enough for the camera to see past
     static constexpr float Bottom = -1.0f;      // underside of every slab
     static constexpr float PitTrigger = -2.5f;  // top of the deadly volume that catches whatever falls
 };

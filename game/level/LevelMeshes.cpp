@@ -17,6 +17,14 @@ Color Scale(const Color& c, float f) {
     return {c.r * f, c.g * f, c.b * f, c.a};
 }
 
+// Turns and scales everything built so far about the origin.
+void Lean(ShapeBuilder& b, const Quat& q, float scale) {
+    for (std::size_t i = 0; i < b.positions.size(); ++i) {
+        b.positions[i] = q * b.positions[i] * scale;
+        b.normals[i] = q * b.normals[i];
+    }
+}
+
 // Two directions at right angles to a unit axis.
 void Basis(const Vec3& axis, Vec3& u, Vec3& v) {
     const Vec3 helper = std::fabs(axis.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
@@ -215,6 +223,8 @@ std::shared_ptr<engine::Mesh> LevelMeshes::Key() {
         b.ShadedBox(Vec3(0.16f, 0, 0), Vec3(0.56f, 0.09f, 0.09f), gold, deep);
         b.ShadedBox(Vec3(0.33f, -0.09f, 0), Vec3(0.07f, 0.13f, 0.09f), gold, deep);
         b.ShadedBox(Vec3(0.42f, -0.11f, 0), Vec3(0.07f, 0.17f, 0.09f), gold, deep);
+        // Bigger, and leaning back so that its outline reads from the camera above as it spins.
+        Lean(b, glm::angleAxis(glm::radians(-55.0f), Vec3(1, 0, 0)), 1.35f);
         return b.Finish("Key");
     }();
     return mesh;
@@ -248,6 +258,8 @@ std::shared_ptr<engine::Mesh> LevelMeshes::Coin(int value) {
         b.Cylinder(Vec3(0), Vec3(0, 0, 1), radius, 0.09f, 20, rim, face);
         // A raised centre on both faces.
         b.Cylinder(Vec3(0), Vec3(0, 0, 1), radius * 0.6f, 0.13f, 16, rim, Color::Hex(0xFFE98A));
+        // Tipped back so its face shows from above as well as from the side.
+        Lean(b, glm::angleAxis(glm::radians(-45.0f), Vec3(1, 0, 0)), 1.2f);
         mesh = b.Finish("Coin");
     }
     return mesh;

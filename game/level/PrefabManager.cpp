@@ -43,6 +43,14 @@ std::string PrefabManager::EnemyPrefabPath(int n) {
 }
 
 void PrefabManager::Awake() {
+    EnsureInit();
+}
+
+void PrefabManager::EnsureInit() {
+    if (m_Initialized) {
+        return;
+    }
+    m_Initialized = true;
     LoadPrefabArrays();
     InitPrefab();
     InitIngamePrefab();
@@ -116,6 +124,7 @@ const engine::Template* PrefabManager::GetEffectPrefabByName(std::string_view na
 
 engine::GameObject* PrefabManager::SpawnFromTable(const PrefabDict& table, std::string_view name,
                                                   const engine::Vec3& position) {
+    EnsureInit();
     if (SimplePool::IsHasPool(name)) {
         return SpawnPool(name, position);
     }
@@ -155,10 +164,12 @@ engine::GameObject* PrefabManager::SpawnUnpooled(const std::vector<engine::Templ
 }
 
 engine::GameObject* PrefabManager::SpawnCharacter(const engine::Vec3& position, int index) {
+    EnsureInit();
     return SpawnUnpooled(m_CharPrefabs, index, position);
 }
 
 engine::GameObject* PrefabManager::SpawnMiniCharacterStudio(const engine::Vec3& position, int index) {
+    EnsureInit();
     return SpawnUnpooled(m_MiniCharPrefabs, index - 1, position);
 }
 

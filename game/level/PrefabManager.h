@@ -31,6 +31,9 @@ class PrefabManager : public Singleton<PrefabManager> {
     static constexpr std::string_view kEffectPrefabPaths[] = {"Effects/GoldEffect1"};
 
     void Awake() override;
+    // Fills the tables and pools now if that has not happened yet (a manager created while a template or
+    // scene is being built wakes only once the build is over; spawns asked of it before then still work).
+    void EnsureInit();
 
     // Copies the templates from the resource registry into the arrays (what Awake does first).
     void LoadPrefabArrays();
@@ -74,6 +77,7 @@ class PrefabManager : public Singleton<PrefabManager> {
   private:
     engine::GameObject* SpawnFromTable(const PrefabDict& table, std::string_view name,
                                        const engine::Vec3& position);
+    bool m_Initialized = false;
     static engine::GameObject* SpawnUnpooled(const std::vector<engine::Template>& prefabs, int index,
                                              const engine::Vec3& position);
 };
