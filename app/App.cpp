@@ -11,7 +11,9 @@
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "game/autoplay/Autoplay.h"
 #include "game/content/Boot.h"
+#include "game/content/LevelContent.h"
 
 namespace app {
 namespace {
@@ -54,7 +56,10 @@ long FrameLimit(const Options& o) {
 
 int RunHeadless(const Options& o) {
     long limit = FrameLimit(o);
-    if (limit < 0) {
+    if (limit < 0 && o.autoplay) {
+        // The bot stops the run itself; this only guards against a level that never ends.
+        limit = static_cast<long>(std::ceil(4.0 * 3600.0 / o.dt));
+    } else if (limit < 0) {
         limit = static_cast<long>(std::ceil(10.0 / o.dt));
         engine::Log("Headless run without --frames or --seconds: running 10 s of game time");
     }
@@ -62,8 +67,15 @@ int RunHeadless(const Options& o) {
     long frame = 0;
     for (; frame < limit && !engine::Engine::QuitRequested(); ++frame) {
         engine::Engine::Step(dt);
+        if (o.autoplay && game::autoplay::Finished()) {
+            ++frame;
+            break;
+        }
     }
     engine::Log("Headless run finished after " + std::to_string(frame) + " frames");
+    if (o.autoplay && o.levelsFrom > 0) {
+        return game::autoplay::Finished() ? game::autoplay::ExitCode() : 1;
+    }
     return 0;
 }
 
@@ -114,8 +126,15 @@ int Run(const Options& o, const char* argv0) {
     if (o.demo) {
         RegisterDemoScene();
         SceneManager::LoadScene(kDemoScene);
+    } else if (o.level && !o.autoplay) {
+        game::content::ShowLevelPreview(*o.level);
     } else {
         SceneManager::LoadScene(game::content::kBootScene);
+        if (o.autoplay) {
+            const int from = o.levelsFrom > 0 ? o.levelsFrom : o.level.value_or(0);
+            const int to = o.levelsFrom > 0 ? o.levelsTo : from;
+            game::autoplay::Configure(from, to, o.attempts);
+        }
     }
 
     int code = 0;

@@ -2,23 +2,32 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
+#include "game/content/LevelContent.h"
+#include "game/content/PlayContent.h"
 #include "game/core/EventManager2.h"
 #include "game/core/Managers.h"
+#include "game/profile/ProfileBoot.h"
 
 namespace game::content {
 namespace {
 
-// The first scene: the persistent root with the managers that live for the whole process.
+// The first scene: the persistent root with the text-keyed bus, then the profile's managers (their EQUIP_CHAR
+// subscription must come before the play scene's), then the play loop's process-wide managers.
 void BuildBootScene() {
     engine::GameObject* root = engine::GameObject::Create("Managers");
     root->AddComponent<Managers>();
     root->AddComponent<EventManager2>();
+    CreateProfileManagers();
+    AddPersistentManagers(*root);
 }
 
 }  // namespace
 
 void RegisterAll() {
     engine::SceneManager::Register(kBootScene, BuildBootScene);
+    RegisterPlayContent();
+    // Last: it fills in stand-ins only where no area registered the real template.
+    RegisterLevelContent();
 }
 
 }  // namespace game::content
