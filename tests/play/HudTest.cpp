@@ -1,0 +1,179 @@
+// The HUD: its home and play layouts, the keys counter, the settings drop-down and toggles, the first
+// level's hint, and real taps reaching its buttons through the screen manager's click wiring.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioCapture.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "game/core/EventManager.h"
+#include "game/core/EventManagerWithParam.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/PopupCaller.h"
+#include "tests/play/PlayHarness.h"
+
+namespace {
+
+using namespace playtest;
+using game::EventManager;
+using game::EventManagerWithParam;
+using game::GameEvent;
+using game::PanelInGame;
+
+class Hud : public PlayHarness {
+  protected:
+    void BootToLevel(int level) {
+        Boot();
+        game::ProfileManager::SetLevel(level);
+        ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+        hud_ = PlayHarness::Hud();
+        ASSERT_NE(hud_, nullptr);
+    }
+    static bool On(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+    // A finger down on the middle of the button, and up again the next frame.
+    static void Tap(engine::Button* button) {
+        const engine::Vec2 at = engine::RectOf(button->gameObject()).ScreenRect().center();
+        engine::Input::PushTouch({3, at, engine::TouchPhase::Began});
+        Frames(1);
+        engine::Input::PushTouch({3, at, engine::TouchPhase::Ended});
+        Frames(1);
+        engine::Input::BeginFrame();
+    }
+    int KeysOfMap() const {
+        return static_cast<int>(game::InGameObjectsManager::Instance()->m_Map->m_Keys.size());
+    }
+
+    PanelInGame* hud_ = nullptr;
+};
+
+TEST_F(Hud, TheHomeScreenShowsCaptionGoldSettingsShopAndPlay) {
+    BootToLevel(2);
+    EXPECT_EQ(hud_->txt_Level->text(), "LEVEL2");
+    EXPECT_TRUE(hud_->txt_Level->gameObject().activeInHierarchy());
+    EXPECT_EQ(hud_->txt_TotalGold->text(), "600");
+    for (auto* shown : {&hud_->g_Setting, &hud_->g_Gold, &hud_->g_Shop, &hud_->g_Play}) {
+        EXPECT_TRUE(On(*shown));
+    }
+    for (auto* hidden : {&hud_->g_Pause, &hud_->g_Joystick, &hud_->ui_Keys, &hud_->g_GoldLevel,
+                         &hud_->g_SettingOption, &hud_->g_TutMove}) {
+        EXPECT_FALSE(On(*hidden));
+    }
+}
+
+TEST_F(Hud, PlaySwitchesToThePlayLayoutWithCountersAtZero) {
+    BootToLevel(2);
+    hud_->OnOpenSetting();
+    ASSERT_TRUE(On(hud_->g_SettingOption));
+    hud_->OnPlay();
+    for (auto* hidden :
+         {&hud_->g_Setting, &hud_->g_Gold, &hud_->g_Shop, &hud_->g_Play, &hud_->g_SettingOption}) {
+        EXPECT_FALSE(On(*hidden));
+    }
+    EXPECT_FALSE(hud_->txt_Level->gameObject().activeInHierarchy());
+    EXPECT_TRUE(On(hud_->ui_Keys));
+    EXPECT_TRUE(On(hud_->g_GoldLevel));
+    EXPECT_TRUE(On(hud_->g_Pause));
+    EXPECT_EQ(hud_->txt_Keys->text(), "0/" + std::to_string(KeysOfMap()));
+    EXPECT_EQ(hud_->txt_GoldLevel->text(), "0");
+    EXPECT_FALSE(On(hud_->g_Joystick)) << "the joystick comes with the level's start";
+    Seconds(1.1f);
+    EXPECT_TRUE(On(hud_->g_Joystick));
+}
+
+TEST_F(Hud, TheKeysCounterChangesHalfASecondAfterAKeyAtTheEndOfItsPulse) {
+    BootToLevel(2);
+    hud_->OnPlay();
+    const std::string total = std::to_string(KeysOfMap());
+    EventManagerWithParam<int>::CallEvent(GameEvent::CHAR_CLAIM_KEYKEY, 1);
+    Seconds(0.25f);
+    EXPECT_GT(hud_->txt_Keys->transform().localScale().x, 1.9f);
+    Seconds(0.2f);
+    EXPECT_EQ(hud_->txt_Keys->text(), "0/" + total);
+    Seconds(0.07f);
+    EXPECT_EQ(hud_->txt_Keys->text(), "1/" + total);
+    EXPECT_FLOAT_EQ(hud_->txt_Keys->transform().localScale().x, 1.0f);
+}
+
+TEST_F(Hud, TheSettingsButtonShowsAndHidesTheDropDownAndTheShopHidesIt) {
+    BootToLevel(2);
+    hud_->OnOpenSetting();
+    EXPECT_TRUE(On(hud_->g_SettingOption));
+    hud_->OnOpenSetting();
+    EXPECT_FALSE(On(hud_->g_SettingOption));
+    hud_->OnOpenSetting();
+    hud_->OnOpenOutfit();
+    EXPECT_FALSE(On(hud_->g_SettingOption));
+}
+
+TEST_F(Hud, WithNoStoredStateTheFirstTapOnSoundTurnsItOffAndShowsItOff) {
+    BootToLevel(2);
+    const auto& sprites = engine::SpriteAtlas::Shared();
+    ASSERT_FALSE(engine::SettingsStore::Get().HasKey("Sound"));
+    hud_->OnOpenSetting();
+    EXPECT_EQ(hud_->img_Sound->sprite(), sprites.Get(engine::BuiltinSprite::Speaker));
+    hud_->OnSetSound();
+    EXPECT_EQ(hud_->img_Sound->sprite(), sprites.Get(engine::BuiltinSprite::SpeakerOff));
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt("Sound", -1), 0);
+    EXPECT_EQ(game::SoundManager::Instance()->EffectsVolume(), 0.0f);
+    hud_->OnSetSound();
+    EXPECT_EQ(hud_->img_Sound->sprite(), sprites.Get(engine::BuiltinSprite::Speaker));
+    EXPECT_EQ(game::SoundManager::Instance()->EffectsVolume(), 0.3f);
+
+    hud_->OnSetMusic();
+    EXPECT_EQ(hud_->img_Music->sprite(), sprites.Get(engine::BuiltinSprite::NoteOff));
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt("Music", -1), 0);
+}
+
+TEST_F(Hud, OnLevelOneTheHintShowsUntilTheFirstPushAndThePauseButtonStaysHidden) {
+    BootToLevel(1);
+    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 3));
+    EXPECT_TRUE(On(hud_->g_TutMove));
+    EXPECT_FALSE(On(hud_->g_Pause));
+    // The joystick publishes its axes every frame; with no finger on it the keys drive them.
+    engine::Input::SetKey(engine::Key::W, true);
+    Frames(1);
+    EXPECT_FALSE(On(hud_->g_TutMove));
+    engine::Input::SetKey(engine::Key::W, false);
+    Seconds(1);
+    EXPECT_FALSE(On(hud_->g_TutMove));
+    EXPECT_FALSE(On(hud_->g_Pause));
+}
+
+TEST_F(Hud, WinningOrBeingCaughtHidesThePlayWidgets) {
+    for (GameEvent end : {GameEvent::CHAR_WIN, GameEvent::CHAR_SPOTTED}) {
+        BootToLevel(2);
+        hud_->OnPlay();
+        Seconds(1.1f);
+        ASSERT_TRUE(On(hud_->g_Joystick));
+        EventManager::CallEvent(end);
+        for (auto* hidden : {&hud_->g_Pause, &hud_->ui_Keys, &hud_->g_GoldLevel, &hud_->g_Joystick}) {
+            EXPECT_FALSE(On(*hidden));
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Hud, TappingPlayClicksThenGlidesInAndStartsTheLevel) {
+    BootToLevel(2);
+    Seconds(0.5f);
+    engine::AudioCapture played;
+    Tap(hud_->btn_Play.Get());
+    EXPECT_EQ(played.Count("click"), 1);
+    EXPECT_FALSE(On(hud_->g_Play));
+    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 1.1f));
+}
+
+TEST_F(Hud, PausingStopsTimeHidesTheJoystickAndResumingBringsItBack) {
+    BootToLevel(2);
+    hud_->OnPlay();
+    Seconds(1.1f);
+    hud_->OnPause();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(On(hud_->g_Joystick));
+    // Until the pause popup is in the game, the game resumes by itself after a second of real time.
+    EXPECT_TRUE(StepUntil([] { return engine::Time::timeScale() == 1.0f; }, 2));
+    EXPECT_TRUE(On(hud_->g_Joystick));
+}
+
+}  // namespace
