@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/Renderer.h"
@@ -93,6 +94,8 @@ int RunWindowed(const Options& o, bool fixedDt) {
     }
     Renderer& renderer = Engine::GetService<Renderer>();
     renderer.InitGraphics();
+    // Sound only with a window; without a sound card the mixer says so once and the game goes on silently.
+    Audio::Configure({AudioBackendKind::Device, {}});
     const long limit = FrameLimit(o);
     long frame = 0;
     while (window.PumpEvents() && !Engine::QuitRequested()) {
@@ -109,6 +112,7 @@ int RunWindowed(const Options& o, bool fixedDt) {
     }
     Engine::SendQuit();
     renderer.ShutdownGraphics();
+    Audio::Shutdown();
     window.Close();
     return 0;
 }
