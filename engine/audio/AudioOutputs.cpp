@@ -30,17 +30,17 @@ class SilentOutput final : public AudioOutput {
         const std::string& full = AudioClipAccess::FullPath(clip);
         if (HasWavExtension(full)) {
             // Only the header matters here, but SDL reads WAV files whole; they are small.
-            SDL_AudioSpec spec;
+            SDL_AudioSpec wav;
             Uint8* buffer = nullptr;
             Uint32 bytes = 0;
-            if (SDL_LoadWAV(full.c_str(), &spec, &buffer, &bytes) == nullptr) {
+            if (SDL_LoadWAV(full.c_str(), &wav, &buffer, &bytes) == nullptr) {
                 error = SDL_GetError();
                 return false;
             }
-            const int frameBytes = (SDL_AUDIO_BITSIZE(spec.format) / 8) * std::max<int>(1, spec.channels);
-            AudioClipAccess::SetLength(clip, spec.freq > 0 ? static_cast<float>(bytes) /
+            const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * std::max<int>(1, wav.channels);
+            AudioClipAccess::SetLength(clip, wav.freq > 0 ? static_cast<float>(bytes) /
                                                                  static_cast<float>(frameBytes) /
-                                                                 static_cast<float>(spec.freq)
+                                                                 static_cast<float>(wav.freq)
                                                            : 0.0f);
             SDL_FreeWAV(buffer);
             return true;
