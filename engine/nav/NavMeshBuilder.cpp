@@ -113,8 +113,8 @@ struct DetailFree {
 };
 
 // Recast area ids: 0 is "not walkable", so our areas 0–15 become 1–16 on level ground and 17–32 on slopes.
-// Recast never lets a polygon cross from one id to another, so every polygon is level or lies on one ramp,
-// and the heights between its corners are right without a detail mesh.
+// Recast never lets a polygon cross from one id to another, so every polygon is level or lies on one ramp
+// (which LevelDetail relies on).
 unsigned char RecastArea(int area, bool sloped) {
     return static_cast<unsigned char>(area + 1 + (sloped ? kMaxNavAreas : 0));
 }

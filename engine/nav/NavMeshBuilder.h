@@ -49,9 +49,11 @@ struct NavBakeSettings {
     float maxEdgeLength = 8.0f;
     // How far a border may stray from the cells it outlines, in cells [0.1, 3].
     float maxSimplificationError = 1.3f;
-    // Spacing of extra height samples inside polygons, world units: 0 (none) or >= cellSize. Not needed for
-    // level floors and straight ramps: polygons never span a change of slope, so their corners give the
-    // heights. Samples cost a sixth of the bake; curved walkable meshes may want them.
+    // Spacing of Recast's height samples inside polygons, world units: 0 (none) or >= cellSize. Not needed
+    // for level floors and straight ramps: no polygon spans a change of slope, level polygons lie at their
+    // floor's height and ramp corners at the geometry's, so the heights between corners are right. Sampling
+    // costs a sixth of the bake; curved walkable meshes may want it. (The packaged Recast cannot sample at
+    // a distance of 0, so 0 skips its sampling pass altogether.)
     float detailSampleDistance = 0.0f;
     // Largest height error the samples may leave, world units (>= 0).
     float detailSampleMaxError = 0.05f;
@@ -62,8 +64,8 @@ struct NavBakeSettings {
 
 // Geometry for one bake, in world space. Walkable geometry decides the extent of the mesh; obstacles only
 // cut it. Boxes are rasterized as solids (every column through a box is filled from its bottom to its top
-// face), so a tall box cannot hide walkable ground inside it; meshes are rasterized face by face and should
-// be closed.
+// face), so a tall box cannot hide walkable ground inside it. Meshes are rasterized face by face, whichever
+// way their triangles are wound; an obstacle mesh cuts the footprint of its faces.
 class NavBakeInput {
   public:
     // A box of the given size around `center`, both in the local space that `localToWorld` places (rotation,

@@ -263,6 +263,47 @@ TEST_F(NavAgent, MovingTheObjectMovesTheAgentWhichCarriesOnFromThere) {
     EXPECT_LT(glm::distance(agent->transform().position(), Vec3(25, 0, 5)), 0.06f);
 }
 
+// Moves its object towards a point every Update, as a move tween does.
+class Slide : public engine::Component {
+  public:
+    Vec3 to{0, 0, 0};
+    float perSecond = 2;
+    void Update() override {
+        transform().SetPosition(
+            engine::MoveTowards(transform().position(), to, perSecond * Time::deltaTime()));
+    }
+};
+
+TEST_F(NavAgent, ACatchSlidesTheSeekerOntoTheHiderWarpsItThereAndLetsGo) {
+    Level l = MakeLevel();
+    Floor(l.root, 0, 0, 20, 10);
+    ASSERT_TRUE(l.surface->BuildNavMesh());
+    NavMeshAgent* seeker = SpawnAgent({4, 0, 5});
+    seeker->SetStoppingDistance(0.6f);
+    const Vec3 hider{9, 0, 5};
+    ASSERT_TRUE(seeker->SetDestination(hider));  // the chase
+    Frames(30);
+
+    // The catch: a slide onto the hider while the agent still drives the object.
+    auto* slide = seeker->gameObject().AddComponent<Slide>();
+    slide->to = hider;
+    for (int i = 0; i < 120; ++i) {
+        Engine::Step(kFrame);
+        ASSERT_LE(seeker->transform().position().x, hider.x + 1e-3f) << "frame " << i;
+    }
+    EXPECT_LT(glm::distance(seeker->transform().position(), hider), 1e-3f);
+    EXPECT_TRUE(seeker->Warp(hider));
+    seeker->SetUpdatePosition(false);
+    seeker->SetUpdateRotation(false);
+    seeker->gameObject().GetComponent<Slide>()->SetEnabled(false);
+    const Vec3 caught = seeker->transform().position();
+    const engine::Quat facing = seeker->transform().rotation();
+    Frames(60);
+    EXPECT_EQ(seeker->transform().position(), caught);
+    EXPECT_EQ(seeker->transform().rotation(), facing);
+    EXPECT_LT(glm::distance(seeker->nextPosition(), hider), 1e-3f);
+}
+
 TEST_F(NavAgent, UpdateRotationTurnsTowardsTheVelocityAtTheAngularSpeed) {
     Level l = MakeLevel();
     Floor(l.root, 0, 0, 30, 10);
