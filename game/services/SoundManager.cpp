@@ -1,6 +1,7 @@
 #include "game/services/SoundManager.h"
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/GameObject.h"
 #include "game/core/ConfigKeys.h"
 #include "game/core/EventManager.h"
 
@@ -12,6 +13,16 @@ namespace {
 constexpr float kClickScale = 1;
 constexpr float kLoudScale = 5;
 constexpr float kBumpScale = 2;
+
+engine::AudioSource* MakeSource(engine::Transform& parent, const char* name) {
+    return engine::GameObject::Create(name, &parent)->AddComponent<engine::AudioSource>();
+}
+
+void LoadIfUnset(const engine::AudioClip*& clip, const char* path) {
+    if (clip == nullptr) {
+        clip = engine::AudioClip::Load(path);
+    }
+}
 
 }  // namespace
 
@@ -26,8 +37,26 @@ bool SoundManager::IsMusicOn() {
 // ---- Lifecycle
 
 void SoundManager::Awake() {
-    m_BGM.clip = m_Music;
-    m_BGM.loop = true;
+    if (!m_IngameShootingFx) {
+        m_IngameShootingFx = MakeSource(transform(), "IngameShootingFx");
+    }
+    if (!m_BGM) {
+        m_BGM = MakeSource(transform(), "BGM");
+    }
+    LoadIfUnset(m_ButtonClick, "audio/click.wav");
+    LoadIfUnset(m_SoundGetGold, "audio/gold.wav");
+    LoadIfUnset(m_SoundObstacleDynamic, "audio/bump.wav");
+    LoadIfUnset(m_SoundBuySuccess, "audio/buy.wav");
+    LoadIfUnset(m_SoundWin, "audio/win.wav");
+    LoadIfUnset(m_SoundWinLong, "audio/win_long.wav");
+    LoadIfUnset(m_SoundLose, "audio/lose.wav");
+    LoadIfUnset(m_Music, "audio/music.wav");
+    if (engine::AudioSource* music = m_BGM.Get()) {
+        if (music->clip() == nullptr) {
+            music->SetClip(m_Music);
+        }
+        music->SetLoop(true);
+    }
     PauseMusic();
 }
 
@@ -73,11 +102,15 @@ void SoundManager::StopListenToEvent() {
 // ---- Toggles and moments
 
 void SoundManager::OnSoundChange() {
-    m_IngameShootingFx.volume = IsSoundOn() ? kEffectsVolume : 0.0f;
+    if (engine::AudioSource* fx = m_IngameShootingFx.Get()) {
+        fx->SetVolume(IsSoundOn() ? kEffectsVolume : 0.0f);
+    }
 }
 
 void SoundManager::OnMusicChange() {
-    m_BGM.volume = IsMusicOn() ? kMusicVolume : 0.0f;
+    if (engine::AudioSource* music = m_BGM.Get()) {
+        music->SetVolume(IsMusicOn() ? kMusicVolume : 0.0f);
+    }
 }
 
 void SoundManager::OnSoundWin() {
@@ -91,20 +124,46 @@ void SoundManager::OnSoundLose() {
 }
 
 void SoundManager::PlayMusic() {
-    m_BGM.playing = true;
+    engine::AudioSource* music = m_BGM.Get();
+    if (music == nullptr || music->clip() == nullptr) {
+        return;
+    }
+    if (music->isPaused()) {
+        music->UnPause();
+    } else if (!music->isPlaying()) {
+        music->Play();
+    }
 }
 
 void SoundManager::PauseMusic() {
-    m_BGM.playing = false;
+    if (engine::AudioSource* music = m_BGM.Get()) {
+        music->Pause();
+    }
+}
+
+float SoundManager::EffectsVolume() const {
+    const engine::AudioSource* fx = m_IngameShootingFx.Get();
+    return fx != nullptr ? fx->volume() : 0.0f;
+}
+
+float SoundManager::MusicVolume() const {
+    const engine::AudioSource* music = m_BGM.Get();
+    return music != nullptr ? music->volume() : 0.0f;
+}
+
+bool SoundManager::IsMusicPlaying() const {
+    const engine::AudioSource* music = m_BGM.Get();
+    return music != nullptr && music->isPlaying();
 }
 
 // ---- Effects
 
-void SoundManager::PlayOneShot(const std::string& clip, float volumeScale) {
-    if (!IsSoundOn()) {
+void SoundManager::PlayOneShot(const engine::AudioClip* clip, float volumeScale) {
+    engine::AudioSource* fx = m_IngameShootingFx.Get();
+    if (!IsSoundOn() || fx == nullptr || clip == nullptr) {
         return;
     }
-    m_IngameShootingFx.shots.push_back({clip, volumeScale});
+    fx->PlayOneShot(clip, volumeScale);
 }
 
 void SoundManager::PlayButtonClick(const engine::Vec3& /*position*/) {
@@ -129,7 +188,9 @@ void SoundManager::PlaySoundWin() {
 
 void SoundManager::PlaySoundWinLong(bool _stop) {
     if (_stop) {
-        m_IngameShootingFx.playing = false;
+        if (engine::AudioSource* fx = m_IngameShootingFx.Get()) {
+            fx->Stop();
+        }
         return;
     }
     PlayOneShot(m_SoundWinLong, kLoudScale);

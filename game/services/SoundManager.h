@@ -11,13 +11,14 @@
 // PanelInGame.JumpToPlay and the lose popup's retry call PlayMusic; winning, losing and the pause popup's
 // home action pause it.
 //
-// Create it at boot (SoundManager::Instance() from the boot scene) so that it hears CHAR_WIN and
-// CHAR_SPOTTED from the first level on.
-#include <string>
-#include <string_view>
-#include <vector>
-
+// Sources and clips left unset are made when the manager wakes: two child objects, "IngameShootingFx" and
+// "BGM", each with an AudioSource, and the clips under audio/ in the assets. Create the manager at boot
+// (SoundManager::Instance() from the boot scene) so that it hears CHAR_WIN and CHAR_SPOTTED from the first
+// level on.
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/runtime/Math.h"
+#include "engine/runtime/Object.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -27,34 +28,19 @@ class SoundManager : public Singleton<SoundManager> {
     static constexpr float kEffectsVolume = 0.3f;
     static constexpr float kMusicVolume = 0.6f;
 
-    // A source: volume, what it plays and whether it is playing. Stands in for the engine's audio source
-    // until that lands; the game only goes through the operations below.
-    struct Source {
-        float volume = 1;
-        bool loop = false;
-        bool playing = false;
-        std::string clip;
-        // One-shots played on this source, oldest first: clip and volume scale.
-        struct Shot {
-            std::string clip;
-            float volumeScale = 1;
-        };
-        std::vector<Shot> shots;
-    };
-
     // The sources.
-    Source m_IngameShootingFx;  // every effect, as one-shots
-    Source m_BGM;               // the music loop
+    engine::Ref<engine::AudioSource> m_IngameShootingFx;  // every effect, as one-shots
+    engine::Ref<engine::AudioSource> m_BGM;               // the music loop
 
-    // Clips, by asset path under the asset root.
-    std::string m_ButtonClick = "audio/click.wav";          // any button press
-    std::string m_SoundGetGold = "audio/gold.wav";          // key or gold picked up, a coin arriving
-    std::string m_SoundObstacleDynamic = "audio/bump.wav";  // bumping a movable obstacle
-    std::string m_SoundBuySuccess = "audio/buy.wav";        // a character bought or won
-    std::string m_SoundWin = "audio/win.wav";               // the level is won
-    std::string m_SoundWinLong = "audio/win_long.wav";      // the win popup opens
-    std::string m_SoundLose = "audio/lose.wav";             // the level is lost
-    std::string m_Music = "audio/music.wav";                // the music loop
+    // The clips (loaded once for the process; nullptr: that sound is left out).
+    const engine::AudioClip* m_ButtonClick = nullptr;           // any button press
+    const engine::AudioClip* m_SoundGetGold = nullptr;          // key or gold picked up, a coin arriving
+    const engine::AudioClip* m_SoundObstacleDynamic = nullptr;  // bumping a movable obstacle
+    const engine::AudioClip* m_SoundBuySuccess = nullptr;       // a character bought or won
+    const engine::AudioClip* m_SoundWin = nullptr;              // the level is won
+    const engine::AudioClip* m_SoundWinLong = nullptr;          // the win popup opens
+    const engine::AudioClip* m_SoundLose = nullptr;             // the level is lost
+    const engine::AudioClip* m_Music = nullptr;                 // the music loop
 
     // The stored toggles ("Sound" / "Music" is 1; on when absent).
     static bool IsSoundOn();
@@ -79,13 +65,14 @@ class SoundManager : public Singleton<SoundManager> {
     void OnSoundWin();
     void OnSoundLose();
 
-    // The music source: play (from where it was paused) and pause.
+    // The music source: play (carrying on from where it was paused) and pause.
     void PlayMusic();
     void PauseMusic();
 
-    float EffectsVolume() const { return m_IngameShootingFx.volume; }
-    float MusicVolume() const { return m_BGM.volume; }
-    bool IsMusicPlaying() const { return m_BGM.playing; }
+    // The sources' state, 0 / false when a source is missing.
+    float EffectsVolume() const;
+    float MusicVolume() const;
+    bool IsMusicPlaying() const;
 
     void Awake() override;
     void OnEnable() override;
@@ -100,7 +87,7 @@ class SoundManager : public Singleton<SoundManager> {
     // Start has run (the first frame has begun).
     bool m_Started = false;
 
-    void PlayOneShot(const std::string& clip, float volumeScale);
+    void PlayOneShot(const engine::AudioClip* clip, float volumeScale);
 };
 
 }  // namespace game

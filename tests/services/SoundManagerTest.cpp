@@ -1,11 +1,12 @@
 // Sound and music: the toggles and their defaults, the volumes, one-shot scales, and the music staying
-// silent until a level starts.
+// silent until a level starts. Runs on the silent audio output; the capture records what was played.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioCapture.h"
 #include "game/core/ConfigKeys.h"
 #include "game/core/EventManager.h"
 #include "game/services/SoundManager.h"
@@ -21,8 +22,17 @@ using game::SoundManager;
 class SoundTest : public testutil::GameTest {
   protected:
     SoundManager& Sound() { return *SoundManager::Instance(); }
-    const std::vector<SoundManager::Source::Shot>& Shots() { return Sound().m_IngameShootingFx.shots; }
-    // The flow manager's toggle: store, then announce.
+    // One-shots heard so far.
+    std::vector<engine::PlayedSound> Shots() const {
+        std::vector<engine::PlayedSound> shots;
+        for (const engine::PlayedSound& p : capture_.Plays()) {
+            if (p.oneShot) {
+                shots.push_back(p);
+            }
+        }
+        return shots;
+    }
+    // The flow manager's toggles: store, then announce.
     void SetSound(int on) {
         Store().SetInt(ConfigKeys::Sound, on);
         EventManager::CallEvent(GameEvent::SOUND_CHANGE);
@@ -31,6 +41,8 @@ class SoundTest : public testutil::GameTest {
         Store().SetInt(ConfigKeys::Music, on);
         EventManager::CallEvent(GameEvent::MUSIC_CHANGE);
     }
+
+    engine::AudioCapture capture_;
 };
 
 TEST_F(SoundTest, BothTogglesAreOnWhenNothingIsStored) {
@@ -38,6 +50,20 @@ TEST_F(SoundTest, BothTogglesAreOnWhenNothingIsStored) {
     EXPECT_TRUE(SoundManager::IsMusicOn());
     EXPECT_FLOAT_EQ(Sound().EffectsVolume(), 0.3f);
     EXPECT_FLOAT_EQ(Sound().MusicVolume(), 0.6f);
+}
+
+TEST_F(SoundTest, TheShippedClipsAndBothSourcesAreThere) {
+    SoundManager& sound = Sound();
+    for (const engine::AudioClip* clip :
+         {sound.m_ButtonClick, sound.m_SoundGetGold, sound.m_SoundObstacleDynamic, sound.m_SoundBuySuccess,
+          sound.m_SoundWin, sound.m_SoundWinLong, sound.m_SoundLose, sound.m_Music}) {
+        EXPECT_NE(clip, nullptr);
+    }
+    ASSERT_TRUE(sound.m_IngameShootingFx);
+    ASSERT_TRUE(sound.m_BGM);
+    EXPECT_NE(sound.m_IngameShootingFx.Get(), sound.m_BGM.Get());
+    EXPECT_EQ(sound.m_BGM->clip(), sound.m_Music);
+    EXPECT_TRUE(sound.m_BGM->loop());
 }
 
 TEST_F(SoundTest, StoredTogglesSetTheVolumesWhenItIsCreated) {
@@ -73,18 +99,40 @@ TEST_F(SoundTest, TogglingFollowsTheStoredStateOnEachChangeEvent) {
 
 TEST_F(SoundTest, TheMusicIsSilentUntilALevelStarts) {
     SoundManager& sound = Sound();
-    EXPECT_FALSE(sound.IsMusicPlaying());
     Frames(3);
     EXPECT_FALSE(sound.IsMusicPlaying());
+    EXPECT_EQ(capture_.Count("music"), 0);
     // PanelInGame.JumpToPlay, at LEVEL_START.
     sound.PlayMusic();
     EXPECT_TRUE(sound.IsMusicPlaying());
-    EXPECT_TRUE(sound.m_BGM.loop);
-    // Paused on a win or loss, playing again at the next start.
+    ASSERT_EQ(capture_.Count("music"), 1);
+    EXPECT_TRUE(capture_.Plays().back().loop);
+    EXPECT_FLOAT_EQ(capture_.Plays().back().volume, 0.6f);
+    // Paused on a win or loss; the next start carries on rather than starting the tune over.
+    Frames(30);
     sound.PauseMusic();
     EXPECT_FALSE(sound.IsMusicPlaying());
     sound.PlayMusic();
     EXPECT_TRUE(sound.IsMusicPlaying());
+    EXPECT_EQ(capture_.Count("music"), 1);
+    EXPECT_GT(sound.m_BGM->time(), 0.0f);
+}
+
+TEST_F(SoundTest, SwitchingMusicOffWhilePlayingOnlyTurnsItDown) {
+    SoundManager& sound = Sound();
+    Frames(1);
+    sound.PlayMusic();
+    Frames(45);
+    SetMusic(0);
+    EXPECT_TRUE(sound.IsMusicPlaying());
+    EXPECT_FLOAT_EQ(sound.MusicVolume(), 0.0f);
+    const float position = sound.m_BGM->time();
+    Frames(9);
+    SetMusic(1);
+    EXPECT_TRUE(sound.IsMusicPlaying());
+    EXPECT_FLOAT_EQ(sound.MusicVolume(), 0.6f);
+    EXPECT_GE(sound.m_BGM->time(), position);  // went on, not back to the start
+    EXPECT_EQ(capture_.Count("music"), 1);
 }
 
 TEST_F(SoundTest, ReEnablingAfterTheFirstFrameStartsTheMusic) {
@@ -98,44 +146,33 @@ TEST_F(SoundTest, ReEnablingAfterTheFirstFrameStartsTheMusic) {
     EXPECT_FLOAT_EQ(sound.EffectsVolume(), 0.0f);  // volumes applied on enable
 }
 
-TEST_F(SoundTest, SwitchingMusicOffWhilePlayingOnlyTurnsItDown) {
-    SoundManager& sound = Sound();
-    Frames(1);
-    sound.PlayMusic();
-    SetMusic(0);
-    EXPECT_TRUE(sound.IsMusicPlaying());
-    EXPECT_FLOAT_EQ(sound.MusicVolume(), 0.0f);
-    SetMusic(1);
-    EXPECT_TRUE(sound.IsMusicPlaying());
-    EXPECT_FLOAT_EQ(sound.MusicVolume(), 0.6f);
-}
-
-TEST_F(SoundTest, EachEffectPlaysItsClipOnceWithItsScale) {
+TEST_F(SoundTest, EachEffectPlaysItsClipOnceAtTheEffectsVolumeTimesItsScale) {
     SoundManager& sound = Sound();
     const struct {
-        const char* what;
         std::function<void()> play;
-        std::string clip;
+        const char* clip;
         float scale;
     } cases[] = {
-        {"click",
-         [&] {
+        {[&] {
              sound.PlayButtonClick({1, 2, 3});
          },
-         sound.m_ButtonClick, 1},
-        {"gold", [&] { sound.PlaySoundGetGold({}); }, sound.m_SoundGetGold, 5},
-        {"bump", [&] { sound.PlaySoundObstacleDynamic({}); }, sound.m_SoundObstacleDynamic, 2},
-        {"buy", [&] { sound.PlaySoundBuySuccess(); }, sound.m_SoundBuySuccess, 5},
-        {"win", [&] { sound.PlaySoundWin(); }, sound.m_SoundWin, 5},
-        {"win long", [&] { sound.PlaySoundWinLong(false); }, sound.m_SoundWinLong, 5},
-        {"lose", [&] { sound.PlaySoundLose(); }, sound.m_SoundLose, 5},
+         "click", 1},
+        {[&] { sound.PlaySoundGetGold({}); }, "gold", 5},
+        {[&] { sound.PlaySoundObstacleDynamic({}); }, "bump", 2},
+        {[&] { sound.PlaySoundBuySuccess(); }, "buy", 5},
+        {[&] { sound.PlaySoundWin(); }, "win", 5},
+        {[&] { sound.PlaySoundWinLong(false); }, "win_long", 5},
+        {[&] { sound.PlaySoundLose(); }, "lose", 5},
     };
     for (const auto& c : cases) {
         const std::size_t before = Shots().size();
         c.play();
-        ASSERT_EQ(Shots().size(), before + 1) << c.what;
-        EXPECT_EQ(Shots().back().clip, c.clip) << c.what;
-        EXPECT_FLOAT_EQ(Shots().back().volumeScale, c.scale) << c.what;
+        ASSERT_EQ(Shots().size(), before + 1) << c.clip;
+        const engine::PlayedSound shot = Shots().back();
+        EXPECT_EQ(shot.clip, c.clip);
+        EXPECT_FLOAT_EQ(shot.volumeScale, c.scale) << c.clip;
+        EXPECT_FLOAT_EQ(shot.volume, 0.3f * c.scale) << c.clip;
+        EXPECT_EQ(shot.source.Get(), sound.m_IngameShootingFx.Get()) << c.clip;
     }
 }
 
@@ -148,6 +185,7 @@ TEST_F(SoundTest, WithSoundOffNoEffectPlaysAndNoneIsReplayedLater) {
     EventManager::CallEvent(GameEvent::CHAR_WIN);
     EXPECT_TRUE(Shots().empty());
     SetSound(1);
+    Frames(2);
     EXPECT_TRUE(Shots().empty());
     sound.PlayButtonClick();
     EXPECT_EQ(Shots().size(), 1u);
@@ -160,20 +198,21 @@ TEST_F(SoundTest, WinningAndLosingPauseTheMusicAndPlayTheirClip) {
     EventManager::CallEvent(GameEvent::CHAR_WIN);
     EXPECT_FALSE(sound.IsMusicPlaying());
     ASSERT_EQ(Shots().size(), 1u);
-    EXPECT_EQ(Shots().back().clip, sound.m_SoundWin);
+    EXPECT_EQ(Shots().back().clip, "win");
 
     sound.PlayMusic();  // the next level starts
     EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
     EXPECT_FALSE(sound.IsMusicPlaying());
     ASSERT_EQ(Shots().size(), 2u);
-    EXPECT_EQ(Shots().back().clip, sound.m_SoundLose);
+    EXPECT_EQ(Shots().back().clip, "lose");
 }
 
 TEST_F(SoundTest, StoppingTheLongWinCutsTheEffectsSource) {
     SoundManager& sound = Sound();
     sound.PlaySoundWinLong(false);
+    EXPECT_EQ(sound.m_IngameShootingFx->playingOneShots(), 1);
     sound.PlaySoundWinLong(true);
-    EXPECT_FALSE(sound.m_IngameShootingFx.playing);
+    EXPECT_EQ(sound.m_IngameShootingFx->playingOneShots(), 0);
     EXPECT_EQ(Shots().size(), 1u);
 }
 
@@ -185,6 +224,7 @@ TEST_F(SoundTest, ADestroyedManagerHearsNothing) {
         EXPECT_TRUE(EventManager::EventDictionary().Lists()[static_cast<std::size_t>(e)].empty());
     }
     EventManager::CallEvent(GameEvent::CHAR_WIN);  // must not reach the dead manager
+    EXPECT_TRUE(Shots().empty());
 }
 
 }  // namespace
