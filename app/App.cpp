@@ -68,6 +68,10 @@ int RunHeadless(const Options& o) {
     long frame = 0;
     for (; frame < limit && !engine::Engine::QuitRequested(); ++frame) {
         engine::Engine::Step(dt);
+        if (frame == 0) {
+            // A started application has the focus; a phone tells the game so after its first frame.
+            engine::Engine::SendFocus(true);
+        }
         if (o.autoplay && game::autoplay::Finished()) {
             ++frame;
             break;
@@ -105,6 +109,10 @@ int RunWindowed(const Options& o, bool fixedDt) {
         }
         Engine::Step(fixedDt ? static_cast<float>(o.dt) : real);
         window.SwapBuffers();
+        if (frame == 0) {
+            // The window has the focus it opened with; later changes come from its events.
+            Engine::SendFocus(true);
+        }
         ++frame;
         if (limit >= 0 && frame >= limit) {
             break;
