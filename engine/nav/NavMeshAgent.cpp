@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationService.h"
@@ -32,6 +33,12 @@ constexpr float kRestSpeed = 0.01f;
 constexpr int kMaxPathPolys = 256;
 // How far inside the mesh's rim a path ends.
 constexpr float kRimMargin = 0.15f;
+// An agent within a body's width of its stop that has not got this much nearer for kStallTime has arrived:
+// the spot is taken (several seekers closing on one hider would otherwise circle it for ever).
+constexpr float kStallProgress = 0.02f;
+constexpr float kStallTime = 0.5f;
+// A path end that moves less than this (a hider shuffling) keeps the count going.
+constexpr float kStallEndMoves = 0.25f;
 
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -309,7 +316,12 @@ bool NavMeshAgent::Plan() {
     ag->targetReplanTime = 0;
     status_ = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     pathEnd_ = ToVec(end);
-    if (ShouldBrake()) {
+    if (glm::distance(pathEnd_, stallEnd_) > kStallEndMoves) {
+        stallEnd_ = pathEnd_;
+        stallBest_ = std::numeric_limits<float>::max();
+        stallTime_ = 0;
+    }
+    if (ShouldBrake(Remaining())) {
         motion_ = Motion::Arrived;
         braking_ = glm::length(velocity()) >= kRestSpeed;
         Hold();
@@ -391,10 +403,10 @@ float NavMeshAgent::Remaining() const {
 
 // Braking at full deceleration from here ends within the stopping distance: start now, so the agent comes to
 // rest at the stopping distance instead of running on past it.
-bool NavMeshAgent::ShouldBrake() const {
+bool NavMeshAgent::ShouldBrake(float remaining) const {
     const Vec3 v = velocity();
     const float braking = acceleration_ > 0 ? glm::dot(v, v) / (2.0f * acceleration_) : 0.0f;
-    return Remaining() <= std::max(stoppingDistance_, kArrival) + braking;
+    return remaining <= std::max(stoppingDistance_, kArrival) + braking;
 }
 
 float NavMeshAgent::remainingDistance() const {
@@ -489,7 +501,7 @@ void NavMeshAgent::BeforeStep() {
     AdoptObjectPosition();
 }
 
-void NavMeshAgent::AfterStep() {
+void NavMeshAgent::AfterStep(float dt) {
     if (index_ < 0) {
         return;
     }
@@ -514,7 +526,16 @@ void NavMeshAgent::AfterStep() {
         default:
             return;  // a replan is under way
     }
-    if (ShouldBrake()) {
+    const float remaining = Remaining();
+    if (remaining < stallBest_ - kStallProgress) {
+        stallBest_ = remaining;
+        stallTime_ = 0;
+    } else {
+        stallTime_ += dt;
+    }
+    const bool stalled =
+        stallTime_ >= kStallTime && remaining <= std::max(stoppingDistance_, kArrival) + 2.0f * radius_;
+    if (ShouldBrake(remaining) || stalled) {
         motion_ = Motion::Arrived;
         braking_ = true;
         Hold();

@@ -48,10 +48,11 @@ class NavMeshAgent : public Component {
     void SetIsStopped(bool stopped);
 
     // Plans a path at once to the point of the mesh nearest to target and starts along it. A destination
-    // within stoppingDistance of the agent is reached on the spot: the agent stands. False, with nothing
-    // changed, when the agent is not on a mesh or target is not near the mesh (NavMeshData::
-    // kSearchHalfExtents). An unreachable target is accepted: pathStatus() says Partial and the agent goes
-    // as near as it can.
+    // within stoppingDistance of the agent is reached on the spot: the agent stands. One that others already
+    // crowd counts as reached once the agent, within a body's width of it, gets no nearer for half a second.
+    // False, with nothing changed, when the agent is not on a mesh or target is not near the mesh
+    // (NavMeshData:: kSearchHalfExtents). An unreachable target is accepted: pathStatus() says Partial and
+    // the agent goes as near as it can.
     bool SetDestination(const Vec3& target);
     // Places the agent (and its object, whatever updatePosition says) on the point of the mesh nearest to
     // position, with no path and no speed. False, with nothing changed, when there is no mesh near it.
@@ -93,11 +94,11 @@ class NavMeshAgent : public Component {
     void Hold();
     float Remaining() const;
     float PathLength() const;
-    bool ShouldBrake() const;
+    bool ShouldBrake(float remaining) const;
     void ApplyParams();
     // Frame steps, called by the service.
     void BeforeStep();
-    void AfterStep();
+    void AfterStep(float dt);
     void WriteTransform(float dt);
 
     float speed_ = 3.5f;
@@ -124,6 +125,10 @@ class NavMeshAgent : public Component {
     bool reportedOff_ = false;
     Vec3 destination_{0, 0, 0};
     Vec3 pathEnd_{0, 0, 0};  // where the path ends: the destination, or the nearest reachable point
+    // Progress towards the path's end, to tell a taken spot from a slow approach.
+    Vec3 stallEnd_{0, 0, 0};
+    float stallBest_ = 0;
+    float stallTime_ = 0;
 };
 
 }  // namespace engine

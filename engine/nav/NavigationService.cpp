@@ -135,7 +135,7 @@ void NavigationService::OnPreUpdate() {
     for (int i = 0; i < steps; ++i) {
         crowd_->update(h, nullptr);
         for (NavMeshAgent* a : agents_) {
-            a->AfterStep();
+            a->AfterStep(h);
         }
     }
     for (NavMeshAgent* a : agents_) {

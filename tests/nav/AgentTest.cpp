@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "NavTestLevel.h"
 
@@ -202,6 +203,41 @@ INSTANTIATE_TEST_SUITE_P(
                       // The faster one comes up from behind on the same line and has to get past.
                       CrossingCase{"overtaking", {3, 0, 10}, {17, 0, 10}, {5, 0, 10}, {16, 0, 12}, 1.2f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NavAgent, SeekersClosingOnOneHiderSettleAroundItInsteadOfCirclingIt) {
+    Level l = MakeLevel();
+    Floor(l.root, 0, 0, 20, 20);
+    ASSERT_TRUE(l.surface->BuildNavMesh());
+    std::vector<NavMeshAgent*> seekers;
+    for (const Vec3& from : {Vec3(3, 0, 3), Vec3(17, 0, 3), Vec3(3, 0, 17), Vec3(17, 0, 17)}) {
+        seekers.push_back(SpawnAgent(from));
+        seekers.back()->SetSpeed(1.5f);
+        seekers.back()->SetStoppingDistance(0.6f);
+    }
+    // Four bodies cannot all stand within 0.6 of one point; each is sent there every frame, as a chase does.
+    const Vec3 hider{10, 0, 10};
+    auto frame = [&] {
+        for (NavMeshAgent* s : seekers) {
+            s->SetDestination(hider);
+        }
+        Engine::Step(kFrame);
+    };
+    for (int i = 0; i < 900; ++i) {
+        frame();
+    }
+    std::vector<Vec3> settled;
+    for (NavMeshAgent* s : seekers) {
+        EXPECT_FALSE(s->hasPath());
+        EXPECT_LT(glm::distance(s->transform().position(), hider), 0.6f + 1.0f);
+        settled.push_back(s->transform().position());
+    }
+    for (int i = 0; i < 60; ++i) {
+        frame();
+    }
+    for (std::size_t k = 0; k < seekers.size(); ++k) {
+        EXPECT_LT(glm::distance(seekers[k]->transform().position(), settled[k]), 1e-3f) << "seeker " << k;
+    }
+}
 
 TEST_F(NavAgent, WithoutUpdatePositionItWalksButLeavesTheObjectToTheGame) {
     Level l = MakeLevel();
