@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "engine/nav/NavMeshData.h"
 #include "engine/runtime/Log.h"
@@ -462,7 +463,8 @@ struct LevelDetail {
     std::vector<float> verts;
     std::vector<unsigned char> tris;  // three indices and the edge flags, per triangle
 
-    void Build(const rcPolyMesh& pm, const std::vector<bool>& level, const SurfaceProbe& probe) {
+    void Build(const rcPolyMesh& pm, const std::vector<bool>& level, const NavBakeInput& input) {
+        std::optional<SurfaceProbe> probe;  // only levels with ramps need one
         meshes.reserve(static_cast<std::size_t>(pm.npolys) * 4);
         for (int i = 0; i < pm.npolys; ++i) {
             const unsigned short* poly = &pm.polys[i * pm.nvp * 2];
@@ -486,7 +488,10 @@ struct LevelDetail {
                     const float z = pm.bmin[2] + v[2] * pm.cs;
                     float y = pm.bmin[1] + (pass == 1 && flat ? low : v[1]) * pm.ch;
                     if (pass == 1 && !flat) {
-                        probe.Near(x, z, y, pm.cs + 2 * pm.ch, pm.ch, y);
+                        if (!probe) {
+                            probe.emplace(input);
+                        }
+                        probe->Near(x, z, y, pm.cs + 2 * pm.ch, pm.ch, y);
                     }
                     verts.insert(verts.end(), {x, y, z});
                 }
@@ -595,6 +600,10 @@ void NavBakeInput::AddMesh(const Mat4& localToWorld, std::span<const Vec3> verti
     if (added > 0) {
         meshes_.push_back({first, added, kind, std::clamp(area, 0, kMaxNavAreas - 1), lo, hi});
     }
+}
+
+void NavBakeInput::Reserve(int boxes) {
+    boxes_.reserve(static_cast<std::size_t>(std::max(boxes, 0)));
 }
 
 void NavBakeInput::Clear() {
@@ -782,7 +791,7 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavBakeInput& input, const NavBak
         params.detailTris = dmesh->tris;
         params.detailTriCount = dmesh->ntris;
     } else {
-        flat.Build(*pmesh, level, SurfaceProbe(input));
+        flat.Build(*pmesh, level, input);
         params.detailMeshes = flat.meshes.data();
         params.detailVerts = flat.verts.data();
         params.detailVertsCount = static_cast<int>(flat.verts.size() / 3);

@@ -81,6 +81,8 @@ class NavBakeInput {
                       int area = 0) {
         AddMesh(Mat4(1.0f), vertices, indices, kind, area);
     }
+    // Room for this many boxes, so a level's thousand tiles are added without regrowing.
+    void Reserve(int boxes);
     void Clear();
     bool HasWalkable() const;
 

@@ -20,6 +20,7 @@ bool NavMeshSurface::BuildNavMesh() {
     std::vector<NavMeshSource*> sources;
     gameObject().GetComponentsInChildren<NavMeshSource>(sources);
     NavBakeInput input;
+    input.Reserve(static_cast<int>(sources.size()));
     for (const NavMeshSource* s : sources) {
         if (s->enabled()) {
             s->AppendTo(input);
