@@ -1,0 +1,113 @@
+#pragma once
+// The game's window over SDL2: an OpenGL ES 3.0 context, the event pump that feeds engine::Input,
+// engine::Screen and the application events, and frame pacing. The app drives it:
+//
+//   Window w;
+//   if (!w.Open(options)) ...;                       // logs why
+//   Engine::GetService<Renderer>().InitGraphics();
+//   while (w.PumpEvents() && !Engine::QuitRequested()) {
+//       Engine::Step(w.WaitForNextFrame());
+//       w.SwapBuffers();
+//   }
+//   Engine::GetService<Renderer>().ShutdownGraphics();
+//   w.Close();
+//
+// Headless runs never create one. One window at a time.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/sdl/FramePacer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Lurkabout";
+    // Window size in screen points (portrait by default); the drawable may have more pixels on high-DPI
+    // screens.
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;
+    // Multisampling (0 or 1: off). When the driver has no such mode the window opens without it.
+    int msaaSamples = 4;
+    // Wait for the display's refresh on swap. Off by default: WaitForNextFrame paces to the target rate.
+    bool vsync = false;
+    // SDL video driver ("x11", "wayland", "offscreen"...); empty: SDL_VIDEODRIVER or SDL's own choice.
+    // When that choice fails (no display at all), "offscreen" is tried before giving up.
+    std::string videoDriver;
+    // No window on screen (tests); the GL context works the same.
+    bool hidden = false;
+    // Longest frame time WaitForNextFrame reports, seconds.
+    float maxFrameSeconds = 0.1f;
+};
+
+class Window {
+  public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Creates the window and its current GLES 3.0 context. False, with one log line saying why, on failure.
+    bool Open(const WindowOptions& options = {});
+    // Handles pending events: touches and the mouse (finger 0) and keys into Input, size into Screen,
+    // focus into Engine::SendFocus, minimise/background into Engine::SendPause. Call once a frame, before
+    // Engine::Step. Returns false once the window was asked to close.
+    bool PumpEvents();
+    // Shows the frame drawn since the last swap.
+    void SwapBuffers();
+    // Sleeps until the next frame is due at Time::targetFrameRate() (10 frames per second while
+    // minimised) and returns the real seconds since the previous frame, for Engine::Step.
+    float WaitForNextFrame();
+    void Close();
+
+    bool isOpen() const { return window_ != nullptr; }
+    bool quitRequested() const { return quit_; }
+    bool minimised() const { return minimised_; }
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    // Samples per pixel actually obtained (0: no multisampling).
+    int msaaSamples() const { return samples_; }
+    // The SDL video driver in use, or "" when closed.
+    const char* videoDriver() const;
+
+  private:
+    void HandleEvent(const SDL_Event& e);
+    void UpdateScreen();
+    void SetPaused(bool paused);
+    void ReleaseAll();
+    int FingerSlot(std::int64_t sdlFinger, bool create);
+    void Feed(int finger, float xPixels, float yPixels, int phase);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    WindowOptions options_;
+    FramePacer pacer_;
+    int windowW_ = 0, windowH_ = 0;
+    int drawableW_ = 0, drawableH_ = 0;
+    int samples_ = 0;
+    bool quit_ = false;
+    bool minimised_ = false;
+    bool paused_ = false;
+    bool mouseDown_ = false;
+
+    // Touch fingers get small ids from 1 (0 is the mouse).
+    static constexpr int kMaxFingers = 10;
+    std::array<std::int64_t, kMaxFingers> fingers_{};
+    std::array<bool, kMaxFingers> fingerUsed_{};
+    // A finger that went down and up within one pump: its end is held back to the next pump, so the frame
+    // still sees it begin.
+    struct HeldEnd {
+        int finger;
+        float x, y;
+    };
+    std::array<HeldEnd, kMaxFingers + 1> heldEnds_{};
+    int heldCount_ = 0;
+    std::array<bool, kMaxFingers + 1> beganThisPump_{};
+};
+
+}  // namespace engine

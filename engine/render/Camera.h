@@ -1,0 +1,49 @@
+#pragma once
+// A perspective camera placed by its object's transform (the game's camera rig moves that transform). The
+// renderer draws through the active camera: the enabled one with the highest `depth`, the first enabled
+// on a tie. The view is left-handed: looking down the camera's +z, its +x is to the right of the screen.
+#include "engine/runtime/Component.h"
+#include "engine/runtime/Math.h"
+
+namespace engine {
+
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+};
+
+class Camera final : public Component {
+  public:
+    // Vertical opening, degrees (1…179).
+    float fieldOfView = 60.0f;
+    // Nearest and farthest distances drawn, world units (0 < near < far).
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 200.0f;
+    // Among enabled cameras the highest depth draws.
+    int depth = 0;
+
+    // The active camera, or nullptr.
+    static Camera* main();
+
+    // Width over height of the screen (Screen::width / Screen::height).
+    static float ScreenAspect();
+    Mat4 viewMatrix() const;
+    Mat4 projectionMatrix(float aspect) const;
+    Mat4 projectionMatrix() const { return projectionMatrix(ScreenAspect()); }
+
+    // World point to screen pixels (origin bottom-left); z is the distance in front of the camera, world
+    // units (negative: behind it).
+    Vec3 WorldToScreenPoint(const Vec3& world) const;
+    // Ray from the camera through a screen point (pixels, origin bottom-left).
+    Ray ScreenPointToRay(const Vec2& screen) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    friend class Renderer;
+    int registryIndex_ = -1;
+    int enableOrder_ = 0;
+};
+
+}  // namespace engine

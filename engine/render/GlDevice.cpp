@@ -1,0 +1,544 @@
+#include "engine/render/GlDevice.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/GlShaders.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Screenshot.h"
+#include "engine/runtime/Log.h"
+
+namespace engine {
+namespace {
+
+std::uint32_t g_nextEpoch = 1;
+
+// Attribute locations shared with the scene shader.
+constexpr GLuint kPos = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4, kInstColor = 8, kEmission = 9,
+                 kParams = 10;
+enum Buf { kPositions = 0, kNormals = 1, kColors = 2, kUvs = 3, kIndices = 4 };
+
+GLuint Compile(GLenum type, const char* source, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char buf[1024] = {};
+        glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+        error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + buf;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (v == 0) {
+        return 0;
+    }
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (f == 0) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char buf[1024] = {};
+        glGetProgramInfoLog(p, sizeof buf, nullptr, buf);
+        error = std::string("link: ") + buf;
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+// Grows a buffer only when the data no longer fits; same-sized refills overwrite in place.
+void Store(GLenum target, GLuint& buffer, std::size_t& capacity, const void* data, std::size_t bytes,
+           GLenum usage) {
+    if (buffer == 0) {
+        glGenBuffers(1, &buffer);
+    }
+    glBindBuffer(target, buffer);
+    if (bytes > capacity) {
+        glBufferData(target, static_cast<GLsizeiptr>(bytes), data, usage);
+        capacity = bytes;
+    } else if (bytes > 0) {
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+    }
+}
+
+void SetVec3(GLint loc, const Vec3& v) {
+    glUniform3f(loc, v.x, v.y, v.z);
+}
+void SetRgb(GLint loc, const Color& c, float scale = 1.0f) {
+    glUniform3f(loc, c.r * scale, c.g * scale, c.b * scale);
+}
+const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT: GL takes buffer offsets as pointers
+}
+
+}  // namespace
+
+std::unique_ptr<GlDevice> GlDevice::Create(std::string& error) {
+    std::unique_ptr<GlDevice> d(new GlDevice());
+    if (!d->Init(error)) {
+        return nullptr;
+    }
+    return d;
+}
+
+bool GlDevice::Init(std::string& error) {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr) {
+        error = "no GL context is current";
+        return false;
+    }
+    sceneProgram_ = Link(shaders::kSceneVertex, shaders::kSceneFragment, error);
+    if (sceneProgram_ == 0) {
+        return false;
+    }
+    skyProgram_ = Link(shaders::kSkyVertex, shaders::kSkyFragment, error);
+    overlayProgram_ = skyProgram_ != 0 ? Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
+    if (overlayProgram_ == 0) {
+        return false;
+    }
+    const GLuint p = sceneProgram_;
+    u_.viewProj = glGetUniformLocation(p, "u_viewProj");
+    u_.mode = glGetUniformLocation(p, "u_mode");
+    u_.outlineAlongPos = glGetUniformLocation(p, "u_outlineAlongPos");
+    u_.eye = glGetUniformLocation(p, "u_eye");
+    u_.lightDir = glGetUniformLocation(p, "u_lightDir");
+    u_.lightColor = glGetUniformLocation(p, "u_lightColor");
+    u_.ambientSky = glGetUniformLocation(p, "u_ambientSky");
+    u_.ambientGround = glGetUniformLocation(p, "u_ambientGround");
+    u_.rimColor = glGetUniformLocation(p, "u_rimColor");
+    u_.fogColor = glGetUniformLocation(p, "u_fogColor");
+    u_.fog = glGetUniformLocation(p, "u_fog");
+    u_.outlineDarkness = glGetUniformLocation(p, "u_outlineDarkness");
+    u_.shadowColor = glGetUniformLocation(p, "u_shadowColor");
+    sky_.top = glGetUniformLocation(skyProgram_, "u_top");
+    sky_.bottom = glGetUniformLocation(skyProgram_, "u_bottom");
+    sky_.height = glGetUniformLocation(skyProgram_, "u_size");
+    ov_.screen = glGetUniformLocation(overlayProgram_, "u_screen");
+    ov_.tex = glGetUniformLocation(overlayProgram_, "u_tex");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+
+    // Overlay: one vertex buffer for a frame's quads and a fixed index list (two triangles a quad).
+    glGenVertexArrays(1, &overlayVao_);
+    glBindVertexArray(overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Renderer2D::Vertex) * 4 * kMaxQuads), nullptr,
+                 GL_STREAM_DRAW);
+    std::vector<std::uint16_t> idx(static_cast<std::size_t>(kMaxQuads) * 6);
+    for (int q = 0; q < kMaxQuads; ++q) {
+        const auto b = static_cast<std::uint16_t>(q * 4);
+        const std::size_t i = static_cast<std::size_t>(q) * 6;
+        idx[i + 0] = b;
+        idx[i + 1] = static_cast<std::uint16_t>(b + 1);
+        idx[i + 2] = static_cast<std::uint16_t>(b + 2);
+        idx[i + 3] = static_cast<std::uint16_t>(b + 2);
+        idx[i + 4] = static_cast<std::uint16_t>(b + 3);
+        idx[i + 5] = b;
+    }
+    glGenBuffers(1, &overlayIbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint16_t)),
+                 idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    whiteTexture_ = CreateTexture();
+    UploadTexture(whiteTexture_, 1, 1, white, false, TextureFilter::Nearest);
+
+    const GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        error = "GL error " + std::to_string(err) + " while setting up";
+        return false;
+    }
+    epoch_ = g_nextEpoch++;
+    Mesh::SetReleaseHook(&GlDevice::ReleaseHook, this);
+    Log(std::string("Renderer: ") + version + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return true;
+}
+
+GlDevice::~GlDevice() {
+    if (epoch_ != 0) {
+        Mesh::SetReleaseHook(nullptr, nullptr);
+    }
+    for (GpuMesh& m : meshes_) {
+        if (m.live) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(5, m.buffers);
+        }
+    }
+    const GLuint programs[] = {sceneProgram_, skyProgram_, overlayProgram_};
+    for (GLuint p : programs) {
+        if (p != 0) {
+            glDeleteProgram(p);
+        }
+    }
+    const GLuint vaos[] = {emptyVao_, overlayVao_};
+    glDeleteVertexArrays(2, vaos);
+    const GLuint bufs[] = {instanceBuffer_, overlayVbo_, overlayIbo_};
+    glDeleteBuffers(3, bufs);
+    if (whiteTexture_ != 0) {
+        glDeleteTextures(1, &whiteTexture_);
+    }
+}
+
+void GlDevice::ReleaseHook(void* self, detail::GpuSlot slot) {
+    static_cast<GlDevice*>(self)->Release(slot);
+}
+
+void GlDevice::Release(detail::GpuSlot slot) {
+    if (slot.epoch != epoch_ || slot.index >= meshes_.size()) {
+        return;
+    }
+    GpuMesh& m = meshes_[slot.index];
+    if (!m.live) {
+        return;
+    }
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(5, m.buffers);
+    m = GpuMesh{};
+    freeMeshes_.push_back(slot.index);
+}
+
+GlDevice::GpuMesh& GlDevice::SlotFor(const Mesh& mesh) {
+    detail::GpuSlot& slot = mesh.gpuSlot();
+    if (slot.epoch == epoch_ && slot.index < meshes_.size() && meshes_[slot.index].live) {
+        return meshes_[slot.index];
+    }
+    std::uint32_t index;
+    if (!freeMeshes_.empty()) {
+        index = freeMeshes_.back();
+        freeMeshes_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(meshes_.size());
+        meshes_.emplace_back();
+    }
+    GpuMesh& g = meshes_[index];
+    g = GpuMesh{};
+    g.live = true;
+    glGenVertexArrays(1, &g.vao);
+    glBindVertexArray(g.vao);
+    for (GLuint i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(kModel + i);
+        glVertexAttribDivisor(kModel + i, 1);
+    }
+    for (GLuint a : {kInstColor, kEmission, kParams}) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    slot = {epoch_, index};
+    return g;
+}
+
+bool GlDevice::Prepare(const Mesh& mesh) {
+    GpuMesh& g = SlotFor(mesh);
+    if (g.version == mesh.version()) {
+        return false;
+    }
+    const GLenum usage = mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(g.vao);
+    const auto n = static_cast<std::size_t>(mesh.vertexCount());
+    Store(GL_ARRAY_BUFFER, g.buffers[kPositions], g.capacity[kPositions], mesh.vertices().data(),
+          n * sizeof(Vec3), usage);
+    glVertexAttribPointer(kPos, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glEnableVertexAttribArray(kPos);
+
+    g.normals = mesh.hasNormals();
+    if (g.normals) {
+        Store(GL_ARRAY_BUFFER, g.buffers[kNormals], g.capacity[kNormals], mesh.normals().data(),
+              n * sizeof(Vec3), usage);
+        glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+        glEnableVertexAttribArray(kNormal);
+    } else {
+        glDisableVertexAttribArray(kNormal);
+    }
+    g.colors = mesh.hasColors();
+    if (g.colors) {
+        Store(GL_ARRAY_BUFFER, g.buffers[kColors], g.capacity[kColors], mesh.colors().data(),
+              n * sizeof(Color), usage);
+        glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Color), nullptr);
+        glEnableVertexAttribArray(kColor);
+    } else {
+        glDisableVertexAttribArray(kColor);
+    }
+    g.uvs = mesh.hasUVs();
+    if (g.uvs) {
+        Store(GL_ARRAY_BUFFER, g.buffers[kUvs], g.capacity[kUvs], mesh.uvs().data(), n * sizeof(Vec2), usage);
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+        glEnableVertexAttribArray(kUv);
+    } else {
+        glDisableVertexAttribArray(kUv);
+    }
+    // Indices are whole numbers below the vertex count (Mesh checks), so int and unsigned share the bits.
+    Store(GL_ELEMENT_ARRAY_BUFFER, g.buffers[kIndices], g.capacity[kIndices], mesh.triangles().data(),
+          static_cast<std::size_t>(mesh.indexCount()) * sizeof(int), usage);
+    g.indexCount = mesh.indexCount();
+    g.version = mesh.version();
+    return true;
+}
+
+void GlDevice::BeginScene(int width, int height, const RenderSettings& s, const FrameUniforms& f) {
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(s.skyBottom.r, s.skyBottom.g, s.skyBottom.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    sky_.colors[0] = s.skyTop;
+    sky_.colors[1] = s.skyBottom;
+    glUseProgram(sceneProgram_);
+    glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    SetVec3(u_.eye, f.eye);
+    Vec3 toLight = -s.lightDirection;
+    const float len = glm::length(toLight);
+    toLight = len > 1e-6f ? toLight / len : axis::Up;
+    SetVec3(u_.lightDir, toLight);
+    SetRgb(u_.lightColor, s.lightColor, s.lightIntensity);
+    SetRgb(u_.ambientSky, s.ambientSky, s.ambientIntensity);
+    SetRgb(u_.ambientGround, s.ambientGround, s.ambientIntensity);
+    SetRgb(u_.rimColor, s.rimColor);
+    SetRgb(u_.fogColor, s.skyBottom);
+    glUniform3f(u_.fog, s.fogStart, s.fogEnd, s.fogAmount);
+    SetRgb(u_.shadowColor, s.shadowColor);
+    glUniform1f(u_.outlineDarkness, s.outlineDarkness);
+    glUniform1i(u_.mode, kLit);
+    mode_ = kLit;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // front faces run clockwise on screen (left-handed world)
+}
+
+void GlDevice::DrawBackground() {
+    // Drawn after the opaque pass at the far plane, so only the pixels nothing else covered pay for it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(skyProgram_);
+    SetRgb(sky_.top, sky_.colors[0]);
+    SetRgb(sky_.bottom, sky_.colors[1]);
+    glUniform2f(sky_.height, static_cast<float>(std::max(width_, 1)), static_cast<float>(std::max(height_, 1)));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glUseProgram(sceneProgram_);
+}
+
+void GlDevice::UploadInstances(std::span<const Renderer::Instance> instances) {
+    const std::size_t bytes = instances.size_bytes();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
+}
+
+void GlDevice::ApplyCull(Cull cull) {
+    if (cull == Cull::None) {
+        glDisable(GL_CULL_FACE);
+        return;
+    }
+    glEnable(GL_CULL_FACE);
+    glCullFace(cull == Cull::Back ? GL_BACK : GL_FRONT);
+}
+
+void GlDevice::DrawInstances(const Mesh& mesh, int first, int count, Mode mode, Cull cull, bool blend,
+                             bool depthWrite) {
+    detail::GpuSlot slot = mesh.gpuSlot();
+    if (count <= 0 || slot.epoch != epoch_ || slot.index >= meshes_.size()) {
+        return;
+    }
+    const GpuMesh& g = meshes_[slot.index];
+    if (!g.live || g.indexCount == 0) {
+        return;
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    constexpr GLsizei stride = sizeof(Renderer::Instance);
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(Renderer::Instance);
+    for (GLuint i = 0; i < 4; ++i) {
+        glVertexAttribPointer(kModel + i, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + 16 * i));
+    }
+    glVertexAttribPointer(kInstColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(Renderer::Instance, color)));
+    glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(Renderer::Instance, emission)));
+    glVertexAttribPointer(kParams, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(Renderer::Instance, params)));
+    // Arrays a mesh lacks read as constants: facing up, white, at the texture's corner.
+    if (!g.normals) {
+        glVertexAttrib3f(kNormal, 0.0f, 1.0f, 0.0f);
+    }
+    if (!g.colors) {
+        glVertexAttrib4f(kColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (!g.uvs) {
+        glVertexAttrib2f(kUv, 0.0f, 0.0f);
+    }
+    if (mode != mode_) {
+        glUniform1i(u_.mode, mode);
+        mode_ = mode;
+    }
+    glUniform1f(u_.outlineAlongPos, mesh.convexAroundOrigin ? 1.0f : 0.0f);
+    ApplyCull(cull);
+    if (blend) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // Decals on the ground (cones, shadows) lie in the floor's plane: pull them towards the camera.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    } else {
+        glDisable(GL_BLEND);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++drawCalls_;
+}
+
+// ---- 2D overlay ----------------------------------------------------------------------------------------------
+
+std::uint32_t GlDevice::CreateTexture() {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    return t;
+}
+
+void GlDevice::UploadTexture(std::uint32_t tex, int width, int height, const std::uint8_t* rgba, bool sameSize,
+                             TextureFilter filter) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const GLint f = filter == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (sameSize) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+}
+
+void GlDevice::DestroyTexture(std::uint32_t tex) {
+    if (tex != 0) {
+        glDeleteTextures(1, &tex);
+    }
+}
+
+void GlDevice::Begin2D(int width, int height) {
+    width_ = width;
+    height_ = height;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // textures and colours are premultiplied
+    glUseProgram(overlayProgram_);
+    glUniform2f(ov_.screen, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+    glUniform1i(ov_.tex, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao_);
+    mode_ = -1;
+}
+
+void GlDevice::Clip2D(bool on, int x, int y, int w, int h) {
+    if (!on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, std::max(w, 0), std::max(h, 0));
+}
+
+void GlDevice::Draw2D(std::span<const Renderer2D::Vertex> quadVertices, std::uint32_t texture) {
+    const auto quads = static_cast<GLsizei>(quadVertices.size() / 4);
+    if (quads == 0) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : whiteTexture_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    // Each batch of the frame goes to fresh space in the buffer, so a batch never waits for the GPU to
+    // finish reading the one before; the space wraps around when the frame has used it all.
+    if (overlayCursor_ + quads > kMaxQuads) {
+        overlayCursor_ = 0;
+    }
+    constexpr GLsizei stride = sizeof(Renderer2D::Vertex);
+    const std::size_t base = static_cast<std::size_t>(overlayCursor_) * 4 * sizeof(Renderer2D::Vertex);
+    overlayCursor_ += quads;
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base), static_cast<GLsizeiptr>(quadVertices.size_bytes()),
+                    quadVertices.data());
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Renderer2D::Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Renderer2D::Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + offsetof(Renderer2D::Vertex, r)));
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+}
+
+void GlDevice::Finish() const {
+    glFinish();
+}
+
+bool GlDevice::ReadPixels(Image& out) const {
+    GLint vp[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const int w = width_ > 0 ? width_ : vp[2];
+    const int h = height_ > 0 ? height_ : vp[3];
+    if (w <= 0 || h <= 0) {
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    if (glGetError() != GL_NO_ERROR) {
+        return false;
+    }
+    // GL's rows start at the bottom; pictures start at the top.
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h / 2; ++y) {
+        auto a = out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * row);
+        auto b = out.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(h - 1 - y) * row);
+        std::swap_ranges(a, a + static_cast<std::ptrdiff_t>(row), b);
+    }
+    for (std::size_t i = 3; i < out.rgba.size(); i += 4) {
+        out.rgba[i] = 255;  // the frame is opaque whatever blending left in the alpha channel
+    }
+    return true;
+}
+
+}  // namespace engine

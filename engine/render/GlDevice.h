@@ -1,0 +1,117 @@
+#pragma once
+// Internal to engine/render: everything that speaks GL. It exists only while the app has a GLES 3.0
+// context; the rest of the renderer works without it.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Renderer2D.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+struct Image;
+
+struct FrameUniforms {
+    Mat4 viewProj{1.0f};
+    Vec3 eye{0, 0, 0};
+};
+
+class GlDevice {
+  public:
+    enum Mode : int { kLit = 0, kOutline = 1, kBlob = 2 };
+    enum class Cull : std::uint8_t { Back, Front, None };
+
+    // Compiles the programs and makes the shared buffers; nullptr with `error` set on failure.
+    static std::unique_ptr<GlDevice> Create(std::string& error);
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    // Viewport, clear, the scene program's frame uniforms.
+    void BeginScene(int width, int height, const RenderSettings& s, const FrameUniforms& f);
+    // The background gradient wherever the depth buffer is still clear.
+    void DrawBackground();
+    // Copies this frame's instances to the GPU once.
+    void UploadInstances(std::span<const Renderer::Instance> instances);
+    // Uploads the mesh if it changed since its last upload; true when it did.
+    bool Prepare(const Mesh& mesh);
+    // Draws instances [first, first + count) of the uploaded instance data with the mesh.
+    void DrawInstances(const Mesh& mesh, int first, int count, Mode mode, Cull cull, bool blend,
+                       bool depthWrite);
+
+    // 2D overlay.
+    std::uint32_t CreateTexture();
+    void UploadTexture(std::uint32_t tex, int width, int height, const std::uint8_t* premultipliedRgba,
+                       bool sameSize, TextureFilter filter);
+    void DestroyTexture(std::uint32_t tex);
+    void Begin2D(int width, int height);
+    void Clip2D(bool on, int x, int y, int w, int h);
+    void Draw2D(std::span<const Renderer2D::Vertex> quadVertices, std::uint32_t texture);
+
+    bool ReadPixels(Image& out) const;
+    void Finish() const;
+
+    int drawCalls() const { return drawCalls_; }
+    void ResetDrawCalls() { drawCalls_ = 0; }
+    int maxOverlayQuads() const { return kMaxQuads; }
+
+  private:
+    struct GpuMesh {
+        std::uint32_t vao = 0;
+        std::uint32_t buffers[5] = {0, 0, 0, 0, 0};  // positions, normals, colours, uvs, indices
+        std::size_t capacity[5] = {0, 0, 0, 0, 0};   // bytes
+        std::uint32_t version = 0;
+        int indexCount = 0;
+        bool normals = false, colors = false, uvs = false;
+        bool live = false;
+    };
+    static constexpr int kMaxQuads = 4096;
+
+    GlDevice() = default;
+    bool Init(std::string& error);
+    GpuMesh& SlotFor(const Mesh& mesh);
+    void Release(detail::GpuSlot slot);
+    static void ReleaseHook(void* self, detail::GpuSlot slot);
+    void ApplyCull(Cull cull);
+
+    std::uint32_t epoch_ = 0;
+    std::vector<GpuMesh> meshes_;
+    std::vector<std::uint32_t> freeMeshes_;
+
+    std::uint32_t sceneProgram_ = 0;
+    std::uint32_t skyProgram_ = 0;
+    std::uint32_t overlayProgram_ = 0;
+    std::uint32_t emptyVao_ = 0;
+    std::uint32_t instanceBuffer_ = 0;
+    std::size_t instanceCapacity_ = 0;
+    std::uint32_t overlayVao_ = 0;
+    std::uint32_t overlayVbo_ = 0;
+    std::uint32_t overlayIbo_ = 0;
+    std::uint32_t whiteTexture_ = 0;
+
+    // Uniform locations.
+    struct {
+        int viewProj, mode, outlineAlongPos, eye, lightDir, lightColor, ambientSky, ambientGround, rimColor,
+            fogColor, fog, outlineDarkness, shadowColor;
+    } u_{};
+    struct {
+        int top, bottom, height;
+        Color colors[2];
+    } sky_{};
+    struct {
+        int screen, tex;
+    } ov_{};
+
+    int mode_ = -1;
+    int overlayCursor_ = 0;  // quads of the overlay buffer used so far
+    int drawCalls_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#pragma once
+// Internal to engine/render: the GLSL ES 3.00 programs, the same text on phones and on the desktop.
+namespace engine::shaders {
+
+// Every mesh draw: lit surfaces, outlines (the same shape grown and turned inside out) and blob shadows.
+inline constexpr const char* kSceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_color;
+layout(location = 9) in vec4 i_emission;
+layout(location = 10) in vec4 i_params;
+
+uniform mat4 u_viewProj;
+uniform highp int u_mode;
+uniform float u_outlineAlongPos;
+
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+flat out vec4 v_emission;
+flat out float v_rim;
+
+void main() {
+    mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
+    mat3 m3 = mat3(m);
+    // Inverse transpose of a scale-rotate matrix without a matrix inverse: divide by the squared scales.
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vec3 n = m3 * (a_normal / max(s2, vec3(1e-12)));
+    float nl = length(n);
+    n = nl > 1e-12 ? n / nl : vec3(0.0, 1.0, 0.0);
+    vec4 wp = m * vec4(a_pos, 1.0);
+    if (u_mode == 1) {
+        vec3 d = n;
+        if (u_outlineAlongPos > 0.5) {
+            vec3 p = m3 * a_pos;
+            float pl = length(p);
+            if (pl > 1e-5) d = p / pl;
+        }
+        wp.xyz += d * i_params.y;
+    }
+    v_worldPos = wp.xyz;
+    v_normal = n;
+    v_color = i_color * a_color;
+    v_uv = a_uv;
+    v_emission = i_emission;
+    v_rim = i_params.x;
+    gl_Position = u_viewProj * wp;
+}
+)";
+
+inline constexpr const char* kSceneFragment = R"(#version 300 es
+precision highp float;
+
+in vec3 v_worldPos;
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+flat in vec4 v_emission;
+flat in float v_rim;
+
+uniform highp int u_mode;
+uniform vec3 u_eye;
+uniform vec3 u_lightDir;      // towards the light, unit
+uniform vec3 u_lightColor;    // times its intensity
+uniform vec3 u_ambientSky;    // times the ambient intensity
+uniform vec3 u_ambientGround;
+uniform vec3 u_rimColor;
+uniform vec3 u_fogColor;
+uniform vec3 u_fog;           // start, end, amount
+uniform vec3 u_shadowColor;
+uniform float u_outlineDarkness;
+
+out vec4 o_color;
+
+vec3 haze(vec3 c) {
+    float d = distance(u_eye, v_worldPos);
+    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) * u_fog.z;
+    return mix(c, u_fogColor, f);
+}
+
+void main() {
+    if (u_mode == 2) {
+        // Blob shadow: an even core that fades smoothly to nothing at the rim.
+        float r = length(v_uv * 2.0 - 1.0);
+        float a = 1.0 - smoothstep(0.35, 1.0, r);
+        o_color = vec4(u_shadowColor, v_color.a * a);
+        return;
+    }
+    vec3 base = v_color.rgb;
+    vec3 c;
+    if (u_mode == 1) {
+        c = base * u_outlineDarkness;
+    } else if (v_emission.a > 0.5) {
+        c = base;
+    } else {
+        vec3 N = normalize(v_normal);
+        if (!gl_FrontFacing) N = -N;
+        // Half-Lambert: the shadow side still reads its colour, nothing goes black.
+        float wrap = dot(N, u_lightDir) * 0.5 + 0.5;
+        wrap *= wrap;
+        vec3 ambient = mix(u_ambientGround, u_ambientSky, N.y * 0.5 + 0.5);
+        vec3 V = normalize(u_eye - v_worldPos);
+        float f = 1.0 - clamp(dot(N, V), 0.0, 1.0);
+        float rim = f * f * f * v_rim;
+        c = base * (ambient + u_lightColor * wrap) + u_rimColor * rim * (0.35 + 0.65 * wrap);
+    }
+    c += v_emission.rgb;
+    o_color = vec4(haze(c), v_color.a);
+}
+)";
+
+// Background: one triangle over the whole screen with a vertical gradient.
+inline constexpr const char* kSkyVertex = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+uniform vec3 u_top;
+uniform vec3 u_bottom;
+uniform vec2 u_size;
+out vec4 o_color;
+void main() {
+    vec2 q = gl_FragCoord.xy / u_size;
+    vec3 c = mix(u_bottom, u_top, smoothstep(0.0, 1.0, q.y));
+    // A soft glow in the middle keeps the frame from looking flat.
+    float glow = 1.0 - smoothstep(0.0, 0.75, length((q - vec2(0.5, 0.45)) * vec2(1.0, 0.8)));
+    c = mix(c, vec3(1.0), glow * 0.12);
+    // Dither against banding on 8-bit screens.
+    float n = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
+    o_color = vec4(c + (n - 0.5) / 255.0, 1.0);
+}
+)";
+
+// 2D overlay: pixels in, premultiplied colour out.
+inline constexpr const char* kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec2 a_pos;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = vec4(a_color.rgb * a_color.a, a_color.a);
+    gl_Position = vec4(a_pos / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kOverlayFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D u_tex;
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = texture(u_tex, v_uv) * v_color;
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,218 @@
+#include "engine/render/Primitives.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/runtime/GameObject.h"
+
+namespace engine {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr int kSlices = 32;  // around the round shapes: smooth silhouettes at phone sizes
+
+struct Builder {
+    std::vector<Vec3> pos;
+    std::vector<Vec3> nrm;
+    std::vector<Vec2> uv;
+    std::vector<int> idx;
+
+    int Add(const Vec3& p, const Vec3& n, const Vec2& t) {
+        pos.push_back(p);
+        nrm.push_back(glm::normalize(n));
+        uv.push_back(t);
+        return static_cast<int>(pos.size()) - 1;
+    }
+    // Winds the triangle so that its face normal agrees with its vertex normals (front faces clockwise as
+    // seen from outside); drops triangles with no area (the corners at a pole).
+    void Tri(int a, int b, int c) {
+        const auto A = static_cast<std::size_t>(a), B = static_cast<std::size_t>(b),
+                   C = static_cast<std::size_t>(c);
+        const Vec3 face = glm::cross(pos[B] - pos[A], pos[C] - pos[A]);
+        if (glm::dot(face, face) < 1e-14f) {
+            return;
+        }
+        if (glm::dot(face, nrm[A] + nrm[B] + nrm[C]) < 0.0f) {
+            std::swap(b, c);
+        }
+        idx.insert(idx.end(), {a, b, c});
+    }
+    void Quad(int a, int b, int c, int d) {
+        Tri(a, b, c);
+        Tri(a, c, d);
+    }
+    std::shared_ptr<Mesh> Finish(const char* name, bool closed) {
+        auto m = std::make_shared<Mesh>(name);
+        m->SetVertices(pos);
+        m->SetNormals(nrm);
+        m->SetUVs(uv);
+        m->SetTriangles(idx);
+        m->dynamic = false;
+        m->convexAroundOrigin = closed;
+        return m;
+    }
+};
+
+// A flat square face: centre, outward normal, and the face's up direction; half size 0.5.
+void Face(Builder& b, const Vec3& centre, const Vec3& n, const Vec3& up) {
+    const Vec3 right = glm::cross(n, up);
+    const Vec3 r = right * 0.5f;
+    const Vec3 u = up * 0.5f;
+    const int bl = b.Add(centre - r - u, n, {0, 1});
+    const int br = b.Add(centre + r - u, n, {1, 1});
+    const int tr = b.Add(centre + r + u, n, {1, 0});
+    const int tl = b.Add(centre - r + u, n, {0, 0});
+    b.Quad(bl, tl, tr, br);
+}
+
+std::shared_ptr<Mesh> MakeBox() {
+    Builder b;
+    const std::array<std::pair<Vec3, Vec3>, 6> faces = {{
+        {{1, 0, 0}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 1, 0}},
+        {{0, 0, 1}, {0, 1, 0}},
+        {{0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}},
+        {{0, -1, 0}, {0, 0, -1}},
+    }};
+    for (const auto& [n, up] : faces) {
+        Face(b, n * 0.5f, n, up);
+    }
+    return b.Finish("Box", true);
+}
+
+std::shared_ptr<Mesh> MakePlane() {
+    Builder b;
+    Face(b, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    return b.Finish("Plane", false);
+}
+
+// Rings of (height, ring radius, normal) joined into a smooth surface of revolution about y.
+struct Ring {
+    float y;
+    float radius;
+    float ny;   // normal's vertical part
+    float nr;   // normal's outward part
+    float v;    // texture row
+};
+
+void Revolve(Builder& b, const std::vector<Ring>& rings) {
+    const int first = static_cast<int>(b.pos.size());
+    for (const Ring& r : rings) {
+        for (int j = 0; j <= kSlices; ++j) {
+            const float t = 2.0f * kPi * static_cast<float>(j) / kSlices;
+            const float c = std::cos(t), s = std::sin(t);
+            b.Add({r.radius * c, r.y, r.radius * s}, {r.nr * c, r.ny, r.nr * s},
+                  {static_cast<float>(j) / kSlices, r.v});
+        }
+    }
+    const int stride = kSlices + 1;
+    for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+        for (int j = 0; j < kSlices; ++j) {
+            const int a = first + static_cast<int>(i) * stride + j;
+            const int c = a + stride;
+            b.Quad(a, a + 1, c + 1, c);
+        }
+    }
+}
+
+// A flat disc facing up (+1) or down (-1).
+void Cap(Builder& b, float y, float radius, float facing) {
+    const Vec3 n{0, facing, 0};
+    const int centre = b.Add({0, y, 0}, n, {0.5f, 0.5f});
+    const int first = static_cast<int>(b.pos.size());
+    for (int j = 0; j <= kSlices; ++j) {
+        const float t = 2.0f * kPi * static_cast<float>(j) / kSlices;
+        b.Add({radius * std::cos(t), y, radius * std::sin(t)}, n,
+              {0.5f + 0.5f * std::cos(t), 0.5f - 0.5f * std::sin(t)});
+    }
+    for (int j = 0; j < kSlices; ++j) {
+        b.Tri(centre, first + j, first + j + 1);
+    }
+}
+
+std::shared_ptr<Mesh> MakeSphere() {
+    Builder b;
+    std::vector<Ring> rings;
+    constexpr int stacks = 20;
+    for (int i = 0; i <= stacks; ++i) {
+        const float phi = kPi * static_cast<float>(i) / stacks;
+        rings.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
+                         static_cast<float>(i) / stacks});
+    }
+    Revolve(b, rings);
+    return b.Finish("Sphere", true);
+}
+
+std::shared_ptr<Mesh> MakeCapsule() {
+    Builder b;
+    std::vector<Ring> rings;
+    constexpr int half = 10;
+    for (int i = 0; i <= half; ++i) {  // top half sphere, pole to equator
+        const float phi = 0.5f * kPi * static_cast<float>(i) / half;
+        rings.push_back({0.5f + 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
+                         0.25f * static_cast<float>(i) / half});
+    }
+    for (int i = 0; i <= half; ++i) {  // bottom half sphere, equator to pole; the gap is the straight part
+        const float phi = 0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / half;
+        rings.push_back({-0.5f + 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
+                         0.75f + 0.25f * static_cast<float>(i) / half});
+    }
+    Revolve(b, rings);
+    return b.Finish("Capsule", true);
+}
+
+std::shared_ptr<Mesh> MakeCylinder() {
+    Builder b;
+    Revolve(b, {{1.0f, 0.5f, 0, 1, 0}, {-1.0f, 0.5f, 0, 1, 1}});
+    Cap(b, 1.0f, 0.5f, 1.0f);
+    Cap(b, -1.0f, 0.5f, -1.0f);
+    return b.Finish("Cylinder", true);
+}
+
+std::shared_ptr<Mesh> MakeCone() {
+    Builder b;
+    // Side normals lean up by the slope: radius 0.5 over height 1.
+    const float len = std::sqrt(1.0f + 0.25f);
+    const float nr = 1.0f / len, ny = 0.5f / len;
+    const int first = static_cast<int>(b.pos.size());
+    for (int j = 0; j <= kSlices; ++j) {
+        const float t = 2.0f * kPi * static_cast<float>(j) / kSlices;
+        const float tm = 2.0f * kPi * (static_cast<float>(j) + 0.5f) / kSlices;
+        b.Add({0.5f * std::cos(t), -0.5f, 0.5f * std::sin(t)}, {nr * std::cos(t), ny, nr * std::sin(t)},
+              {static_cast<float>(j) / kSlices, 1});
+        // One tip vertex per slice, with the normal of the slice's middle, so the tip shades smoothly.
+        b.Add({0, 0.5f, 0}, {nr * std::cos(tm), ny, nr * std::sin(tm)},
+              {(static_cast<float>(j) + 0.5f) / kSlices, 0});
+    }
+    for (int j = 0; j < kSlices; ++j) {
+        const int base = first + 2 * j;
+        b.Tri(base, base + 2, base + 1);
+    }
+    Cap(b, -0.5f, 0.5f, -1.0f);
+    return b.Finish("Cone", true);
+}
+
+}  // namespace
+
+const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type) {
+    static const std::array<std::shared_ptr<Mesh>, 6> meshes = {MakeBox(),      MakePlane(),    MakeSphere(),
+                                                                MakeCapsule(),  MakeCylinder(), MakeCone()};
+    return meshes[static_cast<std::size_t>(type)];
+}
+
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent, const Color& color) {
+    GameObject* o = GameObject::Create(std::move(name), parent);
+    o->AddComponent<MeshFilter>(PrimitiveMesh(type));
+    Material m;
+    m.color = color;
+    o->AddComponent<MeshRenderer>(m);
+    return o;
+}
+
+}  // namespace engine

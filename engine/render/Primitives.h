@@ -1,0 +1,33 @@
+#pragma once
+// Built-in shapes, made once and shared by every object that shows them (do not modify them; copy one to
+// change it). All are centred on their origin with smooth normals where the surface is round:
+//
+//   Box       1 × 1 × 1
+//   Plane     1 × 1 in x-z, facing up (+y), at y = 0
+//   Sphere    diameter 1
+//   Capsule   diameter 1, height 2 along y (a cylinder of height 1 between two half spheres)
+//   Cylinder  diameter 1, height 2 along y
+//   Cone      base diameter 1 at y = -0.5, tip at y = +0.5
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+enum class PrimitiveType : std::uint8_t { Box, Plane, Sphere, Capsule, Cylinder, Cone };
+
+// The shared mesh of a shape.
+const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type);
+
+// A new object showing a shape with its own material of the given colour (no collider: physics is the
+// caller's).
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent = nullptr,
+                            const Color& color = Color::White());
+
+}  // namespace engine

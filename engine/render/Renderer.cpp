@@ -1,0 +1,336 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Input.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Transform.h"
+
+namespace engine {
+namespace {
+
+// Registration lists with O(1) removal: the component remembers its index.
+template <class T>
+void AddTo(std::vector<T*>& list, T& item, int& index) {
+    if (index >= 0) {
+        return;
+    }
+    index = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
+template <class T, class Reindex>
+void RemoveFrom(std::vector<T*>& list, T& item, int& index, Reindex reindex) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size() || list[static_cast<std::size_t>(index)] != &item) {
+        index = -1;
+        return;
+    }
+    T* last = list.back();
+    list[static_cast<std::size_t>(index)] = last;
+    reindex(*last, index);
+    list.pop_back();
+    index = -1;
+}
+
+// The six planes of the view volume, pointing inwards (x·n + d >= 0 inside).
+struct Frustum {
+    std::array<Vec4, 6> planes;
+
+    explicit Frustum(const Mat4& m) {
+        const Vec4 r0{m[0][0], m[1][0], m[2][0], m[3][0]};
+        const Vec4 r1{m[0][1], m[1][1], m[2][1], m[3][1]};
+        const Vec4 r2{m[0][2], m[1][2], m[2][2], m[3][2]};
+        const Vec4 r3{m[0][3], m[1][3], m[2][3], m[3][3]};
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (Vec4& p : planes) {
+            const float len = glm::length(Vec3(p));
+            p /= len > 0 ? len : 1.0f;
+        }
+    }
+    bool Sees(const Vec3& c, float radius) const {
+        for (const Vec4& p : planes) {
+            if (glm::dot(Vec3(p), c) + p.w < -radius) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+float MaxScale(const Mat4& m) {
+    const float sx = glm::dot(Vec3(m[0]), Vec3(m[0]));
+    const float sy = glm::dot(Vec3(m[1]), Vec3(m[1]));
+    const float sz = glm::dot(Vec3(m[2]), Vec3(m[2]));
+    return std::sqrt(std::max({sx, sy, sz}));
+}
+
+Vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+}  // namespace
+
+Renderer::Renderer() {
+    opaque_.reserve(1024);
+    transparent_.reserve(128);
+    instances_.reserve(2048);
+    batches_.reserve(256);
+}
+
+Renderer::~Renderer() {
+    ShutdownGraphics();
+}
+
+bool Renderer::InitGraphics() {
+    if (device_ != nullptr) {
+        return true;
+    }
+    std::string error;
+    device_ = GlDevice::Create(error);
+    if (device_ == nullptr) {
+        Log("Renderer: graphics unavailable (" + error + "); drawing nothing");
+        return false;
+    }
+    overlay_.AttachDevice(device_.get());
+    return true;
+}
+
+void Renderer::ShutdownGraphics() {
+    overlay_.AttachDevice(nullptr);
+    device_.reset();
+}
+
+void Renderer::Add(MeshRenderer& r) {
+    AddTo(renderers_, r, r.registryIndex_);
+}
+void Renderer::Remove(MeshRenderer& r) {
+    RemoveFrom(renderers_, r, r.registryIndex_, [](MeshRenderer& m, int i) { m.registryIndex_ = i; });
+}
+void Renderer::Add(Camera& c) {
+    if (c.registryIndex_ < 0) {
+        c.enableOrder_ = ++cameraEnables_;
+    }
+    AddTo(cameras_, c, c.registryIndex_);
+}
+void Renderer::Remove(Camera& c) {
+    RemoveFrom(cameras_, c, c.registryIndex_, [](Camera& m, int i) { m.registryIndex_ = i; });
+}
+void Renderer::Add(BlobShadow& s) {
+    AddTo(shadows_, s, s.registryIndex_);
+}
+void Renderer::Remove(BlobShadow& s) {
+    RemoveFrom(shadows_, s, s.registryIndex_, [](BlobShadow& m, int i) { m.registryIndex_ = i; });
+}
+
+Camera* Renderer::activeCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_) {
+        if (best == nullptr || c->depth > best->depth ||
+            (c->depth == best->depth && c->enableOrder_ < best->enableOrder_)) {
+            best = c;
+        }
+    }
+    return best;
+}
+
+void Renderer::OnRender() {
+    current_ = {};
+    overlay_.ResetCounters();
+    if (device_ != nullptr) {
+        device_->ResetDrawCalls();
+        RenderScene();
+    }
+}
+
+void Renderer::OnFrameEnd() {
+    for (const std::string& path : screenshotPaths_) {
+        if (device_ == nullptr) {
+            Log("Screenshot: no graphics, " + path + " not written");
+        } else if (ReadFrame(screenshot_)) {
+            WritePng(path, screenshot_);
+        } else {
+            Log("Screenshot: could not read the frame for " + path);
+        }
+    }
+    screenshotPaths_.clear();
+    last_ = current_;
+    last_.drawCalls = device_ != nullptr ? device_->drawCalls() : 0;
+    last_.overlayQuads = overlay_.quadCount();
+}
+
+void Renderer::RequestScreenshot(std::string path) {
+    screenshotPaths_.push_back(std::move(path));
+}
+
+bool Renderer::ReadFrame(Image& out) const {
+    return device_ != nullptr && device_->ReadPixels(out);
+}
+
+void Renderer::FinishGpu() const {
+    if (device_ != nullptr) {
+        device_->Finish();
+    }
+}
+
+void Renderer::RenderScene() {
+    if (device_ == nullptr) {
+        return;
+    }
+    const int width = std::max(Screen::width(), 1);
+    const int height = std::max(Screen::height(), 1);
+    Camera* cam = activeCamera();
+    FrameUniforms f;
+    Vec3 viewDir = axis::Forward;
+    if (cam != nullptr) {
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        f.viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
+        f.eye = cam->transform().position();
+        viewDir = cam->transform().forward();
+    }
+    device_->BeginScene(width, height, settings_, f);
+    if (cam == nullptr) {
+        device_->DrawBackground();
+        return;
+    }
+    Collect(f.viewProj, f.eye, viewDir);
+    BuildBatches();
+    device_->UploadInstances(instances_);
+    bool background = false;
+    for (const Batch& b : batches_) {
+        const bool blend = b.mode == GlDevice::kBlob || b.transparent;
+        if (blend && !background) {
+            device_->DrawBackground();
+            background = true;
+        }
+        const GlDevice::Cull cull = b.mode == GlDevice::kOutline ? GlDevice::Cull::Front
+                                    : b.doubleSided               ? GlDevice::Cull::None
+                                                                  : GlDevice::Cull::Back;
+        device_->DrawInstances(*b.mesh, b.first, b.count, static_cast<GlDevice::Mode>(b.mode), cull, blend, !blend);
+        current_.triangles += b.count * (b.mesh->indexCount() / 3);
+    }
+    if (!background) {
+        device_->DrawBackground();
+    }
+}
+
+void Renderer::Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir) {
+    opaque_.clear();
+    transparent_.clear();
+    const Frustum frustum(viewProj);
+    for (MeshRenderer* r : renderers_) {
+        const MeshFilter* filter = r->filter();
+        const Mesh* mesh = filter != nullptr ? filter->mesh() : nullptr;
+        if (mesh == nullptr || mesh->indexCount() == 0) {
+            continue;
+        }
+        const Material& m = *r->material_;
+        if (m.color.a <= 0.002f) {
+            continue;  // faded out entirely
+        }
+        const Mat4 model = r->transform().localToWorldMatrix();
+        const Vec3 centre = Vec3(model * Vec4(mesh->bounds().center, 1.0f));
+        if (!frustum.Sees(centre, mesh->boundingRadius() * MaxScale(model))) {
+            ++current_.renderersCulled;
+            continue;
+        }
+        if (device_->Prepare(*mesh)) {
+            ++current_.meshUploads;
+        }
+        const Item item{mesh, &m, model, glm::dot(centre - eye, viewDir)};
+        (m.IsTransparent() ? transparent_ : opaque_).push_back(item);
+        ++current_.renderersDrawn;
+    }
+}
+
+void Renderer::AddBatch(const Item& item, int mode, bool doubleSided, bool transparent) {
+    const Material& m = *item.material;
+    const int index = static_cast<int>(instances_.size());
+    instances_.push_back({item.model, ToVec4(m.color), Vec4(m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f),
+                          Vec4(m.rim, m.outlineWidth, 0.0f, 0.0f)});
+    if (!batches_.empty()) {
+        Batch& last = batches_.back();
+        if (last.mesh == item.mesh && last.mode == mode && last.doubleSided == doubleSided &&
+            last.transparent == transparent && last.first + last.count == index) {
+            ++last.count;
+            return;
+        }
+    }
+    batches_.push_back({item.mesh, index, 1, mode, doubleSided, transparent});
+}
+
+void Renderer::BuildBatches() {
+    instances_.clear();
+    batches_.clear();
+
+    // Opaque: grouped by cull mode and mesh so each group is one instanced draw; near first inside a
+    // group so hidden pixels are rejected early.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        if (a.material->doubleSided != b.material->doubleSided) {
+            return b.material->doubleSided;
+        }
+        if (a.mesh != b.mesh) {
+            return a.mesh < b.mesh;
+        }
+        return a.depth < b.depth;
+    });
+    for (const Item& it : opaque_) {
+        AddBatch(it, GlDevice::kLit, it.material->doubleSided, false);
+    }
+    for (const Item& it : opaque_) {
+        if (it.material->outlineWidth > 0.0f) {
+            AddBatch(it, GlDevice::kOutline, false, false);
+        }
+    }
+
+    // Blob shadows: one instanced draw of the flat square.
+    if (!shadows_.empty()) {
+        const Mesh* plane = PrimitiveMesh(PrimitiveType::Plane).get();
+        device_->Prepare(*plane);
+        static const Material kShadow = [] {
+            Material m;
+            m.transparent = true;
+            return m;
+        }();
+        for (BlobShadow* s : shadows_) {
+            const Transform& t = s->transform();
+            const Vec3 scale = t.lossyScale();
+            const float d = 2.0f * s->radius * std::max(std::abs(scale.x), std::abs(scale.z));
+            if (d <= 0.0f || s->opacity <= 0.0f) {
+                continue;
+            }
+            // Lifted a hair above the ground, on top of the polygon offset, so floors never cover it.
+            const Vec3 p = t.position() + Vec3(0.0f, s->groundOffset + 0.01f, 0.0f);
+            Mat4 model = glm::translate(Mat4(1.0f), p) * glm::scale(Mat4(1.0f), Vec3(d, 1.0f, d));
+            Item item{plane, &kShadow, model, 0.0f};
+            const int index = static_cast<int>(instances_.size());
+            AddBatch(item, GlDevice::kBlob, true, true);
+            instances_[static_cast<std::size_t>(index)].color = Vec4(0, 0, 0, std::min(s->opacity, 1.0f));
+            ++current_.shadowsDrawn;
+        }
+    }
+
+    // Transparent: far to near, no depth write, so cones and fades blend over what lies behind.
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        if (a.depth != b.depth) {
+            return a.depth > b.depth;
+        }
+        return a.mesh < b.mesh;
+    });
+    for (const Item& it : transparent_) {
+        AddBatch(it, GlDevice::kLit, it.material->doubleSided, true);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// The renderer service. Every frame (OnRender) it draws, through the active Camera, every enabled
+// MeshRenderer whose object is active in hierarchy:
+//
+//   opaque pass (instanced: one draw call per mesh and cull mode) → outlines → background gradient where
+//   nothing was drawn → blob shadows → transparent pass (back to front, no depth write) → the UI's 2D
+//   overlay (Renderer2D, submitted by services ordered after this one) → a requested screenshot
+//   (OnFrameEnd)
+//
+// Graphics start when the app calls InitGraphics with a GLES 3.0 context current (engine/platform/sdl
+// makes one). Until then — and always when headless — it is the null renderer: components register and
+// keep their data, the overlay accepts quads, nothing touches GL. Steady frames allocate nothing: the draw
+// lists keep their capacity.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer2D.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Screenshot.h"
+#include "engine/runtime/Math.h"
+#include "engine/runtime/Service.h"
+
+namespace engine {
+
+class BlobShadow;
+class Camera;
+class GlDevice;
+struct Material;
+class Mesh;
+class MeshRenderer;
+
+// What the last frame drew.
+struct RenderStats {
+    int drawCalls = 0;         // every GL draw: background, batches, shadows, overlay
+    int triangles = 0;         // triangles submitted (instances × mesh triangles)
+    int renderersDrawn = 0;    // renderers that passed the camera's view test
+    int renderersCulled = 0;   // renderers outside the view
+    int shadowsDrawn = 0;
+    int meshUploads = 0;       // meshes (re)uploaded this frame
+    int overlayQuads = 0;
+};
+
+class Renderer final : public Service {
+  public:
+    Renderer();
+    ~Renderer() override;
+
+    // Before the UI pass (1000), which submits the overlay from its own OnRender.
+    int Order() const override { return 100; }
+    void OnRender() override;
+    void OnFrameEnd() override;
+
+    // Starts drawing with the GLES 3.0 context current on this thread. False (with a log line) when the
+    // context is unusable; the renderer then stays null.
+    bool InitGraphics();
+    // Frees every GPU object; call it while the context is still current (before the window closes).
+    void ShutdownGraphics();
+    bool hasGraphics() const { return device_ != nullptr; }
+
+    RenderSettings& settings() { return settings_; }
+    Renderer2D& overlay() { return overlay_; }
+    const RenderStats& lastFrameStats() const { return last_; }
+
+    // The camera drawn through (see Camera::main), or nullptr.
+    Camera* activeCamera() const;
+
+    // Draws the 3D scene now (OnRender does it every frame).
+    void RenderScene();
+    // Writes the frame to a PNG at the end of this frame, after the overlay. Logs the outcome.
+    void RequestScreenshot(std::string path);
+    // Reads the frame drawn so far (rows from the top). False without graphics.
+    bool ReadFrame(Image& out) const;
+    // Waits until the GPU has finished everything submitted (benchmarks: the frame's whole cost).
+    void FinishGpu() const;
+
+    // Registration, done by the components when they are enabled and disabled.
+    void Add(MeshRenderer& r);
+    void Remove(MeshRenderer& r);
+    void Add(Camera& c);
+    void Remove(Camera& c);
+    void Add(BlobShadow& s);
+    void Remove(BlobShadow& s);
+    int rendererCount() const { return static_cast<int>(renderers_.size()); }
+
+    // Per-instance data handed to the GPU (model matrix, colour, emission + unlit flag, rim and outline).
+    struct Instance {
+        Mat4 model;
+        Vec4 color;
+        Vec4 emission;
+        Vec4 params;
+    };
+
+  private:
+    struct Item {
+        const Mesh* mesh;
+        const Material* material;
+        Mat4 model;
+        float depth;  // distance along the view direction, for sorting
+    };
+    struct Batch {
+        const Mesh* mesh;
+        int first;
+        int count;
+        int mode;  // GlDevice::Mode
+        bool doubleSided;
+        bool transparent;
+    };
+    void Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir);
+    void BuildBatches();
+    void AddBatch(const Item& item, int mode, bool doubleSided, bool transparent);
+
+    std::unique_ptr<GlDevice> device_;
+    RenderSettings settings_;
+    Renderer2D overlay_;
+    RenderStats current_;
+    RenderStats last_;
+
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<BlobShadow*> shadows_;
+    int cameraEnables_ = 0;
+
+    // Reused every frame.
+    std::vector<Item> opaque_;
+    std::vector<Item> transparent_;
+    std::vector<Instance> instances_;
+    std::vector<Batch> batches_;
+    std::vector<std::string> screenshotPaths_;
+    Image screenshot_;
+};
+
+}  // namespace engine

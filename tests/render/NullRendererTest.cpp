@@ -1,0 +1,192 @@
+// Headless: the renderer without graphics. Components work and keep their data; nothing touches GL (these
+// tests run with no GL context at all, so a stray GL call would crash them).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/render/Render.h"
+#include "engine/runtime/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+class NullRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        Screen::Set(540, 960, 1.0f);
+    }
+    void TearDown() override { Engine::Reset(); }
+};
+
+Camera* MakeCamera(const Vec3& at, const Vec3& lookAt, int depth = 0) {
+    GameObject* o = GameObject::Create("Camera");
+    o->transform().SetPosition(at);
+    o->transform().LookAt(lookAt);
+    auto* c = o->AddComponent<Camera>();
+    c->depth = depth;
+    return c;
+}
+
+}  // namespace
+
+TEST_F(NullRendererTest, ASceneRunsWithoutGraphicsAndKeepsItsMeshes) {
+    LogCapture log;
+    MakeCamera({0, 8, -6}, {0, 0, 0});
+    CreatePrimitive(PrimitiveType::Plane, "Floor")->transform().SetLocalScale({10, 1, 10});
+    GameObject* hider = CreatePrimitive(PrimitiveType::Capsule, "Hider", nullptr, Color::Hex(0xFF8800));
+    hider->AddComponent<BlobShadow>();
+    GameObject* cone = GameObject::Create("Enemy_VisConeMesh");
+    auto mesh = std::make_shared<Mesh>("cone");
+    cone->AddComponent<MeshFilter>(mesh);
+    cone->AddComponent<MeshRenderer>();
+    for (int frame = 0; frame < 3; ++frame) {
+        mesh->Clear();
+        mesh->SetVertices(std::vector<Vec3>{{0, 0, 0}, {0, 0, 5}, {static_cast<float>(frame), 0, 5}});
+        mesh->SetTriangles(std::vector<int>{0, 1, 2});
+        mesh->RecalculateNormals();
+        Engine::Step(1.0f / 90.0f);
+    }
+    Renderer* r = Engine::FindService<Renderer>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(r->hasGraphics());
+    EXPECT_EQ(r->rendererCount(), 3);
+    EXPECT_EQ(r->lastFrameStats().drawCalls, 0);
+    EXPECT_EQ(mesh->vertexCount(), 3);
+    EXPECT_FLOAT_EQ(mesh->vertices()[2].x, 2.0f);
+    EXPECT_FALSE(log.Contains("Renderer:")) << "nothing to say when there is nothing to draw on";
+}
+
+TEST_F(NullRendererTest, OnlyEnabledRenderersOnActiveObjectsAreRegistered) {
+    GameObject* a = CreatePrimitive(PrimitiveType::Box, "A");
+    GameObject* b = CreatePrimitive(PrimitiveType::Box, "B");
+    GameObject* child = CreatePrimitive(PrimitiveType::Sphere, "Child", &b->transform());
+    Renderer& r = Engine::GetService<Renderer>();
+    EXPECT_EQ(r.rendererCount(), 3);
+    b->SetActive(false);  // takes its child with it
+    EXPECT_EQ(r.rendererCount(), 1);
+    a->GetComponent<MeshRenderer>()->SetEnabled(false);
+    EXPECT_EQ(r.rendererCount(), 0);
+    b->SetActive(true);
+    EXPECT_EQ(r.rendererCount(), 2);
+    DestroyImmediate(child);
+    EXPECT_EQ(r.rendererCount(), 1);
+    Destroy(b);
+    Engine::Step(0.01f);
+    EXPECT_EQ(r.rendererCount(), 0);
+}
+
+TEST_F(NullRendererTest, TheActiveCameraIsTheHighestDepthThenTheFirstEnabled) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* first = MakeCamera({0, 5, -5}, {0, 0, 0});
+    Camera* second = MakeCamera({0, 5, -5}, {0, 0, 0});
+    EXPECT_EQ(Camera::main(), first);
+    second->depth = 1;
+    EXPECT_EQ(Camera::main(), second);
+    second->SetEnabled(false);
+    EXPECT_EQ(Camera::main(), first);
+    second->SetEnabled(true);
+    second->depth = 0;
+    EXPECT_EQ(Camera::main(), first) << "re-enabling moves a camera behind those enabled before it";
+    first->gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), second);
+}
+
+TEST_F(NullRendererTest, CameraProjectsLeftHandedWithXToTheRight) {
+    Screen::Set(540, 960);
+    Camera* c = MakeCamera({0, 0, -10}, {0, 0, 0});
+    struct Case {
+        const char* name;
+        Vec3 world;
+        bool right, up;
+    };
+    const Case cases[] = {
+        {"+x is right", {2, 0, 0}, true, false},
+        {"-x is left", {-2, 0, 0}, false, false},
+        {"+y is up", {0, 2, 0}, false, true},
+    };
+    const Vec3 centre = c->WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 270.0f, 1e-3f);
+    EXPECT_NEAR(centre.y, 480.0f, 1e-3f);
+    EXPECT_NEAR(centre.z, 10.0f, 1e-4f) << "z is the distance in front of the camera";
+    for (const Case& k : cases) {
+        const Vec3 p = c->WorldToScreenPoint(k.world);
+        if (k.world.x != 0) {
+            EXPECT_EQ(p.x > centre.x, k.right) << k.name;
+        }
+        if (k.world.y != 0) {
+            EXPECT_EQ(p.y > centre.y, k.up) << k.name;
+        }
+    }
+    EXPECT_LT(c->WorldToScreenPoint({0, 0, -20}).z, 0.0f) << "behind the camera";
+
+    // A ray through a projected point passes through the original point.
+    const Vec3 target{1.5f, -0.75f, 4.0f};
+    const Vec3 s = c->WorldToScreenPoint(target);
+    const Ray ray = c->ScreenPointToRay({s.x, s.y});
+    const Vec3 onRay = ray.origin + ray.direction * glm::length(target - ray.origin);
+    EXPECT_NEAR(glm::length(onRay - target), 0.0f, 1e-3f);
+}
+
+TEST_F(NullRendererTest, OverlayAcceptsAndBatchesQuadsWithoutGraphics) {
+    Renderer2D& r2d = Engine::GetService<Renderer>().overlay();
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+    const TextureId atlas = r2d.CreateTexture(4, 4, pixels.data());
+    const TextureId text = r2d.CreateTexture(4, 4, pixels.data());
+    ASSERT_NE(atlas, 0u);
+    ASSERT_NE(text, atlas);
+    EXPECT_EQ(r2d.TextureSize(atlas), Vec2(4, 4));
+
+    Engine::Step(0.01f);  // the renderer's frame starts the counters
+    r2d.Begin();
+    r2d.DrawTexturedQuad(atlas, {0, 0, 10, 10}, {}, Color::White());
+    r2d.DrawTexturedQuad(atlas, {20, 0, 10, 10}, {}, Color::White(), 45.0f);
+    r2d.DrawTexturedQuad(text, {40, 0, 10, 10}, {}, Color::White());  // another texture: another batch
+    r2d.SetClip({0, 0, 100, 100});                                    // a clip change: another batch
+    r2d.DrawTexturedQuad(text, {60, 0, 10, 10}, {}, Color::White());
+    r2d.End();
+    EXPECT_EQ(r2d.quadCount(), 4);
+    EXPECT_EQ(r2d.drawCalls(), 3);
+}
+
+TEST_F(NullRendererTest, OverlayMisuseIsRefusedAndLogged) {
+    LogCapture log;
+    Renderer2D& r2d = Engine::GetService<Renderer>().overlay();
+    r2d.DrawQuad({0, 0, 1, 1}, Color::Red());
+    EXPECT_EQ(r2d.quadCount(), 0);
+    EXPECT_TRUE(log.Contains("outside Begin/End"));
+
+    struct Bad {
+        const char* name;
+        int w, h;
+        bool pixels;
+    };
+    const std::vector<std::uint8_t> px(16, 0);
+    const Bad bad[] = {{"zero width", 0, 4, true}, {"negative height", 4, -1, true}, {"huge", 100000, 1, true},
+                       {"no pixels", 2, 2, false}};
+    for (const Bad& b : bad) {
+        EXPECT_EQ(r2d.CreateTexture(b.w, b.h, b.pixels ? px.data() : nullptr), 0u) << b.name;
+    }
+    EXPECT_FALSE(r2d.UpdateTexture(77, 2, 2, px.data()));
+    const TextureId t = r2d.CreateTexture(2, 2, px.data());
+    EXPECT_FALSE(r2d.UpdateTexture(t, 0, 2, px.data()));
+    EXPECT_EQ(r2d.TextureSize(t), Vec2(2, 2)) << "a refused update changes nothing";
+    r2d.DestroyTexture(t);
+    EXPECT_FALSE(r2d.HasTexture(t));
+    r2d.DestroyTexture(t);  // twice is harmless
+}
+
+TEST_F(NullRendererTest, AScreenshotWithoutGraphicsSaysSoAndWritesNothing) {
+    LogCapture log;
+    const auto path = std::filesystem::temp_directory_path() / "lurkabout_null_shot.png";
+    std::filesystem::remove(path);
+    Engine::GetService<Renderer>().RequestScreenshot(path.string());
+    Engine::Step(0.01f);
+    EXPECT_TRUE(log.Contains("no graphics"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Image img;
+    EXPECT_FALSE(Engine::GetService<Renderer>().ReadFrame(img));
+}

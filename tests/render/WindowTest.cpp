@@ -1,0 +1,338 @@
+// A real window and GLES 3.0 context: under Xvfb (the CTest entry runs these through xvfb-run), or with
+// SDL's offscreen driver when there is no display at all.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DemoScene.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/render/Render.h"
+#include "engine/runtime/Runtime.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kDt = 1.0f / 90.0f;
+
+Vec2 Project(const Vec3& world) {
+    const Vec3 p = Camera::main()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+Color At(const Image& img, const Vec2& screen) {
+    return img.AtScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        WindowOptions o;
+        o.title = "Lurkabout tests";
+        // The Xvfb run names its driver, so a silent fall back to offscreen cannot pass for a window.
+        if (const char* d = std::getenv("LURKABOUT_TEST_VIDEO_DRIVER"); d != nullptr && driver_.empty()) {
+            driver_ = d;
+        }
+        o.videoDriver = driver_;
+        ASSERT_TRUE(window_.Open(o)) << "no window (driver '" << driver_ << "')";
+        ASSERT_TRUE(Engine::GetService<Renderer>().InitGraphics());
+    }
+    void TearDown() override {
+        if (Renderer* r = Engine::FindService<Renderer>()) {
+            r->ShutdownGraphics();
+        }
+        window_.Close();
+        Engine::Reset();
+    }
+    // Runs a frame and reads back what it drew (before the swap, as a screenshot does).
+    Image Frame() {
+        window_.PumpEvents();
+        Engine::Step(kDt);
+        Image img;
+        EXPECT_TRUE(Engine::GetService<Renderer>().ReadFrame(img));
+        window_.SwapBuffers();
+        return img;
+    }
+    std::string driver_;
+    Window window_;
+};
+
+class OffscreenWindowTest : public WindowTest {
+  protected:
+    OffscreenWindowTest() { driver_ = "offscreen"; }
+};
+
+bool IsRed(const Color& c) {
+    return c.r > c.g + 0.25f && c.r > c.b + 0.2f;
+}
+bool IsBlue(const Color& c) {
+    return c.b > c.r + 0.25f && c.b > c.g + 0.05f;
+}
+bool IsOrange(const Color& c) {
+    return c.r > c.b + 0.3f && c.g > c.b + 0.05f;
+}
+
+std::string Describe(const Color& c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+void ExpectSceneLooksRight(const Image& img) {
+    ASSERT_EQ(img.width, Screen::width());
+    ASSERT_EQ(img.height, Screen::height());
+    // Not one flat colour: count distinct colours on a coarse grid.
+    std::vector<std::uint32_t> seen;
+    for (int y = 0; y < img.height; y += 16) {
+        for (int x = 0; x < img.width; x += 16) {
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
+                                   static_cast<std::size_t>(x)) * 4;
+            const std::uint32_t key = img.rgba[i] >> 3 << 10 | img.rgba[i + 1] >> 3 << 5 | img.rgba[i + 2] >> 3;
+            if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
+                seen.push_back(key);
+            }
+        }
+    }
+    EXPECT_GT(seen.size(), 20u);
+
+    // Each primitive shows its colour where the camera projects it; the red box is at +x, so it must be on
+    // the right and the blue ball at -x on the left (a mirrored view would swap them).
+    const Vec2 box = Project({2.5f, 1.0f, 1.0f});
+    const Vec2 ball = Project({-2.5f, 0.6f, 1.0f});
+    EXPECT_GT(box.x, img.width * 0.5f);
+    EXPECT_LT(ball.x, img.width * 0.5f);
+    const Color cb = img.AtScreen(static_cast<int>(box.x), static_cast<int>(box.y));
+    const Color cs = img.AtScreen(static_cast<int>(ball.x), static_cast<int>(ball.y));
+    EXPECT_TRUE(IsRed(cb)) << "box at " << box.x << "," << box.y << " reads " << Describe(cb);
+    EXPECT_TRUE(IsBlue(cs)) << "ball at " << ball.x << "," << ball.y << " reads " << Describe(cs);
+    // The fan lies on the floor in front of the seeker (it faces −z).
+    const Vec2 fan = Project({0.5f, 0.0f, 2.5f});
+    const Color cf = img.AtScreen(static_cast<int>(fan.x), static_cast<int>(fan.y));
+    EXPECT_TRUE(IsOrange(cf)) << "fan at " << fan.x << "," << fan.y << " reads " << Describe(cf);
+    // Beside the fan, the plain floor.
+    const Vec2 floor = Project({-3.0f, 0.0f, 3.5f});
+    const Color cfl = img.AtScreen(static_cast<int>(floor.x), static_cast<int>(floor.y));
+    EXPECT_FALSE(IsOrange(cfl)) << Describe(cfl);
+    EXPECT_GT(cfl.b, 0.6f) << "a pale floor " << Describe(cfl);
+}
+
+bool IsPng(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    return f.gcount() == 8 && std::string(sig + 1, 3) == "PNG";
+}
+
+}  // namespace
+
+TEST_F(WindowTest, OpensPortraitWithAGlesContext) {
+    EXPECT_TRUE(window_.isOpen());
+    EXPECT_EQ(window_.drawableWidth(), 540);
+    EXPECT_EQ(window_.drawableHeight(), 960);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    EXPECT_TRUE(Engine::GetService<Renderer>().hasGraphics());
+}
+
+TEST_F(WindowTest, DrawsTheSceneWherePrimitivesAreProjectedAndSavesAScreenshot) {
+    demo::Build();
+    Frame();
+    const auto path = std::filesystem::temp_directory_path() / "lurkabout_window_scene.png";
+    std::filesystem::remove(path);
+    Engine::GetService<Renderer>().RequestScreenshot(path.string());
+    const Image img = Frame();
+    ExpectSceneLooksRight(img);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(IsPng(path));
+    if (const char* keep = std::getenv("LURKABOUT_SHOT_DIR")) {
+        std::filesystem::copy_file(path, std::filesystem::path(keep) / "scene.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+TEST_F(OffscreenWindowTest, WorksWithNoDisplayThroughTheOffscreenDriver) {
+    EXPECT_STREQ(window_.videoDriver(), "offscreen");
+    demo::Build();
+    Frame();
+    const auto path = std::filesystem::temp_directory_path() / "lurkabout_offscreen_scene.png";
+    std::filesystem::remove(path);
+    Engine::GetService<Renderer>().RequestScreenshot(path.string());
+    ExpectSceneLooksRight(Frame());
+    EXPECT_TRUE(IsPng(path));
+}
+
+TEST_F(WindowTest, ARunTimeMeshIsUploadedWhenChangedAndShowsItsNewShape) {
+    demo::Scene s = demo::Build();
+    Frame();
+    Frame();
+    EXPECT_EQ(Engine::GetService<Renderer>().lastFrameStats().meshUploads, 0) << "nothing changed";
+
+    // Turn the fan to point along +x instead: the floor ahead of it turns orange, the old spot clears.
+    s.fanRenderer->transform().SetEulerAngles({0, 90, 0});
+    demo::FillFan(*s.fan, {0, 0, 0}, 40, 0.6f, 4.5f, 8);  // same size: refilled in place
+    const Image img = Frame();
+    EXPECT_EQ(Engine::GetService<Renderer>().lastFrameStats().meshUploads, 1);
+    const Color ahead = At(img, Project(s.fanOrigin + Vec3(3.0f, 0, 0)));
+    const Color before = At(img, Project(s.fanOrigin + Vec3(0, 0, -3.0f)));
+    EXPECT_TRUE(IsOrange(ahead)) << Describe(ahead);
+    EXPECT_FALSE(IsOrange(before)) << Describe(before);
+
+    s.fan->Clear();  // an emptied cone draws nothing
+    const Image cleared = Frame();
+    EXPECT_FALSE(IsOrange(At(cleared, Project(s.fanOrigin + Vec3(3.0f, 0, 0)))));
+}
+
+TEST_F(WindowTest, SameMeshesDrawInOneCallAndEveryDrawIsCounted) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform().SetPosition({0, 12, -12});
+    cam->transform().LookAt({0, 0, 0});
+    cam->AddComponent<Camera>();
+    for (int i = 0; i < 40; ++i) {
+        GameObject* b = CreatePrimitive(PrimitiveType::Box, "Box", nullptr, Color::Hex(0x336699 + i));
+        b->transform().SetPosition({static_cast<float>(i % 8) - 4.0f, 0.5f, static_cast<float>(i / 8) - 2.0f});
+    }
+    Frame();
+    const RenderStats& st = Engine::GetService<Renderer>().lastFrameStats();
+    EXPECT_EQ(st.renderersDrawn, 40);
+    EXPECT_EQ(st.drawCalls, 2) << "the background and one instanced draw for forty boxes in forty colours";
+    EXPECT_EQ(st.triangles, 40 * 12);
+
+    CreatePrimitive(PrimitiveType::Sphere, "Ball")->GetComponent<MeshRenderer>()->material().outlineWidth = 0.05f;
+    GameObject* ghost = CreatePrimitive(PrimitiveType::Sphere, "Ghost", nullptr, Color(1, 1, 1, 0.5f));
+    ghost->transform().SetPosition({0, 1, 1});
+    ghost->AddComponent<BlobShadow>();
+    GameObject* away = CreatePrimitive(PrimitiveType::Box, "Behind");
+    away->transform().SetPosition({0, 0, -40});  // behind the camera
+    Frame();
+    const RenderStats& st2 = Engine::GetService<Renderer>().lastFrameStats();
+    // background, boxes, ball, ball's outline, shadow, ghost
+    EXPECT_EQ(st2.drawCalls, 6);
+    EXPECT_EQ(st2.renderersCulled, 1);
+    EXPECT_EQ(st2.shadowsDrawn, 1);
+}
+
+TEST_F(WindowTest, TheOverlayDrawsOverTheSceneInSubmittedOrder) {
+    demo::Build();
+    Renderer2D& r2d = Engine::GetService<Renderer>().overlay();
+    // A 2 × 2 picture, rows from the top: red, green / blue, white.
+    const std::uint8_t px[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const TextureId tex = r2d.CreateTexture(2, 2, px, TextureFilter::Nearest);
+    ASSERT_NE(tex, 0u);
+
+    // The UI's place in the frame: a service ordered after the renderer submits in its OnRender.
+    struct UiPass final : Service {
+        TextureId tex = 0;
+        int Order() const override { return 1000; }
+        void OnRender() override {
+            Renderer2D& o = Engine::GetService<Renderer>().overlay();
+            o.Begin();
+            o.DrawQuad({100, 100, 100, 100}, Color::Hex(0xFF0000));
+            o.DrawQuad({150, 150, 100, 100}, Color::Hex(0x00FF00));  // later: on top
+            o.DrawTexturedQuad(tex, {300, 300, 100, 100}, {}, Color::White());
+            o.SetClip({0, 500, 540, 50});
+            o.DrawQuad({0, 450, 540, 150}, Color(0, 0, 0, 0.5f));
+            o.End();
+        }
+    };
+    Engine::GetService<UiPass>().tex = tex;
+    const Image img = Frame();
+    EXPECT_EQ(img.AtScreen(120, 120), Color::Red());
+    EXPECT_EQ(img.AtScreen(175, 175), Color(0, 1, 0, 1));
+    // Texture orientation: its first row is at the top of the quad.
+    EXPECT_EQ(img.AtScreen(325, 375), Color::Red());
+    EXPECT_EQ(img.AtScreen(375, 375), Color(0, 1, 0, 1));
+    EXPECT_EQ(img.AtScreen(325, 325), Color(0, 0, 1, 1));
+    EXPECT_EQ(img.AtScreen(375, 325), Color::White());
+    // The clip: half-black inside the band, untouched outside.
+    const Color inside = img.AtScreen(20, 520);
+    const Color outside = img.AtScreen(20, 470);
+    EXPECT_LT(inside.r + inside.g + inside.b, outside.r + outside.g + outside.b - 0.5f);
+    EXPECT_EQ(Engine::GetService<Renderer>().lastFrameStats().overlayQuads, 4);
+}
+
+TEST_F(WindowTest, MouseKeysFocusAndQuitReachTheEngine) {
+    struct Listener final : Component {
+        int focusLost = 0, paused = 0;
+        void OnApplicationFocus(bool f) override { focusLost += f ? 0 : 1; }
+        void OnApplicationPause(bool p) override { paused += p ? 1 : 0; }
+    };
+    auto* l = GameObject::Create("Listener")->AddComponent<Listener>();
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+
+    // A click within one frame: the frame sees it begin, the next one sees it end.
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 100;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    SDL_Event k{};
+    k.type = SDL_KEYDOWN;
+    k.key.windowID = id;
+    k.key.keysym.scancode = SDL_SCANCODE_W;
+    SDL_PushEvent(&k);
+    ASSERT_TRUE(window_.PumpEvents());
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 100.0f);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 960.0f - 200.0f) << "origin at the bottom-left";
+    EXPECT_TRUE(Input::GetKeyDown(Key::W));
+    window_.PumpEvents();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(Input::GetKey(Key::W));
+    EXPECT_FALSE(Input::GetKeyDown(Key::W));
+    window_.PumpEvents();
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    // Losing focus lets go of held keys (their release would go to another window) and tells the game.
+    SDL_Event w{};
+    w.type = SDL_WINDOWEVENT;
+    w.window.windowID = id;
+    w.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&w);
+    w.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&w);
+    SDL_PushEvent(&w);  // a repeated minimise pauses once
+    window_.PumpEvents();
+    EXPECT_FALSE(Input::GetKey(Key::W));
+    EXPECT_EQ(l->focusLost, 1);
+    EXPECT_EQ(l->paused, 1);
+    EXPECT_TRUE(window_.minimised());
+
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+    EXPECT_FALSE(window_.PumpEvents());
+    EXPECT_TRUE(window_.quitRequested());
+}
+
+TEST_F(WindowTest, TouchesGetTheirOwnFingersAfterTheMouse) {
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    SDL_Event f{};
+    f.type = SDL_FINGERDOWN;
+    f.tfinger.windowID = id;
+    f.tfinger.fingerId = 9001;
+    f.tfinger.x = 0.25f;
+    f.tfinger.y = 0.75f;
+    SDL_PushEvent(&f);
+    window_.PumpEvents();
+    f.type = SDL_FINGERMOTION;
+    f.tfinger.x = 0.5f;
+    SDL_PushEvent(&f);
+    window_.PumpEvents();
+    ASSERT_EQ(Input::touchCount(), 1);
+    const Touch& t = Input::GetTouch(0);
+    EXPECT_EQ(t.fingerId, 1);
+    EXPECT_EQ(t.phase, TouchPhase::Moved);
+    EXPECT_FLOAT_EQ(t.position.x, 270.0f);
+    EXPECT_FLOAT_EQ(t.position.y, 240.0f);
+}
