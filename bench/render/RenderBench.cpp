@@ -107,7 +107,8 @@ Level BuildLevel() {
     }
     for (int i = 0; i < 20; ++i) {
         GameObject* g = CreatePrimitive(PrimitiveType::Cylinder, "Gold", nullptr, Color::Hex(0xFFC83D));
-        g->transform().SetPosition({2.0f + static_cast<float>(i % 10), 0.3f, 2.0f + 2.0f * static_cast<float>(i / 10)});
+        g->transform().SetPosition(
+            {2.0f + static_cast<float>(i % 10), 0.3f, 2.0f + 2.0f * static_cast<float>(i / 10)});
         g->transform().SetLocalScale({0.4f, 0.05f, 0.4f});
         g->transform().SetEulerAngles({90, 0, 0});
     }
@@ -254,7 +255,8 @@ void BM_ConeRefill(benchmark::State& state) {
         allocs += scope.Since();
         benchmark::DoNotOptimize(c.mesh->version());
     }
-    state.counters["allocs_per_refill"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_refill"] =
+        static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ConeRefill);
 
@@ -269,7 +271,8 @@ void BM_FramePacing(benchmark::State& state) {
         benchmark::DoNotOptimize(g_window->WaitForNextFrame());
         g_window->SwapBuffers();
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Engine::Reset();
 }
 BENCHMARK(BM_FramePacing)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -281,7 +284,8 @@ int main(int argc, char** argv) {
     Window window;
     WindowOptions o;
     o.title = "Lurkabout benchmark";
-    if (const char* s = std::getenv("BENCH_MSAA")) o.msaaSamples = std::atoi(s);
+    if (const char* s = std::getenv("BENCH_MSAA"))
+        o.msaaSamples = std::atoi(s);
     if (!window.Open(o)) {
         return 1;
     }

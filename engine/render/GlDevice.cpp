@@ -142,8 +142,8 @@ bool GlDevice::Init(std::string& error) {
     glBindVertexArray(overlayVao_);
     glGenBuffers(1, &overlayVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Renderer2D::Vertex) * 4 * kMaxQuads), nullptr,
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(Renderer2D::Vertex) * 4 * kMaxQuads),
+                 nullptr, GL_STREAM_DRAW);
     std::vector<std::uint16_t> idx(static_cast<std::size_t>(kMaxQuads) * 6);
     for (int q = 0; q < kMaxQuads; ++q) {
         const auto b = static_cast<std::uint16_t>(q * 4);
@@ -175,7 +175,8 @@ bool GlDevice::Init(std::string& error) {
     }
     epoch_ = g_nextEpoch++;
     Mesh::SetReleaseHook(&GlDevice::ReleaseHook, this);
-    Log(std::string("Renderer: ") + version + " on " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log(std::string("Renderer: ") + version + " on " +
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
@@ -344,7 +345,8 @@ void GlDevice::DrawBackground() {
     glUseProgram(skyProgram_);
     SetRgb(sky_.top, sky_.colors[0]);
     SetRgb(sky_.bottom, sky_.colors[1]);
-    glUniform2f(sky_.height, static_cast<float>(std::max(width_, 1)), static_cast<float>(std::max(height_, 1)));
+    glUniform2f(sky_.height, static_cast<float>(std::max(width_, 1)),
+                static_cast<float>(std::max(height_, 1)));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
@@ -426,7 +428,8 @@ void GlDevice::DrawInstances(const Mesh& mesh, int first, int count, Mode mode, 
     ++drawCalls_;
 }
 
-// ---- 2D overlay ----------------------------------------------------------------------------------------------
+// ---- 2D overlay
+// ----------------------------------------------------------------------------------------------
 
 std::uint32_t GlDevice::CreateTexture() {
     GLuint t = 0;
@@ -434,8 +437,8 @@ std::uint32_t GlDevice::CreateTexture() {
     return t;
 }
 
-void GlDevice::UploadTexture(std::uint32_t tex, int width, int height, const std::uint8_t* rgba, bool sameSize,
-                             TextureFilter filter) {
+void GlDevice::UploadTexture(std::uint32_t tex, int width, int height, const std::uint8_t* rgba,
+                             bool sameSize, TextureFilter filter) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -499,11 +502,12 @@ void GlDevice::Draw2D(std::span<const Renderer2D::Vertex> quadVertices, std::uin
     constexpr GLsizei stride = sizeof(Renderer2D::Vertex);
     const std::size_t base = static_cast<std::size_t>(overlayCursor_) * 4 * sizeof(Renderer2D::Vertex);
     overlayCursor_ += quads;
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base), static_cast<GLsizeiptr>(quadVertices.size_bytes()),
-                    quadVertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base),
+                    static_cast<GLsizeiptr>(quadVertices.size_bytes()), quadVertices.data());
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Renderer2D::Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Renderer2D::Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + offsetof(Renderer2D::Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          Offset(base + offsetof(Renderer2D::Vertex, r)));
     glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
     ++drawCalls_;
 }

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderer2D.h"
-#include "engine/render/RenderSettings.h"
 
 namespace engine {
 

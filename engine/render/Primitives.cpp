@@ -96,9 +96,9 @@ std::shared_ptr<Mesh> MakePlane() {
 struct Ring {
     float y;
     float radius;
-    float ny;   // normal's vertical part
-    float nr;   // normal's outward part
-    float v;    // texture row
+    float ny;  // normal's vertical part
+    float nr;  // normal's outward part
+    float v;   // texture row
 };
 
 void Revolve(Builder& b, const std::vector<Ring>& rings) {
@@ -201,8 +201,8 @@ std::shared_ptr<Mesh> MakeCone() {
 }  // namespace
 
 const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type) {
-    static const std::array<std::shared_ptr<Mesh>, 6> meshes = {MakeBox(),      MakePlane(),    MakeSphere(),
-                                                                MakeCapsule(),  MakeCylinder(), MakeCone()};
+    static const std::array<std::shared_ptr<Mesh>, 6> meshes = {MakeBox(),     MakePlane(),    MakeSphere(),
+                                                                MakeCapsule(), MakeCylinder(), MakeCone()};
     return meshes[static_cast<std::size_t>(type)];
 }
 

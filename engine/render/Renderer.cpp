@@ -33,7 +33,8 @@ void AddTo(std::vector<T*>& list, T& item, int& index) {
 
 template <class T, class Reindex>
 void RemoveFrom(std::vector<T*>& list, T& item, int& index, Reindex reindex) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size() || list[static_cast<std::size_t>(index)] != &item) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size() ||
+        list[static_cast<std::size_t>(index)] != &item) {
         index = -1;
         return;
     }
@@ -215,9 +216,10 @@ void Renderer::RenderScene() {
             background = true;
         }
         const GlDevice::Cull cull = b.mode == GlDevice::kOutline ? GlDevice::Cull::Front
-                                    : b.doubleSided               ? GlDevice::Cull::None
-                                                                  : GlDevice::Cull::Back;
-        device_->DrawInstances(*b.mesh, b.first, b.count, static_cast<GlDevice::Mode>(b.mode), cull, blend, !blend);
+                                    : b.doubleSided              ? GlDevice::Cull::None
+                                                                 : GlDevice::Cull::Back;
+        device_->DrawInstances(*b.mesh, b.first, b.count, static_cast<GlDevice::Mode>(b.mode), cull, blend,
+                               !blend);
         current_.triangles += b.count * (b.mesh->indexCount() / 3);
     }
     if (!background) {
@@ -257,7 +259,8 @@ void Renderer::Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDi
 void Renderer::AddBatch(const Item& item, int mode, bool doubleSided, bool transparent) {
     const Material& m = *item.material;
     const int index = static_cast<int>(instances_.size());
-    instances_.push_back({item.model, ToVec4(m.color), Vec4(m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f),
+    instances_.push_back({item.model, ToVec4(m.color),
+                          Vec4(m.emission.r, m.emission.g, m.emission.b, m.unlit ? 1.0f : 0.0f),
                           Vec4(m.rim, m.outlineWidth, 0.0f, 0.0f)});
     if (!batches_.empty()) {
         Batch& last = batches_.back();

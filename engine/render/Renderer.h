@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Renderer2D.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer2D.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Service.h"
@@ -32,12 +32,12 @@ class MeshRenderer;
 
 // What the last frame drew.
 struct RenderStats {
-    int drawCalls = 0;         // every GL draw: background, batches, shadows, overlay
-    int triangles = 0;         // triangles submitted (instances × mesh triangles)
-    int renderersDrawn = 0;    // renderers that passed the camera's view test
-    int renderersCulled = 0;   // renderers outside the view
+    int drawCalls = 0;        // every GL draw: background, batches, shadows, overlay
+    int triangles = 0;        // triangles submitted (instances × mesh triangles)
+    int renderersDrawn = 0;   // renderers that passed the camera's view test
+    int renderersCulled = 0;  // renderers outside the view
     int shadowsDrawn = 0;
-    int meshUploads = 0;       // meshes (re)uploaded this frame
+    int meshUploads = 0;  // meshes (re)uploaded this frame
     int overlayQuads = 0;
 };
 

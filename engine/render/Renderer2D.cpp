@@ -86,8 +86,8 @@ bool Renderer2D::Upload(Texture& t, int width, int height, const std::uint8_t* r
 
 TextureId Renderer2D::CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) {
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide || rgba == nullptr) {
-        Log("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
-            " texture" + (rgba == nullptr ? " without pixels" : ""));
+        Log("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture" +
+            (rgba == nullptr ? " without pixels" : ""));
         return 0;
     }
     TextureId id;
@@ -217,8 +217,8 @@ void Renderer2D::DrawQuad(const ScreenRect& rect, const Color& color, float rota
     DrawTexturedQuad(0, rect, UvRect{}, color, rotationDegrees);
 }
 
-void Renderer2D::DrawTexturedQuad(TextureId texture, const ScreenRect& rect, const UvRect& uv, const Color& tint,
-                                  float rotationDegrees) {
+void Renderer2D::DrawTexturedQuad(TextureId texture, const ScreenRect& rect, const UvRect& uv,
+                                  const Color& tint, float rotationDegrees) {
     std::array<Vec2, 4> c = {Vec2{rect.x, rect.y}, Vec2{rect.x + rect.w, rect.y},
                              Vec2{rect.x + rect.w, rect.y + rect.h}, Vec2{rect.x, rect.y + rect.h}};
     if (rotationDegrees != 0.0f) {
@@ -230,13 +230,13 @@ void Renderer2D::DrawTexturedQuad(TextureId texture, const ScreenRect& rect, con
             p = mid + Vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
         }
     }
-    const std::array<Vec2, 4> t = {Vec2{uv.min.x, uv.max.y}, Vec2{uv.max.x, uv.max.y}, Vec2{uv.max.x, uv.min.y},
-                                   Vec2{uv.min.x, uv.min.y}};
+    const std::array<Vec2, 4> t = {Vec2{uv.min.x, uv.max.y}, Vec2{uv.max.x, uv.max.y},
+                                   Vec2{uv.max.x, uv.min.y}, Vec2{uv.min.x, uv.min.y}};
     Emit(c, t, tint, texture);
 }
 
-void Renderer2D::DrawQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, const Color& color,
-                          TextureId texture) {
+void Renderer2D::DrawQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs,
+                          const Color& color, TextureId texture) {
     Emit(corners, uvs, color, texture);
 }
 

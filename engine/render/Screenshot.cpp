@@ -11,13 +11,15 @@ Color Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return Color::Clear();
     }
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }
 
 bool WritePng(const std::string& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        image.rgba.size() <
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
         Log("Screenshot: nothing to write to " + path);
         return false;
     }
@@ -25,7 +27,8 @@ bool WritePng(const std::string& path, const Image& image) {
         Log("Screenshot: cannot write " + path);
         return false;
     }
-    Log("Screenshot: wrote " + path + " (" + std::to_string(image.width) + "x" + std::to_string(image.height) + ")");
+    Log("Screenshot: wrote " + path + " (" + std::to_string(image.width) + "x" +
+        std::to_string(image.height) + ")");
     return true;
 }
 

@@ -58,7 +58,8 @@ inline GameObject* Character(const char* name, const Vec3& at, const Color& body
         GameObject* eye = CreatePrimitive(PrimitiveType::Sphere, "Eye", &root->transform(), Color::White());
         eye->transform().SetLocalPosition({0.16f * side, 1.15f, -0.3f});
         eye->transform().SetLocalScale(Vec3(0.2f));
-        GameObject* pupil = CreatePrimitive(PrimitiveType::Sphere, "Pupil", &root->transform(), Color::Hex(0x23223A));
+        GameObject* pupil =
+            CreatePrimitive(PrimitiveType::Sphere, "Pupil", &root->transform(), Color::Hex(0x23223A));
         pupil->transform().SetLocalPosition({0.16f * side, 1.15f, -0.38f});
         pupil->transform().SetLocalScale(Vec3(0.09f));
     }

@@ -32,7 +32,10 @@ TEST(MeshTest, RecalculateNormalsFollowsTheWindingOfKnownTriangles) {
     const Case cases[] = {
         {"clockwise from above faces up", flat, {0, 1, 2}, {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}}},
         {"the other winding faces down", flat, {0, 2, 1}, {{0, -1, 0}, {0, -1, 0}, {0, -1, 0}}},
-        {"a wall facing the camera (-z)", {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}}, {0, 1, 2}, {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}}},
+        {"a wall facing the camera (-z)",
+         {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+         {0, 1, 2},
+         {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}}},
         // A roof folded along the z axis: one slope faces up-left, the other up-right; the ridge vertices
         // share both and get the normalised average (straight up).
         {"shared ridge averages both faces",

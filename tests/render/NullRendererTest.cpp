@@ -165,7 +165,9 @@ TEST_F(NullRendererTest, OverlayMisuseIsRefusedAndLogged) {
         bool pixels;
     };
     const std::vector<std::uint8_t> px(16, 0);
-    const Bad bad[] = {{"zero width", 0, 4, true}, {"negative height", 4, -1, true}, {"huge", 100000, 1, true},
+    const Bad bad[] = {{"zero width", 0, 4, true},
+                       {"negative height", 4, -1, true},
+                       {"huge", 100000, 1, true},
                        {"no pixels", 2, 2, false}};
     for (const Bad& b : bad) {
         EXPECT_EQ(r2d.CreateTexture(b.w, b.h, b.pixels ? px.data() : nullptr), 0u) << b.name;

@@ -90,8 +90,10 @@ void ExpectSceneLooksRight(const Image& img) {
     for (int y = 0; y < img.height; y += 16) {
         for (int x = 0; x < img.width; x += 16) {
             const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) +
-                                   static_cast<std::size_t>(x)) * 4;
-            const std::uint32_t key = img.rgba[i] >> 3 << 10 | img.rgba[i + 1] >> 3 << 5 | img.rgba[i + 2] >> 3;
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            const std::uint32_t key =
+                img.rgba[i] >> 3 << 10 | img.rgba[i + 1] >> 3 << 5 | img.rgba[i + 2] >> 3;
             if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
                 seen.push_back(key);
             }
@@ -193,7 +195,8 @@ TEST_F(WindowTest, SameMeshesDrawInOneCallAndEveryDrawIsCounted) {
     cam->AddComponent<Camera>();
     for (int i = 0; i < 40; ++i) {
         GameObject* b = CreatePrimitive(PrimitiveType::Box, "Box", nullptr, Color::Hex(0x336699 + i));
-        b->transform().SetPosition({static_cast<float>(i % 8) - 4.0f, 0.5f, static_cast<float>(i / 8) - 2.0f});
+        b->transform().SetPosition(
+            {static_cast<float>(i % 8) - 4.0f, 0.5f, static_cast<float>(i / 8) - 2.0f});
     }
     Frame();
     const RenderStats& st = Engine::GetService<Renderer>().lastFrameStats();
@@ -201,7 +204,8 @@ TEST_F(WindowTest, SameMeshesDrawInOneCallAndEveryDrawIsCounted) {
     EXPECT_EQ(st.drawCalls, 2) << "the background and one instanced draw for forty boxes in forty colours";
     EXPECT_EQ(st.triangles, 40 * 12);
 
-    CreatePrimitive(PrimitiveType::Sphere, "Ball")->GetComponent<MeshRenderer>()->material().outlineWidth = 0.05f;
+    CreatePrimitive(PrimitiveType::Sphere, "Ball")->GetComponent<MeshRenderer>()->material().outlineWidth =
+        0.05f;
     GameObject* ghost = CreatePrimitive(PrimitiveType::Sphere, "Ghost", nullptr, Color(1, 1, 1, 0.5f));
     ghost->transform().SetPosition({0, 1, 1});
     ghost->AddComponent<BlobShadow>();

@@ -22,22 +22,43 @@ double Now() {
 
 bool MapKey(SDL_Scancode sc, Key& out) {
     switch (sc) {
-        case SDL_SCANCODE_W: out = Key::W; return true;
-        case SDL_SCANCODE_A: out = Key::A; return true;
-        case SDL_SCANCODE_S: out = Key::S; return true;
-        case SDL_SCANCODE_D: out = Key::D; return true;
-        case SDL_SCANCODE_UP: out = Key::Up; return true;
-        case SDL_SCANCODE_DOWN: out = Key::Down; return true;
-        case SDL_SCANCODE_LEFT: out = Key::Left; return true;
-        case SDL_SCANCODE_RIGHT: out = Key::Right; return true;
-        case SDL_SCANCODE_SPACE: out = Key::Space; return true;
+        case SDL_SCANCODE_W:
+            out = Key::W;
+            return true;
+        case SDL_SCANCODE_A:
+            out = Key::A;
+            return true;
+        case SDL_SCANCODE_S:
+            out = Key::S;
+            return true;
+        case SDL_SCANCODE_D:
+            out = Key::D;
+            return true;
+        case SDL_SCANCODE_UP:
+            out = Key::Up;
+            return true;
+        case SDL_SCANCODE_DOWN:
+            out = Key::Down;
+            return true;
+        case SDL_SCANCODE_LEFT:
+            out = Key::Left;
+            return true;
+        case SDL_SCANCODE_RIGHT:
+            out = Key::Right;
+            return true;
+        case SDL_SCANCODE_SPACE:
+            out = Key::Space;
+            return true;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:  // the phone's back button
             out = Key::Escape;
             return true;
         case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: out = Key::Enter; return true;
-        default: return false;
+        case SDL_SCANCODE_KP_ENTER:
+            out = Key::Enter;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -61,8 +82,8 @@ bool TryCreate(const WindowOptions& o, int samples, SDL_Window*& window, SDL_GLC
     flags |= o.resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= o.highDpi ? SDL_WINDOW_ALLOW_HIGHDPI : 0;
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                              flags);
+    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                              o.height, flags);
     if (window == nullptr) {
         error = SDL_GetError();
         return false;
@@ -298,7 +319,8 @@ void Window::ReleaseAll() {
     std::array<int, kMaxFingers + 1> down{};
     int n = 0;
     for (const Touch& t : Input::touches()) {
-        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled && n < static_cast<int>(down.size())) {
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled &&
+            n < static_cast<int>(down.size())) {
             bool held = false;
             for (int i = 0; i < heldCount_; ++i) {
                 held = held || heldEnds_[static_cast<std::size_t>(i)].finger == t.fingerId;
