@@ -4,6 +4,7 @@
 // SDL's offscreen driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -260,22 +261,39 @@ void BM_ConeRefill(benchmark::State& state) {
 }
 BENCHMARK(BM_ConeRefill);
 
-// The window loop paced to 90 frames per second: the real time per frame should be 11.1 ms while the CPU
-// time stays small (it sleeps, it does not spin).
+// The window loop paced to 90 frames per second, with vsync off (0) and on (1): the real time per frame
+// should be 11.1 ms while the CPU time stays small (it sleeps, it does not spin). A real display's refresh
+// can only slow the loop down (to 60 on a 60 Hz screen); Xvfb has none.
 void BM_FramePacing(benchmark::State& state) {
     Engine::Reset();
     Time::SetTargetFrameRate(90);
+    const bool vsync = state.range(0) != 0;
+    // A driver without swap control never waits for a refresh: "off" is what it does anyway.
+    if (!g_window->SetVsync(vsync) && vsync) {
+        state.SkipWithError("this driver has no vsync");
+        return;
+    }
     g_window->WaitForNextFrame();
+    double worst = 0;
     for (auto _ : state) {
         g_window->PumpEvents();
-        benchmark::DoNotOptimize(g_window->WaitForNextFrame());
+        const float dt = g_window->WaitForNextFrame();
+        worst = std::max(worst, static_cast<double>(dt));
         g_window->SwapBuffers();
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["worst_frame_ms"] = worst * 1000.0;
+    g_window->SetVsync(false);
     Engine::Reset();
 }
-BENCHMARK(BM_FramePacing)->Iterations(180)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FramePacing)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("vsync")
+    ->Iterations(180)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

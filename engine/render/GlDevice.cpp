@@ -516,7 +516,7 @@ void GlDevice::Finish() const {
     glFinish();
 }
 
-bool GlDevice::ReadPixels(Image& out) const {
+bool GlDevice::ReadPixels(Picture& out) const {
     GLint vp[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, vp);
     const int w = width_ > 0 ? width_ : vp[2];

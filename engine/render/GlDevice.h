@@ -14,7 +14,7 @@
 
 namespace engine {
 
-struct Image;
+struct Picture;
 
 struct FrameUniforms {
     Mat4 viewProj{1.0f};
@@ -53,7 +53,7 @@ class GlDevice {
     void Clip2D(bool on, int x, int y, int w, int h);
     void Draw2D(std::span<const Renderer2D::Vertex> quadVertices, std::uint32_t texture);
 
-    bool ReadPixels(Image& out) const;
+    bool ReadPixels(Picture& out) const;
     void Finish() const;
 
     int drawCalls() const { return drawCalls_; }

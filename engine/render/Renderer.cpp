@@ -175,7 +175,7 @@ void Renderer::RequestScreenshot(std::string path) {
     screenshotPaths_.push_back(std::move(path));
 }
 
-bool Renderer::ReadFrame(Image& out) const {
+bool Renderer::ReadFrame(Picture& out) const {
     return device_ != nullptr && device_->ReadPixels(out);
 }
 

@@ -70,7 +70,7 @@ class Renderer final : public Service {
     // Writes the frame to a PNG at the end of this frame, after the overlay. Logs the outcome.
     void RequestScreenshot(std::string path);
     // Reads the frame drawn so far (rows from the top). False without graphics.
-    bool ReadFrame(Image& out) const;
+    bool ReadFrame(Picture& out) const;
     // Waits until the GPU has finished everything submitted (benchmarks: the frame's whole cost).
     void FinishGpu() const;
 
@@ -127,7 +127,7 @@ class Renderer final : public Service {
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
     std::vector<std::string> screenshotPaths_;
-    Image screenshot_;
+    Picture screenshot_;
 };
 
 }  // namespace engine

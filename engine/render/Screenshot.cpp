@@ -7,7 +7,7 @@
 
 namespace engine {
 
-Color Image::At(int x, int y) const {
+Color Picture::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) {
         return Color::Clear();
     }
@@ -16,7 +16,7 @@ Color Image::At(int x, int y) const {
     return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
 }
 
-bool WritePng(const std::string& path, const Image& image) {
+bool WritePng(const std::string& path, const Picture& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() <
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct Image {
+struct Picture {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;  // width × height × 4, top row first
@@ -20,6 +20,6 @@ struct Image {
 };
 
 // Writes the image as a PNG. False (logged) when the file cannot be written or the image is empty.
-bool WritePng(const std::string& path, const Image& image);
+bool WritePng(const std::string& path, const Picture& image);
 
 }  // namespace engine

@@ -58,7 +58,7 @@ TEST_F(DemoWindowTest, DrawsAVariedPicture) {
     for (int i = 0; i < 30; ++i) {
         Frame();
     }
-    engine::Image frame;
+    engine::Picture frame;
     ASSERT_TRUE(Engine::GetService<Renderer>().ReadFrame(frame));
     ASSERT_EQ(frame.width, 540);
     std::set<unsigned> colours;

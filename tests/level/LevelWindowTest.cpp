@@ -22,7 +22,7 @@ namespace {
 
 using engine::Color;
 using engine::Engine;
-using engine::Image;
+using engine::Picture;
 using engine::Vec3;
 
 class LevelWindow : public ::testing::Test {
@@ -49,9 +49,9 @@ class LevelWindow : public ::testing::Test {
         Engine::Reset();
         game::SimplePool::Release();
     }
-    Image Shoot(int level, int frames = 30) {
+    engine::Picture Shoot(int level, int frames = 30) {
         game::content::ShowLevelPreview(level);
-        Image img;
+        Picture img;
         for (int i = 0; i < frames; ++i) {
             window_.PumpEvents();
             Engine::Step(1.0f / 90.0f);
@@ -64,7 +64,7 @@ class LevelWindow : public ::testing::Test {
         engine::WritePng(std::string(LURKABOUT_LEVEL_SHOTS) + "/map" + std::to_string(level) + ".png", img);
         return img;
     }
-    static Color At(const Image& img, const Vec3& world) {
+    static Color At(const Picture& img, const Vec3& world) {
         const Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
         return img.AtScreen(static_cast<int>(p.x), static_cast<int>(p.y));
     }
@@ -80,7 +80,7 @@ bool Golden(const Color& c) {
 }
 
 TEST_F(LevelWindow, TheFirstLevelShowsFromAboveWithItsFirstKey) {
-    const Image img = Shoot(1);
+    const engine::Picture img = Shoot(1);
     ASSERT_GT(img.width, 0);
     auto map = game::content::MapLoader::LoadLevel(1).map;
     ASSERT_TRUE(map);
@@ -98,7 +98,7 @@ TEST_F(LevelWindow, TheFirstLevelShowsFromAboveWithItsFirstKey) {
 
 TEST_F(LevelWindow, LaterLevelsShowTheirHazards) {
     for (int level : {7, 12, 26, 50}) {
-        const Image img = Shoot(level);
+        const engine::Picture img = Shoot(level);
         ASSERT_GT(img.width, 0) << level;
         Engine::Reset();
         game::SimplePool::Release();

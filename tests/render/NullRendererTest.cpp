@@ -189,6 +189,6 @@ TEST_F(NullRendererTest, AScreenshotWithoutGraphicsSaysSoAndWritesNothing) {
     Engine::Step(0.01f);
     EXPECT_TRUE(log.Contains("no graphics"));
     EXPECT_FALSE(std::filesystem::exists(path));
-    Image img;
+    Picture img;
     EXPECT_FALSE(Engine::GetService<Renderer>().ReadFrame(img));
 }

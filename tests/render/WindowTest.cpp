@@ -25,7 +25,7 @@ Vec2 Project(const Vec3& world) {
     const Vec3 p = Camera::main()->WorldToScreenPoint(world);
     return {p.x, p.y};
 }
-Color At(const Image& img, const Vec2& screen) {
+Color At(const Picture& img, const Vec2& screen) {
     return img.AtScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
 }
 
@@ -51,10 +51,10 @@ class WindowTest : public ::testing::Test {
         Engine::Reset();
     }
     // Runs a frame and reads back what it drew (before the swap, as a screenshot does).
-    Image Frame() {
+    Picture Frame() {
         window_.PumpEvents();
         Engine::Step(kDt);
-        Image img;
+        Picture img;
         EXPECT_TRUE(Engine::GetService<Renderer>().ReadFrame(img));
         window_.SwapBuffers();
         return img;
@@ -82,7 +82,7 @@ std::string Describe(const Color& c) {
     return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
 
-void ExpectSceneLooksRight(const Image& img) {
+void ExpectSceneLooksRight(const Picture& img) {
     ASSERT_EQ(img.width, Screen::width());
     ASSERT_EQ(img.height, Screen::height());
     // Not one flat colour: count distinct colours on a coarse grid.
@@ -146,7 +146,7 @@ TEST_F(WindowTest, DrawsTheSceneWherePrimitivesAreProjectedAndSavesAScreenshot) 
     const auto path = std::filesystem::temp_directory_path() / "lurkabout_window_scene.png";
     std::filesystem::remove(path);
     Engine::GetService<Renderer>().RequestScreenshot(path.string());
-    const Image img = Frame();
+    const Picture img = Frame();
     ExpectSceneLooksRight(img);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_TRUE(IsPng(path));
@@ -176,7 +176,7 @@ TEST_F(WindowTest, ARunTimeMeshIsUploadedWhenChangedAndShowsItsNewShape) {
     // Turn the fan to point along +x instead: the floor ahead of it turns orange, the old spot clears.
     s.fanRenderer->transform().SetEulerAngles({0, 90, 0});
     demo::FillFan(*s.fan, {0, 0, 0}, 40, 0.6f, 4.5f, 8);  // same size: refilled in place
-    const Image img = Frame();
+    const Picture img = Frame();
     EXPECT_EQ(Engine::GetService<Renderer>().lastFrameStats().meshUploads, 1);
     const Color ahead = At(img, Project(s.fanOrigin + Vec3(3.0f, 0, 0)));
     const Color before = At(img, Project(s.fanOrigin + Vec3(0, 0, -3.0f)));
@@ -184,7 +184,7 @@ TEST_F(WindowTest, ARunTimeMeshIsUploadedWhenChangedAndShowsItsNewShape) {
     EXPECT_FALSE(IsOrange(before)) << Describe(before);
 
     s.fan->Clear();  // an emptied cone draws nothing
-    const Image cleared = Frame();
+    const Picture cleared = Frame();
     EXPECT_FALSE(IsOrange(At(cleared, Project(s.fanOrigin + Vec3(3.0f, 0, 0)))));
 }
 
@@ -243,7 +243,7 @@ TEST_F(WindowTest, TheOverlayDrawsOverTheSceneInSubmittedOrder) {
         }
     };
     Engine::GetService<UiPass>().tex = tex;
-    const Image img = Frame();
+    const Picture img = Frame();
     EXPECT_EQ(img.AtScreen(120, 120), Color::Red());
     EXPECT_EQ(img.AtScreen(175, 175), Color(0, 1, 0, 1));
     // Texture orientation: its first row is at the top of the quad.
