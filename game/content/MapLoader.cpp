@@ -1354,6 +1354,7 @@ void MapLoader::Build(GameObject& root, const std::shared_ptr<const MapData>& da
         AddNavBox(*o, engine::Vec3(0), engine::Vec3(1), engine::NavSourceKind::Obstacle);
     }
 
+    // The bake's own defaults fit the maps: its erosion keeps one-tile passages open.
     controller->nav_Surface = root.AddComponent<engine::NavMeshSurface>();
 }
 

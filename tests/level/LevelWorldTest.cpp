@@ -450,3 +450,33 @@ TEST_F(LevelWorld, BuildingTheSameMapTwiceGivesTheSameWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LevelWorld, TheHiderWalksUpARampOntoTheRaisedFloor) {
+    Fixture f;
+    // A raised block at rows 4–6 of column 4, reached from the south by a two-tile ramp rising north.
+    for (int y = 4; y <= 6; ++y) {
+        f.SetGround(4, y, "raised");
+    }
+    f.SetGround(4, 7, "ramp_n");
+    f.SetGround(4, 8, "ramp_n");
+    UseMap(1, f);
+    World().LoadMap();
+    InGameObject* hider = World().m_Char.Get();
+    hider->transform().SetPosition(Vec3(4.5f, 0.05f, -10.5f));
+    auto* cc = hider->GetComponent<engine::CharacterController>();
+    Frames(3);
+    for (int i = 0; i < 180; ++i) {
+        cc->Move(Vec3(0, -0.05f, 3.0f * kFrame));
+        Engine::Step(kFrame);
+        if (hider->transform().position().z > -5.0f) {
+            break;
+        }
+    }
+    const Vec3 at = hider->transform().position();
+    EXPECT_GT(at.z, -5.0f) << "stopped at z " << at.z;
+    EXPECT_NEAR(at.y, 1.0f, 0.15f);
+}
+
+}  // namespace
