@@ -317,26 +317,28 @@ class Parser {
     // The kind behind one cell of a tile layer (gid 0: nothing).
     const TileMeaning* Cell(const json& data, int i, std::string_view layer) {
         const json& raw = data[static_cast<std::size_t>(i)];
-        const std::string where = "layer " + Quoted(layer) + " tile (" + std::to_string(i % map_.width) +
-                                  ", " + std::to_string(i / map_.width) + ")";
+        auto where = [&] {
+            return "layer " + Quoted(layer) + " tile (" + std::to_string(i % map_.width) + ", " +
+                   std::to_string(i / map_.width) + ")";
+        };
         if (!raw.is_number_unsigned() && !raw.is_number_integer()) {
-            Fail(where, "bad gid " + raw.dump());
+            Fail(where(), "bad gid " + raw.dump());
         }
         const long long value = raw.get<long long>();
         if (value < 0 || value > 0xFFFFFFFFll) {
-            Fail(where, "bad gid " + raw.dump());
+            Fail(where(), "bad gid " + raw.dump());
         }
         const int gid = static_cast<int>(static_cast<std::uint32_t>(value) & ~kGidFlags);
         if (gid == 0) {
             return nullptr;
         }
         if (gid > maxGid_) {
-            Fail(where, "gid " + std::to_string(gid) + " is outside the tileset (1.." +
-                            std::to_string(maxGid_) + ")");
+            Fail(where(), "gid " + std::to_string(gid) + " is outside the tileset (1.." +
+                              std::to_string(maxGid_) + ")");
         }
         auto it = meanings_.find(gid);
         if (it == meanings_.end()) {
-            Fail(where, "gid " + std::to_string(gid) + " is a tile without a type");
+            Fail(where(), "gid " + std::to_string(gid) + " is a tile without a type");
         }
         return &it->second;
     }
@@ -585,7 +587,6 @@ class Parser {
         }
         std::stable_sort(map_.seekers.begin(), map_.seekers.end(),
                          [](const MapSeekerSpawn& a, const MapSeekerSpawn& b) { return a.order < b.order; });
-        map_.nextObjectId = 0;
     }
 
     void ReadObstacle(const json& o, const ObjectRef& ref) {
