@@ -260,9 +260,9 @@ TEST_F(WindowTest, TheOverlayDrawsOverTheSceneInSubmittedOrder) {
 
 TEST_F(WindowTest, MouseKeysFocusAndQuitReachTheEngine) {
     struct Listener final : Component {
-        int focusLost = 0, paused = 0;
+        int focusLost = 0, paused = 0, resumed = 0;
         void OnApplicationFocus(bool f) override { focusLost += f ? 0 : 1; }
-        void OnApplicationPause(bool p) override { paused += p ? 1 : 0; }
+        void OnApplicationPause(bool p) override { (p ? paused : resumed) += 1; }
     };
     auto* l = GameObject::Create("Listener")->AddComponent<Listener>();
     const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
@@ -311,12 +311,37 @@ TEST_F(WindowTest, MouseKeysFocusAndQuitReachTheEngine) {
     EXPECT_EQ(l->focusLost, 1);
     EXPECT_EQ(l->paused, 1);
     EXPECT_TRUE(window_.minimised());
+    w.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&w);
+    SDL_Event bg{};
+    bg.type = SDL_APP_WILLENTERBACKGROUND;  // a phone sending the app away
+    SDL_PushEvent(&bg);
+    bg.type = SDL_APP_DIDENTERFOREGROUND;
+    SDL_PushEvent(&bg);
+    window_.PumpEvents();
+    EXPECT_FALSE(window_.minimised());
+    EXPECT_EQ(l->paused, 2);
+    EXPECT_EQ(l->resumed, 2);
 
     SDL_Event q{};
     q.type = SDL_QUIT;
     SDL_PushEvent(&q);
     EXPECT_FALSE(window_.PumpEvents());
     EXPECT_TRUE(window_.quitRequested());
+}
+
+TEST_F(OffscreenWindowTest, ANewWindowSizeReachesTheScreenAndTheFrame) {
+    demo::Build();
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 600, 800);
+    window_.PumpEvents();
+    EXPECT_EQ(Screen::width(), 600);
+    EXPECT_EQ(Screen::height(), 800);
+    const Picture img = Frame();
+    EXPECT_EQ(img.width, 600);
+    EXPECT_EQ(img.height, 800);
+    // The projection follows the new shape: the primitives are still where the camera puts them.
+    const Color box = At(img, Project({2.5f, 1.0f, 1.0f}));
+    EXPECT_TRUE(IsRed(box)) << Describe(box);
 }
 
 TEST_F(WindowTest, TouchesGetTheirOwnFingersAfterTheMouse) {

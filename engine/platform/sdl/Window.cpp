@@ -213,6 +213,18 @@ void Window::UpdateScreen() {
     Screen::Set(drawableW_, drawableH_, dpi > 0 ? dpi : 1.0f);
 }
 
+bool Window::SetVsync(bool on) {
+    if (window_ == nullptr) {
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
+        Log(std::string("Window: cannot turn vsync ") + (on ? "on" : "off") + " (" + SDL_GetError() + ")");
+        return false;
+    }
+    options_.vsync = on;
+    return true;
+}
+
 void Window::SwapBuffers() {
     if (window_ != nullptr) {
         SDL_GL_SwapWindow(window_);

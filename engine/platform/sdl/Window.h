@@ -64,6 +64,8 @@ class Window {
     // minimised) and returns the real seconds since the previous frame, for Engine::Step.
     float WaitForNextFrame();
     void Close();
+    // Turns waiting for the display's refresh on swap on or off; false when the driver refuses.
+    bool SetVsync(bool on);
 
     bool isOpen() const { return window_ != nullptr; }
     bool quitRequested() const { return quit_; }
