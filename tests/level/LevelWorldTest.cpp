@@ -20,6 +20,7 @@
 #include "game/core/EventManagerWithParam.h"
 #include "game/level/GoldInGame.h"
 #include "game/level/GoldInGameSpawnPoint.h"
+#include "game/level/IEffectFlyer.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/KeyKey.h"
 #include "game/level/LevelLinks.h"
@@ -477,6 +478,36 @@ TEST_F(LevelWorld, TheHiderWalksUpARampOntoTheRaisedFloor) {
     const Vec3 at = hider->transform().position();
     EXPECT_GT(at.z, -5.0f) << "stopped at z " << at.z;
     EXPECT_NEAR(at.y, 1.0f, 0.15f);
+}
+
+}  // namespace
+
+namespace {
+
+// A coin flight as the level world sees it: it can be sent back early.
+class TestFlyer : public engine::Component, public game::IEffectFlyer {
+  public:
+    void Despawn() override {
+        ++despawns;
+        game::PrefabManager::DespawnPool(&gameObject());
+    }
+    static inline int despawns = 0;
+};
+
+TEST_F(LevelWorld, FlyersStillInTheAirAreSentBackAndTheListEmptied) {
+    TestFlyer::despawns = 0;
+    SimplePool::Preload(engine::Template{"Flyer", [](GameObject& root) { root.AddComponent<TestFlyer>(); }},
+                        3, "Flyer");
+    GameObject* flying = SimplePool::Spawn("Flyer", Vec3(0), engine::Quat(1, 0, 0, 0));
+    GameObject* landed = SimplePool::Spawn("Flyer", Vec3(0), engine::Quat(1, 0, 0, 0));
+    World().AddEffectFlyer(*flying->GetComponent<TestFlyer>());
+    World().AddEffectFlyer(*landed->GetComponent<TestFlyer>());
+    SimplePool::Despawn(landed);  // its flight ended and it went back by itself
+    World().RemoveEffectFlyer();
+    EXPECT_EQ(TestFlyer::despawns, 1);
+    EXPECT_FALSE(flying->activeSelf());
+    EXPECT_TRUE(World().m_IEffectFlyer.empty());
+    EXPECT_EQ(SimplePool::GetPoolingObjectCount("Flyer"), 3);
 }
 
 }  // namespace
