@@ -188,6 +188,36 @@ TEST_F(WindowTest, ARunTimeMeshIsUploadedWhenChangedAndShowsItsNewShape) {
     EXPECT_FALSE(IsOrange(At(cleared, Project(s.fanOrigin + Vec3(3.0f, 0, 0)))));
 }
 
+TEST_F(WindowTest, VertexColoursTintTheMaterialAndMissingNormalsStillDraw) {
+    // Looking straight down with the camera's up along +z: +x is on the right of the screen.
+    GameObject* cam = GameObject::Create("Camera");
+    cam->transform().SetPosition({0, 10, 0});
+    cam->transform().SetRotation(LookRotation({0, -1, 0}, {0, 0, 1}));
+    cam->AddComponent<Camera>();
+    auto quad = std::make_shared<Mesh>("quad");
+    quad->SetVertices(std::vector<Vec3>{{-2, 0, -2}, {-2, 0, 2}, {2, 0, 2}, {2, 0, -2}});
+    quad->SetTriangles(
+        std::vector<int>{0, 1, 2, 0, 2, 3});  // clockwise from above: faces up, no normals given
+    quad->SetColors(std::vector<Color>{Color::Red(), Color::Red(), Color(0, 0, 1, 1), Color(0, 0, 1, 1)});
+    GameObject* o = GameObject::Create("Quad");
+    o->AddComponent<MeshFilter>(quad);
+    Material m;
+    m.unlit = true;
+    m.color = Color(1, 1, 1, 1);
+    o->AddComponent<MeshRenderer>(m);
+    Picture img = Frame();
+    const Color left = At(img, Project({-1.8f, 0, 0}));
+    const Color right = At(img, Project({1.8f, 0, 0}));
+    EXPECT_TRUE(IsRed(left)) << Describe(left);
+    EXPECT_TRUE(IsBlue(right)) << Describe(right);
+
+    // The material colour multiplies: a green material leaves nothing of red or blue.
+    o->GetComponent<MeshRenderer>()->material().color = Color(0, 1, 0, 1);
+    img = Frame();
+    const Color dark = At(img, Project({-1.8f, 0, 0}));
+    EXPECT_LT(dark.r + dark.g + dark.b, 0.1f) << Describe(dark);
+}
+
 TEST_F(WindowTest, SameMeshesDrawInOneCallAndEveryDrawIsCounted) {
     GameObject* cam = GameObject::Create("Camera");
     cam->transform().SetPosition({0, 12, -12});
