@@ -975,7 +975,7 @@ void BuildGeometry(MapData& m) {
                 const Color light = hot ? palette::LavaHot : palette::WaterLight;
                 auto corner = [&](int cx, int cy) {
                     const float n = Noise(cx, cy);
-                    return engine::Lerp(base, light, n * n * (hot ? 0.9f : 0.6f));
+                    return engine::Lerp(base, light, hot ? n * n * 0.9f : n * 0.75f);
                 };
                 out.Top(x0, z0, x1, z1, MapHeights::Liquid + 0.12f, corner(x, y + 1), corner(x + 1, y + 1),
                         corner(x + 1, y), corner(x, y));
