@@ -1,5 +1,7 @@
 #include "game/content/LevelContent.h"
 
+#include "game/core/EventManager2.h"
+
 #include <algorithm>
 #include <string>
 
@@ -141,6 +143,8 @@ class MapPreview : public engine::Component {
 };
 
 void BuildMapPreview() {
+    // The managers the level world reaches for (the game flow among them) listen on the text-keyed bus.
+    GameObject::Create("EventBus")->AddComponent<EventManager2>();
     GameObject* world = GameObject::Create("InGameObjectsManager");
     world->AddComponent<InGameObjectsManager>();
     world->AddComponent<MapPreview>();
