@@ -1,0 +1,9 @@
+#pragma once
+// A seeker kind of its own class that behaves exactly as Enemy: its look is its template's.
+#include "game/enemy/Enemy.h"
+
+namespace game {
+
+class Enemy3 : public Enemy {};
+
+}  // namespace game
