@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Collider.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Find.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Random.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
@@ -20,6 +22,7 @@
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/KeyKey.h"
 #include "game/player/Character.h"
+#include "game/player/CharacterJoint.h"
 #include "game/profile/ProfileManager.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelInGame.h"
@@ -30,15 +33,28 @@ namespace {
 // A player looks at the home screen for a moment before pressing play.
 constexpr float kHomeWait = 0.6f;
 // Seconds between two plans of the way to the target.
-constexpr float kReplanSeconds = 0.25f;
-// Corners nearer than this count as reached (world units, x-z).
-constexpr float kCornerReached = 0.3f;
+constexpr float kReplanSeconds = 0.1f;
+// Corners nearer than this count as reached (world units, x-z). Small, so the hider rounds corners instead of
+// cutting them: the mesh keeps only a little more than the hider's radius from walls and ledges.
+constexpr float kCornerReached = 0.12f;
+// How far the bends of the way are moved out from what they bend round (world units).
+constexpr float kCornerClearance = 0.3f;
+// Further than this from the mesh, the hider first steps back onto it (world units, x-z).
+constexpr float kOffMesh = 0.15f;
 // Closer than this the bot heads straight for the target, whatever the mesh says (a door in a wall).
 constexpr float kStraightRange = 1.0f;
 // Moving less than this in kStuckWindow seconds while pushing counts as stuck.
-constexpr float kStuckDistance = 0.25f;
-constexpr float kStuckWindow = 0.8f;
-constexpr float kSidestepSeconds = 0.45f;
+constexpr float kStuckDistance = 0.3f;
+constexpr float kStuckWindow = 1.2f;
+// Seconds of the walk to a free spot when stuck, at most.
+constexpr float kEscapeSeconds = 1.5f;
+// Deadly ground nearer than this pushes the hider away (world units); what lies lower than kSurfaceHazardTop
+// is the catch-all under the map.
+constexpr float kHazardRange = 0.6f;
+constexpr float kSurfaceHazardTop = -1.0f;
+// Seekers and boxes within this gap ahead are passed around (world units).
+constexpr float kBlockerRange = 0.8f;
+constexpr float kHiderRadius = 0.32f;
 
 float FlatDistance(const engine::Vec3& a, const engine::Vec3& b) {
     return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
@@ -116,7 +132,8 @@ void AutoplayBot::OnLevelStart() {
     gold_ = BigNumber();
     path_.Clear();
     replanIn_ = 0;
-    stuckSeconds_ = sidestepSeconds_ = 0;
+    stuckSeconds_ = escapeSeconds_ = 0;
+    bestRemaining_ = 1e9f;
 }
 
 void AutoplayBot::OnGold(const BigNumber& gold) {
@@ -264,14 +281,20 @@ void AutoplayBot::Steer(Character& hider) {
     replanIn_ -= dt;
     if (replanIn_ <= 0 || FlatDistance(target, pathTarget_) > 0.01f) {
         engine::NavMesh::CalculatePath(at, target, engine::kAllNavAreas, path_);
+        WidenCorners();
         pathTarget_ = target;
         replanIn_ = kReplanSeconds;
     }
     engine::Vec3 heading = target;
-    if (FlatDistance(at, target) > kStraightRange) {
-        for (std::size_t i = 1; i < path_.corners.size(); ++i) {
-            if (FlatDistance(at, path_.corners[i]) > kCornerReached) {
-                heading = path_.corners[i];
+    engine::NavMeshHit onMesh;
+    if (engine::NavMesh::SamplePosition(at, onMesh, 1.0f, engine::kAllNavAreas) &&
+        FlatDistance(at, onMesh.position) > kOffMesh) {
+        // Pushed off the mesh (a ledge, a box): back onto it before following the way.
+        heading = onMesh.position;
+    } else if (FlatDistance(at, target) > kStraightRange) {
+        for (std::size_t i = 1; i < corners_.size(); ++i) {
+            if (FlatDistance(at, corners_[i]) > kCornerReached) {
+                heading = corners_[i];
                 break;
             }
         }
@@ -279,20 +302,32 @@ void AutoplayBot::Steer(Character& hider) {
     engine::Vec3 desired(heading.x - at.x, 0, heading.z - at.z);
     const float length = glm::length(desired);
     desired = length > 1e-4f ? desired / length : engine::Vec3(0);
+    desired = AvoidWhatIsInTheWay(at, desired, target);
 
-    // Stuck against something the mesh does not know (a pushed box): step aside for a moment.
-    if (sidestepSeconds_ > 0) {
-        sidestepSeconds_ -= dt;
-        desired = glm::normalize(desired + sidestepSign_ * engine::Vec3(desired.z, 0, -desired.x) * 1.5f);
-    } else {
-        stuckSeconds_ += dt;
-        if (stuckSeconds_ >= kStuckWindow) {
-            if (FlatDistance(at, lastPosition_) < kStuckDistance && glm::length(desired) > 0) {
-                sidestepSeconds_ = kSidestepSeconds;
-                sidestepSign_ = -sidestepSign_;
-            }
+    // No nearer to the target for a while (a seeker in a corridor, a box): a short walk to a free spot close
+    // by, from where the way may be open again.
+    const float remaining =
+        path_.status == engine::NavPathStatus::Invalid ? FlatDistance(at, target) : path_.Length();
+    if (escapeSeconds_ > 0) {
+        escapeSeconds_ -= dt;
+        engine::Vec3 away(escapeTo_.x - at.x, 0, escapeTo_.z - at.z);
+        if (glm::length(away) > kCornerReached) {
+            desired = AvoidWhatIsInTheWay(at, glm::normalize(away), escapeTo_);
+        } else {
+            escapeSeconds_ = 0;
+        }
+        if (escapeSeconds_ <= 0) {
+            bestRemaining_ = remaining;
             stuckSeconds_ = 0;
-            lastPosition_ = at;
+        }
+    } else if (remaining < bestRemaining_ - kStuckDistance) {
+        bestRemaining_ = remaining;
+        stuckSeconds_ = 0;
+    } else if ((stuckSeconds_ += dt) >= kStuckWindow) {
+        stuckSeconds_ = 0;
+        bestRemaining_ = remaining;
+        if (FindEscape(at)) {
+            escapeSeconds_ = kEscapeSeconds;
         }
     }
 
@@ -301,6 +336,174 @@ void AutoplayBot::Steer(Character& hider) {
         push = steering(SteeringQuery{at, target, desired, &path_});
     }
     PushStick({push.x, push.z});
+}
+
+bool AutoplayBot::FindEscape(const engine::Vec3& position) {
+    // Rays over the mesh start on it.
+    engine::NavMeshHit here;
+    const engine::Vec3 at = engine::NavMesh::SamplePosition(position, here, 1.0f, engine::kAllNavAreas)
+                                ? here.position
+                                : position;
+    // Of a few free spots in reach, the one furthest from the seekers: one that blocks the way is mostly one
+    // that is itself held up by the hider, and goes on once the hider makes room.
+    const auto roomFromSeekers = [](const engine::Vec3& p) {
+        float nearest = 3.0f;
+        for (const engine::Ref<InGameObject>& enemy : InGameObjectsManager::Instance()->m_Enemies) {
+            if (const InGameObject* e = enemy.Get(); e != nullptr && e->gameObject().activeInHierarchy()) {
+                nearest = std::min(nearest, FlatDistance(p, e->transform().position()));
+            }
+        }
+        return nearest;
+    };
+    bool found = false;
+    float best = -1;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const float heading = engine::Random::Range(0.0f, 6.2831853f);
+        const float reach = engine::Random::Range(1.2f, 3.0f);
+        const engine::Vec3 wanted = at + engine::Vec3(std::sin(heading), 0, std::cos(heading)) * reach;
+        engine::NavMeshHit spot;
+        if (!engine::NavMesh::SamplePosition(wanted, spot, 0.6f, engine::kAllNavAreas)) {
+            continue;
+        }
+        engine::NavMeshHit blocked;
+        if (engine::NavMesh::Raycast(at, spot.position, blocked, engine::kAllNavAreas)) {
+            continue;
+        }
+        const float score = roomFromSeekers(spot.position) + engine::Random::Range(0.0f, 0.3f);
+        if (score > best) {
+            best = score;
+            escapeTo_ = spot.position;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void AutoplayBot::WidenCorners() {
+    // The way bends round the corners of walls, ledges and water as tightly as the mesh allows, which is
+    // about the hider's own width: each bend is moved out, away from what it bends round, as far as the mesh
+    // lets.
+    corners_.assign(path_.corners.begin(), path_.corners.end());
+    for (std::size_t i = 1; i + 1 < path_.corners.size(); ++i) {
+        const engine::Vec3& c = path_.corners[i];
+        engine::Vec3 in = c - path_.corners[i - 1];
+        engine::Vec3 out = path_.corners[i + 1] - c;
+        in.y = out.y = 0;
+        if (glm::length(in) < 1e-4f || glm::length(out) < 1e-4f) {
+            continue;
+        }
+        engine::Vec3 outward = glm::normalize(in) - glm::normalize(out);
+        if (glm::length(outward) < 1e-3f) {
+            continue;
+        }
+        outward = glm::normalize(outward);
+        const engine::Vec3 wanted = c + outward * kCornerClearance;
+        engine::NavMeshHit hit;
+        corners_[i] = engine::NavMesh::Raycast(c, wanted, hit, engine::kAllNavAreas)
+                          ? (c + hit.position) * 0.5f
+                          : wanted;
+    }
+}
+
+void AutoplayBot::SeeTheMap() {
+    hazards_.clear();
+    blockers_.clear();
+    const MapController* map = InGameObjectsManager::Instance()->m_Map.Get();
+    seenMap_ = const_cast<MapController*>(map);
+    if (map == nullptr) {
+        return;
+    }
+    // What a player sees of the level: water, lava and deadly ground (not the catch-all under the map), and
+    // the boxes that lie about.
+    for (engine::BoxCollider* box : engine::FindObjectsOfType<engine::BoxCollider>()) {
+        const engine::GameObject& o = box->gameObject();
+        if (o.CompareTag(Character::kDeadColliderTag)) {
+            const engine::Vec3 scale = o.transform().lossyScale();
+            const engine::Vec3 centre = o.transform().TransformPoint(box->center());
+            const engine::Vec3 half = box->size() * scale * 0.5f;
+            if (centre.y + half.y > kSurfaceHazardTop) {
+                hazards_.push_back(
+                    {{centre.x - half.x, centre.z - half.z}, {centre.x + half.x, centre.z + half.z}});
+            }
+        } else if (o.CompareTag(CharacterJoint::kObstacleTag)) {
+            blockers_.emplace_back(&const_cast<engine::GameObject&>(o));
+        }
+    }
+}
+
+engine::Vec3 AutoplayBot::AvoidWhatIsInTheWay(const engine::Vec3& at, const engine::Vec3& desired,
+                                              const engine::Vec3& target) {
+    if (!seenMap_ || seenMap_.Get() != InGameObjectsManager::Instance()->m_Map.Get()) {
+        SeeTheMap();
+    }
+    if (glm::length(desired) < 1e-4f) {
+        return desired;
+    }
+    const engine::Vec2 p(at.x, at.z);
+    engine::Vec2 want(desired.x, desired.z);
+    // Deadly ground close by: no step towards it, and a nudge away, so the hider slides past along its edge.
+    for (const Hazard& h : hazards_) {
+        const engine::Vec2 closest = glm::clamp(p, h.min, h.max);
+        const float d = glm::length(p - closest);
+        if (d <= 1e-4f || d >= kHazardRange) {
+            continue;
+        }
+        const engine::Vec2 away = (p - closest) / d;
+        const float towards = -glm::dot(want, away);
+        if (towards > 0) {
+            want += away * towards;
+        }
+        want += away * (kHazardRange - d) / kHazardRange;
+    }
+    // A seeker or a box straight ahead, nearer than the target: passed on the side the way leans to.
+    const float toTarget = FlatDistance(at, target);
+    const auto goAround = [&](const engine::Vec3& centre, float radius) {
+        const engine::Vec2 to = engine::Vec2(centre.x, centre.z) - p;
+        const float distance = glm::length(to);
+        const float gap = distance - radius - kHiderRadius;
+        if (distance < 1e-4f || gap > kBlockerRange || distance > toTarget) {
+            return;
+        }
+        const engine::Vec2 ahead = to / distance;
+        const float wantLength = glm::length(want);
+        if (wantLength < 1e-4f || glm::dot(ahead, want / wantLength) < 0.5f) {
+            return;
+        }
+        // The side with room to pass: on the mesh and away from deadly ground; the way's own lean breaks
+        // ties.
+        engine::Vec2 side(-ahead.y, ahead.x);
+        const float reach = radius + kHiderRadius + 0.35f;
+        const auto room = [&](engine::Vec2 s) {
+            const engine::Vec3 pass(centre.x + s.x * reach, centre.y, centre.z + s.y * reach);
+            engine::NavMeshHit hit;
+            float score = engine::NavMesh::SamplePosition(pass, hit, 0.3f, engine::kAllNavAreas) &&
+                                  FlatDistance(hit.position, pass) < 0.1f
+                              ? 0.0f
+                              : -4.0f;
+            for (const Hazard& h : hazards_) {
+                const float d = glm::length(engine::Vec2(pass.x, pass.z) -
+                                            glm::clamp(engine::Vec2(pass.x, pass.z), h.min, h.max));
+                score -= std::max(0.0f, 1.0f - d) * 3.0f;
+            }
+            return score + (glm::dot(s, want) > 0 ? 0.5f : 0.0f);
+        };
+        if (room(-side) > room(side)) {
+            side = -side;
+        }
+        want = want / wantLength + side * (kBlockerRange - std::max(gap, 0.0f)) / kBlockerRange * 1.2f;
+    };
+    for (const engine::Ref<InGameObject>& enemy : InGameObjectsManager::Instance()->m_Enemies) {
+        if (const InGameObject* e = enemy.Get(); e != nullptr && e->gameObject().activeInHierarchy()) {
+            goAround(e->transform().position(), 0.45f);
+        }
+    }
+    for (const engine::Ref<engine::GameObject>& box : blockers_) {
+        if (const engine::GameObject* b = box.Get()) {
+            goAround(b->transform().position(), 0.6f);
+        }
+    }
+    const float length = glm::length(want);
+    return length > 1e-4f ? engine::Vec3(want.x / length, 0, want.y / length) : desired;
 }
 
 void AutoplayBot::PushStick(const engine::Vec2& push) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/nav/NavTypes.h"
+#include "engine/runtime/GameObject.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Service.h"
@@ -27,7 +28,8 @@ class Joystick;
 
 namespace game {
 class Character;
-}
+class MapController;
+}  // namespace game
 
 namespace game::autoplay {
 
@@ -91,6 +93,13 @@ class AutoplayBot final : public engine::Service {
     void Home();
     void Steer(Character& hider);
     engine::Vec3 TargetPosition() const;
+    // Bends the way around what the mesh does not know: deadly ground close by, seekers and boxes ahead.
+    engine::Vec3 AvoidWhatIsInTheWay(const engine::Vec3& at, const engine::Vec3& desired,
+                                     const engine::Vec3& target);
+    void SeeTheMap();
+    void WidenCorners();
+    // A free spot a little way off, reached in a straight line over the mesh.
+    bool FindEscape(const engine::Vec3& at);
     void PushStick(const engine::Vec2& push);
     void ReleaseStick();
 
@@ -119,16 +128,24 @@ class AutoplayBot final : public engine::Service {
     bool dropTouches_ = false;
 
     // Steering.
+    struct Hazard {
+        engine::Vec2 min, max;  // x-z
+    };
+    engine::Ref<MapController> seenMap_;
+    std::vector<Hazard> hazards_;
+    std::vector<engine::Ref<engine::GameObject>> blockers_;
     engine::Ref<engine::Joystick> stick_;
     bool stickDown_ = false;
     engine::Vec2 stickOrigin_{0, 0};
     engine::NavMeshPath path_;
+    std::vector<engine::Vec3> corners_;  // the path's corners, bends moved out
     engine::Vec3 pathTarget_{0, 0, 0};
     float replanIn_ = 0;
-    engine::Vec3 lastPosition_{0, 0, 0};
+    // Getting stuck: the shortest remaining way seen lately, and the walk to a free spot.
+    float bestRemaining_ = 1e9f;
     float stuckSeconds_ = 0;
-    float sidestepSeconds_ = 0;
-    float sidestepSign_ = 1;
+    float escapeSeconds_ = 0;
+    engine::Vec3 escapeTo_{0, 0, 0};
 };
 
 }  // namespace game::autoplay

@@ -164,9 +164,9 @@ void Dress(int id, GameObject& root) {
                  Color::Hex(0xFFF3E4));
             break;
         }
-        case 2: {  // Street Ninja: black suit, a skin-coloured eye slit, red headband with flying ends
-            const Model m = BuildBase(root, {Color::Hex(0x2B2D3A), Color::Hex(0x3C3F52), Color::Hex(0x2B2D3A),
-                                             Color::Hex(0x2B2D3A), Color::Hex(0x1C1D26)});
+        case 2: {  // Street Ninja: deep indigo suit, a skin-coloured eye slit, red headband with flying ends
+            const Model m = BuildBase(root, {Color::Hex(0x302C66), Color::Hex(0x423D85), Color::Hex(0x302C66),
+                                             Color::Hex(0x302C66), Color::Hex(0x1E1B42)});
             Part(m.head, PrimitiveType::Box, "EyeSlit", {0, 0.06f, 0.4f}, {0.72f, 0.26f, 0.1f}, kSkin);
             Part(m.head, PrimitiveType::Cylinder, "Headband", {0, 0.27f, 0}, {1.03f, 0.07f, 1.03f},
                  Color::Hex(0xE53935));
@@ -365,9 +365,15 @@ const engine::Sprite& Sprite(engine::BuiltinSprite id) {
     return engine::SpriteAtlas::Shared().Get(id);
 }
 
+// An element pinned to a point of its parent (fractions of the parent's rectangle), its middle `offset`
+// canvas units from that point.
 GameObject* UIObject(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size) {
     GameObject* o = GameObject::Create(name, parent != nullptr ? &parent->transform() : nullptr);
-    engine::RectOf(*o).Place(anchor, offset, size);
+    engine::RectTransform& rect = engine::RectOf(*o);
+    rect.SetAnchors(anchor, anchor);
+    rect.SetPivot({0.5f, 0.5f});
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(offset);
     return o;
 }
 
@@ -420,7 +426,7 @@ constexpr Color kPlayGreen = Color::Hex(0x43C35E);
 constexpr Color kShopOrange = Color::Hex(0xFF9F1C);
 constexpr Color kRoundBlue = Color::Hex(0x4C7DF0);
 
-// A rounded button with an icon (and a caption when given).
+// A rounded button with an icon, and a caption to the icon's right when given.
 engine::Button* IconButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
                            Color color, engine::BuiltinSprite icon, engine::Image** iconImage = nullptr,
                            std::string_view caption = {}, float captionSize = 60) {
@@ -429,8 +435,8 @@ engine::Button* IconButton(const char* name, GameObject* parent, Vec2 anchor, Ve
     auto* button = o->AddComponent<engine::Button>();
     const bool captioned = !caption.empty();
     const float iconSize = captioned ? size.y * 0.5f : std::min(size.x, size.y) * 0.56f;
-    GameObject* glyph = UIObject("Icon", o, {captioned ? 0.0f : 0.5f, 0.5f},
-                                 {captioned ? size.y * 0.55f : 0.0f, 6}, {iconSize, iconSize});
+    GameObject* glyph = captioned ? UIObject("Icon", o, {0, 0.5f}, {size.y * 0.5f, 4}, {iconSize, iconSize})
+                                  : UIObject("Icon", o, {0.5f, 0.5f}, {0, 4}, {iconSize, iconSize});
     engine::Image* image = AddImage(glyph, icon, kWhite);
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
@@ -438,26 +444,27 @@ engine::Button* IconButton(const char* name, GameObject* parent, Vec2 anchor, Ve
         *iconImage = image;
     }
     if (captioned) {
+        const float width = size.x - size.y * 0.95f;
         GameObject* text =
-            UIObject("Caption", o, {0.5f, 0.5f}, {size.y * 0.22f, 6}, {size.x - size.y * 0.9f, size.y});
+            UIObject("Caption", o, {0, 0.5f}, {size.y * 0.8f + width * 0.5f, 4}, {width, size.y});
         AddText(text, caption, captionSize, kWhite);
     }
     return button;
 }
 
-// A dark pill with an icon on its left and a value label.
+// A dark pill with an icon on its left and a value label beside it.
 engine::Text* Counter(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
                       engine::BuiltinSprite icon, std::string_view value, GameObject** holder) {
     GameObject* pill = UIObject(name, parent, anchor, offset, size);
     AddImage(pill, engine::BuiltinSprite::Panel, kPill, true);
-    GameObject* glyph =
-        UIObject("Icon", pill, {0, 0.5f}, {size.y * 0.58f, 0}, {size.y * 0.9f, size.y * 0.9f});
+    const float iconSize = size.y * 0.86f;
+    GameObject* glyph = UIObject("Icon", pill, {0, 0.5f}, {size.y * 0.5f, 0}, {iconSize, iconSize});
     engine::Image* image = AddImage(glyph, icon, kWhite);
     image->SetPreserveAspect(true);
+    const float width = size.x - size.y * 1.1f - 20;
     GameObject* text =
-        UIObject("Value", pill, {0, 0.5f}, {size.y * 1.15f, 2}, {size.x - size.y * 1.3f, size.y});
-    engine::RectOf(*text).SetPivot({0, 0.5f});
-    engine::Text* label = AddText(text, value, size.y * 0.56f, kWhite, true, engine::TextAnchor::MiddleLeft);
+        UIObject("Value", pill, {0, 0.5f}, {size.y * 1.05f + width * 0.5f, 2}, {width, size.y});
+    engine::Text* label = AddText(text, value, size.y * 0.56f, kWhite);
     *holder = pill;
     return label;
 }
@@ -500,11 +507,6 @@ void BuildHud() {
     hud->txt_GoldLevel = Counter("GoldLevel", content, {0.5f, 1}, {0, -120}, {300, 110},
                                  engine::BuiltinSprite::Coin, "0", &goldLevel);
     hud->g_GoldLevel = goldLevel;
-    // The counters pulse about their middle.
-    engine::RectOf(hud->txt_Keys->gameObject()).SetPivot({0.5f, 0.5f});
-    engine::RectOf(hud->txt_GoldLevel->gameObject()).SetPivot({0.5f, 0.5f});
-    hud->txt_Keys->SetAlignment(engine::TextAnchor::MiddleCenter);
-    hud->txt_GoldLevel->SetAlignment(engine::TextAnchor::MiddleCenter);
 
     hud->btn_Pause = IconButton("Pause", content, {1, 1}, {-110, -120}, {130, 130}, kRoundBlue,
                                 engine::BuiltinSprite::Pause);
@@ -533,7 +535,7 @@ void BuildHud() {
     options->SetActive(false);
     hud->g_SettingOption = options;
 
-    hud->btn_Outfit = IconButton("Shop", content, {0, 0}, {230, 560}, {320, 150}, kShopOrange,
+    hud->btn_Outfit = IconButton("Shop", content, {0, 0}, {230, 560}, {340, 140}, kShopOrange,
                                  engine::BuiltinSprite::Star, nullptr, "SHOP", 58);
     hud->g_Shop = &hud->btn_Outfit->gameObject();
     hud->btn_Play = IconButton("Play", content, {0.5f, 0}, {0, 330}, {600, 210}, kPlayGreen,
@@ -577,7 +579,7 @@ LoadingScreens BuildSubCanvas() {
     AddImage(loading, engine::BuiltinSprite::White, Color::Hex(0x4F7BEA));
     GameObject* glow = UIObject("Glow", loading, {0.5f, 0.62f}, {0, 0}, {1300, 1300});
     AddImage(glow, engine::BuiltinSprite::Circle, Color(1, 1, 1, 0.08f));
-    ShadowedText("Title", loading, {0.5f, 0.62f}, {0, 60}, {1000, 220}, "LURKABOUT", 170, kWhite);
+    ShadowedText("Title", loading, {0.5f, 0.62f}, {0, 60}, {1000, 220}, "LURKABOUT", 128, kWhite);
     ShadowedText("Tagline", loading, {0.5f, 0.62f}, {0, -110}, {1000, 90}, "sneak, grab the keys, slip out",
                  58, Color::Hex(0xDDE7FF));
     GameObject* track = UIObject("Bar", loading, {0.5f, 0}, {0, 420}, {760, 64});
@@ -628,8 +630,19 @@ void BuildInitScene() {
     BuildCamera("Main Camera");
 }
 
+// Far below the map, so that what the camera sees past the map's edges reads as open ground rather than sky.
+void BuildBackdrop() {
+    GameObject* ground =
+        engine::CreatePrimitive(PrimitiveType::Plane, "Backdrop", nullptr, Color::Hex(0x8CCB94));
+    ground->transform().SetPosition({0, -6, -10});
+    ground->transform().SetLocalScale({240, 1, 240});
+    engine::Material& m = ground->GetComponent<engine::MeshRenderer>()->material();
+    m.rim = 0;
+}
+
 void BuildPlayScene() {
     const CameraTuning tuning = CameraTuningData();
+    BuildBackdrop();
     GameObject* rig = BuildCamera("CameraRig");
     auto* cam = rig->AddComponent<CamController>();
     cam->tf_Owner = rig;

@@ -38,10 +38,10 @@ HiderTuning HiderTuningFor(int id);
 
 // What the tuning data says about the camera rig (section "camera").
 struct CameraTuning {
-    engine::Vec3 offset{0, 15, -11};  // v3_Offset
-    float smoothSpeed = 0.12f;        // m_SmoothSpd
-    engine::Vec3 rotation{50, 0, 0};  // the rig's fixed Euler angles, degrees
-    float fieldOfView = 60;           // vertical, degrees
+    engine::Vec3 offset{0, 16, -9.5f};  // v3_Offset
+    float smoothSpeed = 0.12f;          // m_SmoothSpd
+    engine::Vec3 rotation{58, 0, 0};    // the rig's fixed Euler angles, degrees
+    float fieldOfView = 60;             // vertical, degrees
 };
 CameraTuning CameraTuningData();
 

@@ -1,0 +1,115 @@
+#include "tests/play/WindowGame.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Primitives.h"
+#include "engine/ui/RectTransform.h"
+#include "game/level/PrefabManager.h"
+#include "tests/play/PlayHarness.h"
+
+namespace playwindow {
+
+namespace {
+engine::Vec2 Middle(engine::GameObject* o) {
+    return o != nullptr ? engine::RectOf(*o).ScreenRect().center() : engine::Vec2(-1);
+}
+game::PanelInGame* Hud() {
+    return engine::FindObjectOfType<game::PanelInGame>();
+}
+}  // namespace
+
+void BootGame(int level) {
+    game::content::RegisterPlayContent();
+    game::content::RegisterLevelContent();
+    engine::SceneManager::Register("Boot", playtest::BuildBoot);
+    engine::SceneManager::LoadScene("Boot");
+    game::ProfileManager::SetLevel(level);
+}
+
+bool PlaySceneReady() {
+    game::GameManager* flow = game::GameManager::Instance();
+    return engine::SceneManager::ActiveSceneName() == game::content::kPlayScene && !flow->IsChanging &&
+           flow->GetPanelInGame() != nullptr && engine::FindObjectOfType<game::Character>() != nullptr;
+}
+
+bool HomeShown() {
+    game::PanelInGame* hud = Hud();
+    return hud != nullptr && hud->g_Play && hud->g_Play->activeInHierarchy();
+}
+
+bool LevelRunning() {
+    return game::GameManager::Instance()->m_LevelStart;
+}
+
+engine::Vec2 PlayButton() {
+    return Middle(Hud()->g_Play.Get());
+}
+engine::Vec2 Caption() {
+    return Middle(&Hud()->txt_Level->gameObject());
+}
+engine::Vec2 Gold() {
+    return Middle(Hud()->g_Gold.Get());
+}
+engine::Vec2 SettingsButton() {
+    return Middle(Hud()->g_Setting.Get());
+}
+engine::Vec2 ShopButton() {
+    return Middle(Hud()->g_Shop.Get());
+}
+engine::Vec2 LoadingBar() {
+    return Middle(&game::GUIManager::Instance()->GetPanelLoading()->img_LoadingBar->gameObject());
+}
+std::string CaptionText() {
+    return Hud()->CaptionText();
+}
+std::string GoldText() {
+    return Hud()->txt_TotalGold->text();
+}
+
+engine::Vec3 HiderPosition() {
+    const game::Character* hider = engine::FindObjectOfType<game::Character>();
+    return hider != nullptr ? hider->transform().position() : engine::Vec3(0);
+}
+
+engine::Vec2 HiderOnScreen() {
+    const engine::Vec3 p =
+        engine::Camera::main()->WorldToScreenPoint(HiderPosition() + engine::Vec3(0, 0.6f, 0));
+    return {p.x, p.y};
+}
+
+}  // namespace playwindow
+
+namespace playwindow {
+
+std::vector<engine::Vec3> BuildLineup() {
+    game::content::RegisterPlayContent();
+    std::vector<engine::Vec3> at;
+    engine::GameObject* floor =
+        engine::CreatePrimitive(engine::PrimitiveType::Plane, "Floor", nullptr, engine::Color::Hex(0xF1E7D0));
+    floor->transform().SetLocalScale({30, 1, 30});
+    for (int id = 1; id <= game::content::kHiderCount; ++id) {
+        // Four to a row, the last one alone in the middle.
+        const int row = (id - 1) / 4;
+        const int column = (id - 1) % 4;
+        const float x = row == 3 ? 0.0f : (static_cast<float>(column) - 1.5f) * 1.35f;
+        const engine::Vec3 p{x + (row % 2 == 1 ? 0.3f : 0.0f), 0, static_cast<float>(row) * 1.7f};
+        const engine::Template* t = engine::Resources::Load(game::PrefabManager::CharPrefabPath(id));
+        engine::GameObject* hider = engine::Instantiate(*t, p, engine::FromEuler({0, 180, 0}));
+        // Still: no level runs, so the idle pose breathes.
+        (void)hider;
+        at.push_back(p);
+    }
+    engine::GameObject* camera = engine::GameObject::Create("Camera");
+    camera->transform().SetPosition({0.15f, 6.5f, -9.5f});
+    camera->transform().SetEulerAngles({27, 0, 0});
+    camera->AddComponent<engine::Camera>()->fieldOfView = 45;
+    return at;
+}
+
+}  // namespace playwindow
+
+namespace playwindow {
+engine::Vec2 ToScreen(const engine::Vec3& world) {
+    const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+}  // namespace playwindow

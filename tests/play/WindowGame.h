@@ -1,0 +1,38 @@
+#pragma once
+// The game side of the window tests, kept out of the files that include the renderer (its frame picture and
+// the UI's image share a name).
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Math.h"
+
+namespace playwindow {
+
+// Registers the content and loads the first scene; the profile is put on `level` before the first map loads.
+void BootGame(int level);
+// The play scene is up with its map, and no scene change is running.
+bool PlaySceneReady();
+bool HomeShown();
+bool LevelRunning();
+// Screen pixels (origin bottom-left) of the middle of a HUD element.
+engine::Vec2 PlayButton();
+engine::Vec2 Caption();
+engine::Vec2 Gold();
+engine::Vec2 SettingsButton();
+engine::Vec2 ShopButton();
+// The middle of the loading bar.
+engine::Vec2 LoadingBar();
+std::string CaptionText();
+std::string GoldText();
+engine::Vec3 HiderPosition();
+// The hider's position as the camera shows it (screen pixels).
+engine::Vec2 HiderOnScreen();
+
+}  // namespace playwindow
+
+namespace playwindow {
+// A lineup of the thirteen hiders facing the camera, in two rows; returns where each stands.
+std::vector<engine::Vec3> BuildLineup();
+// A world point as the active camera shows it (screen pixels).
+engine::Vec2 ToScreen(const engine::Vec3& world);
+}  // namespace playwindow

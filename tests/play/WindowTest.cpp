@@ -1,0 +1,235 @@
+// The game in a real window: what the home screen of level 2 looks like, a tap synthesised through SDL's
+// event queue on the play button, and the keyboard steering the hider. The pictures are kept in the build
+// folder (tests/play/shots) to look at.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "game/content/Tuning.h"
+#include "tests/play/WindowGame.h"
+
+namespace {
+
+using engine::Color;
+using engine::Engine;
+using engine::Vec2;
+
+constexpr float kDt = 1.0f / 90.0f;
+
+class PlayWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        engine::Input::Clear();
+        engine::WindowOptions o;
+        o.title = "Lurkabout play tests";
+        if (const char* d = std::getenv("LURKABOUT_TEST_VIDEO_DRIVER")) {
+            o.videoDriver = d;
+        }
+        ASSERT_TRUE(window_.Open(o));
+        ASSERT_TRUE(Engine::GetService<engine::Renderer>().InitGraphics());
+        engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
+        game::Tuning::Load();
+        data_ = std::filesystem::temp_directory_path() / ("lurkabout-window-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data_);
+        engine::SettingsStore::Options options;
+        options.directory = data_.string();
+        engine::SettingsStore::Open(options);
+        std::filesystem::create_directories(LURKABOUT_SHOTS);
+    }
+    void TearDown() override {
+        if (auto* r = Engine::FindService<engine::Renderer>()) {
+            r->ShutdownGraphics();
+        }
+        window_.Close();
+        Engine::Reset();
+        engine::Input::Clear();
+        engine::SettingsStore::Close();
+        std::filesystem::remove_all(data_);
+    }
+
+    void Frame() {
+        window_.PumpEvents();
+        Engine::Step(kDt);
+        window_.SwapBuffers();
+    }
+    void Seconds(float s) {
+        for (float t = 0; t < s; t += kDt) {
+            Frame();
+        }
+    }
+    bool Until(bool (*done)(), float limit) {
+        for (float t = 0; t < limit; t += kDt) {
+            if (done()) {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+    // Draws a frame, keeps its picture as shots/<name>.png and returns it.
+    engine::Picture Shot(const std::string& name) {
+        window_.PumpEvents();
+        Engine::Step(kDt);
+        engine::Picture picture;
+        EXPECT_TRUE(Engine::GetService<engine::Renderer>().ReadFrame(picture));
+        window_.SwapBuffers();
+        EXPECT_TRUE(engine::WritePng(std::string(LURKABOUT_SHOTS) + "/" + name + ".png", picture));
+        return picture;
+    }
+    // A left click at a screen pixel (origin bottom-left), as SDL would report it.
+    void Click(Vec2 pixel, Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.which = 0;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        // Window points, from the top.
+        const float scale =
+            static_cast<float>(window_.drawableWidth()) / static_cast<float>(engine::Screen::width());
+        e.button.x = static_cast<int>(pixel.x / scale);
+        e.button.y = static_cast<int>((static_cast<float>(engine::Screen::height()) - pixel.y) / scale);
+        SDL_PushEvent(&e);
+    }
+    void Key(SDL_Scancode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = key;
+        SDL_PushEvent(&e);
+    }
+    void BootToHome(int level) {
+        playwindow::BootGame(level);
+        ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
+        Seconds(1.2f);  // the camera's glide to the home view
+        ASSERT_TRUE(playwindow::HomeShown());
+    }
+
+    engine::Window window_;
+    std::filesystem::path data_;
+};
+
+Color At(const engine::Picture& picture, Vec2 p) {
+    return picture.AtScreen(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+bool Greenish(const Color& c) {
+    return c.g > c.r + 0.15f && c.g > c.b + 0.1f;
+}
+bool Orangeish(const Color& c) {
+    return c.r > 0.8f && c.g > 0.45f && c.b < 0.35f;
+}
+// Some near-white pixels in a box around p (white text).
+int WhiteAround(const engine::Picture& picture, Vec2 p, int half) {
+    int n = 0;
+    for (int dy = -half; dy <= half; dy += 2) {
+        for (int dx = -half * 3; dx <= half * 3; dx += 2) {
+            const Color c = picture.AtScreen(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+            n += c.r > 0.92f && c.g > 0.92f && c.b > 0.92f ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(PlayWindow, TheHomeScreenOfLevelTwoShowsItsCaptionGoldAndButtons) {
+    BootToHome(2);
+    EXPECT_EQ(playwindow::CaptionText(), "LEVEL2");
+    EXPECT_EQ(playwindow::GoldText(), "600");
+    const engine::Picture picture = Shot("home_level2");
+    ASSERT_EQ(picture.width, engine::Screen::width());
+    EXPECT_TRUE(Greenish(At(picture, playwindow::PlayButton() + Vec2(0, -30)))) << "the play button";
+    EXPECT_TRUE(Orangeish(At(picture, playwindow::ShopButton() + Vec2(0, -20)))) << "the shop button";
+    EXPECT_GT(WhiteAround(picture, playwindow::Caption(), 12), 20) << "the caption's letters";
+    EXPECT_GT(WhiteAround(picture, playwindow::Gold(), 8), 5) << "the gold amount";
+    // The hider stands in the middle of the picture, in front of the camera.
+    const Vec2 hider = playwindow::HiderOnScreen();
+    EXPECT_GT(hider.x, picture.width * 0.3f);
+    EXPECT_LT(hider.x, picture.width * 0.7f);
+    EXPECT_GT(hider.y, picture.height * 0.25f);
+    EXPECT_LT(hider.y, picture.height * 0.75f);
+}
+
+TEST_F(PlayWindow, TheLoadingScreenCoversTheStartWithItsBarHalfWay) {
+    playwindow::BootGame(1);
+    for (int i = 0; i < 24; ++i) {
+        Frame();
+    }
+    const engine::Picture picture = Shot("loading");
+    const Vec2 bar = playwindow::LoadingBar();
+    const Color filled = At(picture, {bar.x - 120, bar.y});
+    const Color empty = At(picture, {bar.x + 150, bar.y});
+    EXPECT_TRUE(filled.r > 0.9f && filled.g > 0.7f && filled.b < 0.4f) << "yellow fill on the left";
+    EXPECT_LT(empty.r, 0.6f) << "not yet on the right";
+}
+
+TEST_F(PlayWindow, ASynthesisedTapOnPlayStartsTheLevelAfterTheOneSecondGlide) {
+    BootToHome(2);
+    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONDOWN);
+    Frame();
+    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONUP);
+    Frame();
+    EXPECT_FALSE(playwindow::HomeShown()) << "the play layout at once";
+    const double pressed = engine::Time::timeAsDouble();
+    EXPECT_FALSE(playwindow::LevelRunning());
+    ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+    EXPECT_NEAR(engine::Time::timeAsDouble() - pressed, 1.0, 2 * kDt);
+    Shot("play_level2");
+}
+
+TEST_F(PlayWindow, TheWKeyRunsTheHiderUpTheScreen) {
+    BootToHome(2);
+    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONDOWN);
+    Frame();
+    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONUP);
+    ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+    const engine::Vec3 start = playwindow::HiderPosition();
+    const Vec2 startOnScreen = playwindow::HiderOnScreen();
+    Key(SDL_SCANCODE_W, true);
+    Seconds(0.6f);
+    Shot("running_level2");
+    Key(SDL_SCANCODE_W, false);
+    Seconds(0.2f);
+    const engine::Vec3 end = playwindow::HiderPosition();
+    EXPECT_GT(end.z - start.z, 1.5f) << "forward is +Z";
+    EXPECT_NEAR(end.x, start.x, 0.3f);
+    // The camera follows: the hider stays near where it was on the screen.
+    EXPECT_NEAR(playwindow::HiderOnScreen().y, startOnScreen.y, 80);
+}
+
+TEST_F(PlayWindow, TheThirteenHidersAreToldApartAtAGlance) {
+    const std::vector<engine::Vec3> spots = playwindow::BuildLineup();
+    engine::Screen::Set(engine::Screen::width(), engine::Screen::height());
+    Seconds(0.3f);
+    const engine::Picture picture = Shot("hiders");
+    // Each hider's own colours where its body is: no two the same.
+    std::vector<Color> bodies;
+    for (const engine::Vec3& p : spots) {
+        // The middle of the body, averaged over a few pixels.
+        const Vec2 c = playwindow::ToScreen(p + engine::Vec3(0, 0.62f, 0));
+        Color sum(0, 0, 0, 0);
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Color px = At(picture, c + Vec2(dx, dy));
+                sum = Color(sum.r + px.r / 25, sum.g + px.g / 25, sum.b + px.b / 25, 1);
+            }
+        }
+        bodies.push_back(sum);
+    }
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+            const float d = std::abs(bodies[i].r - bodies[j].r) + std::abs(bodies[i].g - bodies[j].g) +
+                            std::abs(bodies[i].b - bodies[j].b);
+            EXPECT_GT(d, 0.08f) << "hiders " << i + 1 << " and " << j + 1;
+        }
+    }
+}
+
+}  // namespace
