@@ -15,6 +15,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/content/Boot.h"
 #include "game/content/LevelContent.h"
+#include "game/enemy/Enemy.h"
 
 namespace app {
 namespace {
@@ -135,6 +136,7 @@ int Run(const Options& o, const char* argv0) {
     }
     SettingsStore::Open(SettingsStore::DefaultOptions(o.dataDir));
     game::content::RegisterAll();
+    game::Enemy::s_BlindForDebug = o.blindSeekers;
     if (o.demo) {
         RegisterDemoScene();
         SceneManager::LoadScene(kDemoScene);

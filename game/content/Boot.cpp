@@ -4,6 +4,7 @@
 #include "engine/runtime/Scene.h"
 #include "game/content/LevelContent.h"
 #include "game/content/PlayContent.h"
+#include "game/content/SeekerContent.h"
 #include "game/core/EventManager2.h"
 #include "game/core/Managers.h"
 #include "game/profile/ProfileBoot.h"
@@ -26,6 +27,7 @@ void BuildBootScene() {
 void RegisterAll() {
     engine::SceneManager::Register(kBootScene, BuildBootScene);
     RegisterPlayContent();
+    RegisterSeekerContent();
     // Last: it fills in stand-ins only where no area registered the real template.
     RegisterLevelContent();
 }
