@@ -16,7 +16,9 @@ void PanelLoading::SetFill(float fill) {
 
 void PanelLoading::Start() {
     if (engine::Text* version = txt_VersionCode.Get()) {
-        version->SetText("v" + std::string(kVersion));
+        std::string text = "v";
+        text += kVersion;
+        version->SetText(text);
     }
 }
 

@@ -55,6 +55,12 @@ engine::Vec2 SettingsButton() {
 engine::Vec2 ShopButton() {
     return Middle(Hud()->g_Shop.Get());
 }
+engine::Vec2 SoundButton() {
+    return Middle(&Hud()->btn_Sound->gameObject());
+}
+bool SettingsOpen() {
+    return Hud()->g_SettingOption->activeInHierarchy();
+}
 engine::Vec2 LoadingBar() {
     return Middle(&game::GUIManager::Instance()->GetPanelLoading()->img_LoadingBar->gameObject());
 }

@@ -20,6 +20,8 @@ engine::Vec2 Caption();
 engine::Vec2 Gold();
 engine::Vec2 SettingsButton();
 engine::Vec2 ShopButton();
+engine::Vec2 SoundButton();
+bool SettingsOpen();
 // The middle of the loading bar.
 engine::Vec2 LoadingBar();
 std::string CaptionText();

@@ -157,6 +157,21 @@ TEST_F(PlayWindow, TheHomeScreenOfLevelTwoShowsItsCaptionGoldAndButtons) {
     EXPECT_LT(hider.y, picture.height * 0.75f);
 }
 
+TEST_F(PlayWindow, TheSettingsButtonOpensTheSoundAndMusicToggles) {
+    BootToHome(2);
+    Click(playwindow::SettingsButton(), SDL_MOUSEBUTTONDOWN);
+    Frame();
+    Click(playwindow::SettingsButton(), SDL_MOUSEBUTTONUP);
+    Frame();
+    ASSERT_TRUE(playwindow::SettingsOpen());
+    Click(playwindow::SoundButton(), SDL_MOUSEBUTTONDOWN);
+    Frame();
+    Click(playwindow::SoundButton(), SDL_MOUSEBUTTONUP);
+    Frame();
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt("Sound", -1), 0);
+    Shot("settings_level2");
+}
+
 TEST_F(PlayWindow, TheLoadingScreenCoversTheStartWithItsBarHalfWay) {
     playwindow::BootGame(1);
     for (int i = 0; i < 24; ++i) {
