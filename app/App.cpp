@@ -68,6 +68,8 @@ int RunHeadless(const Options& o) {
     const float dt = static_cast<float>(o.dt);
     long frame = 0;
     for (; frame < limit && !engine::Engine::QuitRequested(); ++frame) {
+        // What a window's event pump does each frame: touches that ended last frame are forgotten.
+        engine::Input::BeginFrame();
         engine::Engine::Step(dt);
         if (frame == 0) {
             // A started application has the focus; a phone tells the game so after its first frame.
