@@ -39,9 +39,9 @@ class SilentOutput final : public AudioOutput {
             }
             const int frameBytes = (SDL_AUDIO_BITSIZE(wav.format) / 8) * std::max<int>(1, wav.channels);
             AudioClipAccess::SetLength(clip, wav.freq > 0 ? static_cast<float>(bytes) /
-                                                                 static_cast<float>(frameBytes) /
-                                                                 static_cast<float>(wav.freq)
-                                                           : 0.0f);
+                                                                static_cast<float>(frameBytes) /
+                                                                static_cast<float>(wav.freq)
+                                                          : 0.0f);
             SDL_FreeWAV(buffer);
             return true;
         }
