@@ -205,22 +205,7 @@ void EngineCore::DestroyTree(GameObject& o) {
         }
     }
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.destroying_) {
-            continue;
-        }
-        c.destroying_ = true;
-        if (c.enableCalled_) {
-            c.enableCalled_ = false;
-            RemoveFromUpdates(c);
-            c.OnDisable();
-        }
-        if (c.awoken_) {
-            c.OnDestroy();
-        }
-        if (c.routineCount_ > 0) {
-            routines.StopAllOf(c);
-        }
+        TearDown(*o.components_[i]);
     }
     for (auto& c : o.components_) {
         Registry::Kill(*c);
@@ -242,8 +227,10 @@ void EngineCore::DestroyNow(GameObject& o) {
     DestroyTree(o);
 }
 
-void EngineCore::DestroyNow(Component& c) {
-    if (c.destroying_ || !c.IsAlive()) {
+// OnDisable (if enabled), OnDestroy (if it ever woke), its routines stopped. Its handles stay valid until the
+// caller kills them, so the callbacks can still reach the object.
+void EngineCore::TearDown(Component& c) {
+    if (c.destroying_) {
         return;
     }
     c.destroying_ = true;
@@ -258,6 +245,13 @@ void EngineCore::DestroyNow(Component& c) {
     if (c.routineCount_ > 0) {
         routines.StopAllOf(c);
     }
+}
+
+void EngineCore::DestroyNow(Component& c) {
+    if (c.destroying_ || !c.IsAlive()) {
+        return;
+    }
+    TearDown(c);
     Registry::Kill(c);
     auto& list = c.owner_->components_;
     for (auto it = list.begin(); it != list.end(); ++it) {

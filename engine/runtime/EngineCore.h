@@ -100,6 +100,7 @@ class EngineCore {
     void RemoveFromUpdates(Component& c);
     void CompactUpdates();
     void DestroyTree(GameObject& o);
+    void TearDown(Component& c);
 };
 
 }  // namespace engine
