@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "engine/nav/NavMesh.h"
@@ -26,34 +27,57 @@ constexpr float kTau = 6.2831853f;
 // Where a seeker's eye is, above its feet: the cones are seen from there.
 constexpr float kEyeHeight = 0.35f;
 // Seekers farther than this leave the bot's own steering alone (world units).
-constexpr float kCalmDistance = 6.0f;
-// How much further than its drawn edge a cone is kept clear of: a replan's worth of running and a turn.
+constexpr float kCalmDistance = 7.5f;
+// The hider's running speed as it really goes (turns, brushing walls), world units per second, and the
+// seconds of sight that complete a catch.
+constexpr float kRunSpeed = 4.0f;
+constexpr float kCatchSeconds = 1.2f;
+// The rules a player learns: within this a seeker gives chase (world units); behind a wall it has to come
+// round first, so only nearer than kChaseHidden is that a worry.
+constexpr float kChaseRange = 3.5f;
+constexpr float kChaseUnsafe = 3.9f;
+constexpr float kChaseHidden = 2.5f;
+// How much farther than its drawn edge a cone is kept clear of: a replan's worth of running and a turn.
 constexpr float kInstantReachMargin = 0.8f;
 constexpr float kInstantAngleMargin = 18.0f;
 constexpr float kReachMargin = 0.5f;
 constexpr float kAngleMargin = 12.0f;
-// A seeker that turns to chase within this (its chase radius and a little) is worth a detour.
-constexpr float kChaseRange = 3.8f;
-// Hider and seeker on the same floor (world units of height).
+// A zombie standing still may turn to any side at any moment: nearer than its reach and this is no place to
+// be (world units).
+constexpr float kInstantDiscMargin = 0.6f;
+// Hider and zombie on the same floor (world units of height).
 constexpr float kSameFloor = 0.6f;
+// Seekers are expected to walk on as they walk now for this long (seconds); a zombie's leg is followed to
+// its end (at most kLegSeconds).
+constexpr float kPredictSeconds = 1.0f;
+constexpr float kLegSeconds = 2.0f;
 // The costs of a cell, on top of its length.
-constexpr float kInstantConeCost = 400.0f;
-constexpr float kInstantNearCost = 25.0f;
+constexpr float kHardCost = 400.0f;
+constexpr float kInstantNearCost = 30.0f;
 constexpr float kInstantNearSlope = 40.0f;
 constexpr float kConeCost = 40.0f;
-constexpr float kChaseCost = 15.0f;
+constexpr float kChaseCost = 40.0f;
+constexpr float kChaseHiddenCost = 8.0f;
 constexpr float kEdgeCost = 1.5f;
-// Seconds looked ahead along a walking zombie's way.
-constexpr float kLookAhead = 0.7f;
+// How far ahead the way must be clear before setting off (world units).
+constexpr float kClearAhead = 7.0f;
 // The way is followed towards its cell this far ahead (world units).
 constexpr float kCarrot = 1.0f;
-// Waits before going anyway: for a zombie's cone, for another seeker's (seconds).
-constexpr float kInstantPatience = 8.0f;
-constexpr float kPatience = 1.5f;
-constexpr float kChasePatience = 4.0f;
-constexpr float kBoldSeconds = 1.5f;
+// Seconds of waiting for a clear way before going anyway, and how long "anyway" lasts.
+constexpr float kPatience = 12.0f;
+constexpr float kBoldSeconds = 2.5f;
+// A dash: a run to a target this close that the fullest meter in view cannot fill on the way.
+constexpr float kDashRange = 2.5f;
+constexpr float kDashMeter = 0.85f;
 // Closer than this the target is run at straight (world units).
 constexpr float kStraightRange = 0.8f;
+// Seconds without coming nearer the target before caution gives way, and of the bot's own steering after
+// three such stalls.
+constexpr float kStallSeconds = 15.0f;
+constexpr float kDeferSeconds = 4.0f;
+// The eight neighbours of a cell: four sides, then four corners.
+constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
+constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
 
 float Flat(const engine::Vec3& a, const engine::Vec3& b) {
     return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
@@ -65,10 +89,16 @@ engine::Vec3 FlatUnit(const engine::Vec3& v) {
     return l > 1e-5f ? f / l : engine::Vec3(0);
 }
 
-// Unsigned angle between two flat directions, degrees.
+// Unsigned angle between two flat unit directions, degrees.
 float FlatAngle(const engine::Vec3& a, const engine::Vec3& b) {
     const float dot = std::clamp(a.x * b.x + a.z * b.z, -1.0f, 1.0f);
     return std::acos(dot) * kRadToDeg;
+}
+
+bool InConeOf(const engine::Vec3& at, const engine::Vec3& from, const engine::Vec3& heading, float reach,
+              float halfAngle) {
+    const float d = Flat(at, from);
+    return d < reach && (d < 1e-4f || FlatAngle(heading, FlatUnit(at - from)) < halfAngle);
 }
 }  // namespace
 
@@ -88,6 +118,7 @@ void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
     const std::size_t n = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
     height_.assign(n, std::numeric_limits<float>::quiet_NaN());
     cost_.assign(n, 0.0f);
+    safe_.assign(n, 0);
     g_.assign(n, 0.0f);
     from_.assign(n, -1);
     closed_.assign(n, 0);
@@ -105,6 +136,7 @@ void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
         }
     }
     edge_.assign(n, 0);
+    links_.assign(n, 0);
     for (int z = 0; z < nz_; ++z) {
         for (int x = 0; x < nx_; ++x) {
             for (int dz = -1; dz <= 1; ++dz) {
@@ -115,6 +147,39 @@ void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
                         edge_[static_cast<std::size_t>(z * nx_ + x)] = 1;
                     }
                 }
+            }
+        }
+    }
+    // Steps between neighbours: both walkable, no corner cut, and where floors meet (a ramp's side, a ledge)
+    // only where the mesh itself joins them.
+    for (int z = 0; z < nz_; ++z) {
+        for (int x = 0; x < nx_; ++x) {
+            const int c = z * nx_ + x;
+            const float hc = height_[static_cast<std::size_t>(c)];
+            if (std::isnan(hc)) {
+                continue;
+            }
+            for (int k = 0; k < 8; ++k) {
+                const int xx = x + kDx[k], zz = z + kDz[k];
+                if (xx < 0 || zz < 0 || xx >= nx_ || zz >= nz_) {
+                    continue;
+                }
+                const int nb = zz * nx_ + xx;
+                const float hn = height_[static_cast<std::size_t>(nb)];
+                if (std::isnan(hn) || std::fabs(hn - hc) > 0.35f) {
+                    continue;
+                }
+                if (k >= 4 && (std::isnan(height_[static_cast<std::size_t>(z * nx_ + xx)]) ||
+                               std::isnan(height_[static_cast<std::size_t>(zz * nx_ + x)]))) {
+                    continue;
+                }
+                if (std::fabs(hn - hc) > 0.02f || edge_[static_cast<std::size_t>(c)] != 0) {
+                    engine::NavMeshHit hit;
+                    if (mesh.Raycast(CellCenter(c), CellCenter(nb), hit, engine::NavMesh::AllAreas)) {
+                        continue;
+                    }
+                }
+                links_[static_cast<std::size_t>(c)] |= static_cast<std::uint8_t>(1u << k);
             }
         }
     }
@@ -134,6 +199,38 @@ engine::Vec3 SeekerAvoidance::CellCenter(int cell) const {
     const float h = height_[static_cast<std::size_t>(cell)];
     return origin_ + engine::Vec3((static_cast<float>(x) + 0.5f) * kCell, std::isnan(h) ? 0.0f : h,
                                   (static_cast<float>(z) + 0.5f) * kCell);
+}
+
+bool SeekerAvoidance::Walkable(const engine::Vec3& at) const {
+    const int c = CellOf(at);
+    return c >= 0 && !std::isnan(height_[static_cast<std::size_t>(c)]);
+}
+
+// The nearest walkable cell to a point (the hider may brush a wall, the target hover over a ledge).
+int SeekerAvoidance::Settle(const engine::Vec3& p) const {
+    const int c = CellOf(p);
+    if (c >= 0 && !std::isnan(height_[static_cast<std::size_t>(c)])) {
+        return c;
+    }
+    int best = -1;
+    float bestD = 1e9f;
+    const int cx = static_cast<int>(std::floor((p.x - origin_.x) / kCell));
+    const int cz = static_cast<int>(std::floor((p.z - origin_.z) / kCell));
+    for (int dz = -3; dz <= 3; ++dz) {
+        for (int dx = -3; dx <= 3; ++dx) {
+            const int x = cx + dx, z = cz + dz;
+            if (x < 0 || z < 0 || x >= nx_ || z >= nz_ ||
+                std::isnan(height_[static_cast<std::size_t>(z * nx_ + x)])) {
+                continue;
+            }
+            const float d = Flat(CellCenter(z * nx_ + x), p);
+            if (d < bestD) {
+                bestD = d;
+                best = z * nx_ + x;
+            }
+        }
+    }
+    return best;
 }
 
 // ---- What the seekers threaten
@@ -164,7 +261,12 @@ void SeekerAvoidance::See(float dt) {
     watchers_.swap(seen);
 }
 
-bool SeekerAvoidance::Visible(const Watcher& w, const engine::Vec3& at) const {
+bool SeekerAvoidance::Visible(const Watcher& w, const engine::Vec3& at, bool exact) const {
+    if (exact) {
+        // As the seekers look: from the eye to the feet, past the walls.
+        return !engine::Physics::Linecast(w.position + engine::Vec3(0, kEyeHeight, 0), at,
+                                          content::Layers::SightBlockers);
+    }
     if (w.depth.empty()) {
         return true;
     }
@@ -174,124 +276,86 @@ bool SeekerAvoidance::Visible(const Watcher& w, const engine::Vec3& at) const {
         a += kTau;
     }
     const int i = static_cast<int>(a / kTau * kRays) % kRays;
-    const int j = (i + 1) % kRays;
-    // The farther of the two rays either side: better to fear a sliver behind a corner than to miss one.
-    return d < std::max(w.depth[static_cast<std::size_t>(i)], w.depth[static_cast<std::size_t>(j)]) + 0.3f;
+    // The farthest of the rays around: better to fear a sliver behind a corner than to miss one.
+    float far = 0;
+    for (int k = -1; k <= 2; ++k) {
+        far = std::max(far, w.depth[static_cast<std::size_t>((i + k + kRays) % kRays)]);
+    }
+    return d < far + 0.4f;
 }
 
-float SeekerAvoidance::WatcherDanger(const Watcher& w, const engine::Vec3& at, const engine::Vec3& from,
-                                     bool coneOnly) const {
-    if (w.instant && std::fabs(at.y - w.position.y) > kSameFloor) {
-        return 0;
-    }
-    const float d = Flat(at, from);
-    if (d > std::max(w.reach, kChaseRange) + 1.5f || !Visible(w, at)) {
-        return 0;
-    }
-    const float angle = d > 1e-4f ? FlatAngle(w.forward, FlatUnit(at - from)) : 0.0f;
-    float cost = 0;
-    if (w.instant) {
-        if (d < w.reach + kInstantReachMargin && angle < w.halfAngle + kInstantAngleMargin) {
-            cost += kInstantConeCost;
-        }
-        // Walking: where its cone is about to sweep.
+SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float seconds, bool exact) const {
+    Threat t;
+    for (const Watcher& w : watchers_) {
         const float speed = glm::length(w.velocity);
-        if (speed > 0.3f) {
-            const engine::Vec3 ahead = from + w.velocity * kLookAhead;
-            const float d2 = Flat(at, ahead);
-            const engine::Vec3 heading = w.velocity / speed;
-            if (d2 < w.reach + kInstantReachMargin &&
-                (d2 < 1e-4f ||
-                 FlatAngle(heading, FlatUnit(at - ahead)) < w.halfAngle + kInstantAngleMargin)) {
-                cost += kInstantConeCost;
-            }
-        }
-        if (!coneOnly && d < w.reach + kInstantReachMargin) {
-            // It may turn at any moment.
-            cost += kInstantNearCost + kInstantNearSlope * (1.0f - d / (w.reach + kInstantReachMargin));
-        }
-        return coneOnly && cost < kInstantConeCost ? 0 : cost;
-    }
-    if (d < w.reach + kReachMargin && angle < w.halfAngle + kAngleMargin) {
-        cost += kConeCost;
-    }
-    if (!coneOnly && d < kChaseRange) {
-        cost += kChaseCost;
-    }
-    return cost;
-}
-
-float SeekerAvoidance::Danger(const engine::Vec3& at) const {
-    float cost = 0;
-    for (const Watcher& w : watchers_) {
-        cost += WatcherDanger(w, at, w.position, false);
-    }
-    return cost;
-}
-
-bool SeekerAvoidance::InCone(const engine::Vec3& at, bool anyCone) const {
-    for (const Watcher& w : watchers_) {
-        if (!anyCone && !w.instant) {
+        const bool walking = speed > 0.3f;
+        const engine::Vec3 heading = walking ? w.velocity / speed : w.forward;
+        const engine::Vec3 pos = w.position + w.velocity * std::min(seconds, kPredictSeconds);
+        const float d = Flat(at, pos);
+        if (d > std::max(w.reach, kChaseUnsafe) + 2.5f) {
             continue;
         }
-        if (WatcherDanger(w, at, w.position, true) > 0) {
-            return true;
+        const bool visible = Visible(w, at, exact);
+        if (w.instant) {
+            if (std::fabs(at.y - w.position.y) > kSameFloor || !visible) {
+                continue;
+            }
+            bool hard = seconds <= 0 && InConeOf(at, w.position, w.forward, w.reach + kInstantReachMargin,
+                                                 w.halfAngle + kInstantAngleMargin);
+            // Walking: its cone sweeps along the rest of its leg.
+            for (float s = seconds; walking && !hard && s <= std::max(seconds, kLegSeconds) + 0.01f;
+                 s += 0.4f) {
+                hard = InConeOf(at, w.position + w.velocity * std::min(s, kLegSeconds), heading,
+                                w.reach + kInstantReachMargin, w.halfAngle + kInstantAngleMargin);
+            }
+            if (hard) {
+                t.hard = t.unsafe = true;
+                t.cost += kHardCost;
+            }
+            if (d < w.reach + kInstantDiscMargin) {
+                t.unsafe = true;
+                t.cost += kInstantNearCost + kInstantNearSlope * (1.0f - d / (w.reach + kInstantDiscMargin));
+            }
+            continue;
+        }
+        if (visible && InConeOf(at, pos, heading, w.reach + kReachMargin, w.halfAngle + kAngleMargin)) {
+            t.unsafe = true;
+            t.cost += kConeCost;
+        }
+        if (visible && d < kChaseUnsafe) {
+            t.unsafe = true;
+            t.cost += kChaseCost * (1.0f - 0.5f * d / kChaseUnsafe);
+        } else if (d < kChaseRange + 0.3f) {
+            t.cost += kChaseHiddenCost;
+            t.unsafe = t.unsafe || d < kChaseHidden;
         }
     }
-    return false;
+    return t;
 }
 
 // ---- The way
 
-bool SeekerAvoidance::Plan(const engine::Vec3& from, const engine::Vec3& to) {
-    path_.clear();
-    const auto walkable = [this](int c) {
-        return c >= 0 && !std::isnan(height_[static_cast<std::size_t>(c)]);
-    };
-    // The nearest walkable cell to a point (the hider may brush a wall, the target hover over a ledge).
-    const auto settle = [&](const engine::Vec3& p) {
-        int best = -1;
-        float bestD = 1e9f;
-        const int c = CellOf(p);
-        if (walkable(c)) {
-            return c;
-        }
-        const int cx = static_cast<int>(std::floor((p.x - origin_.x) / kCell));
-        const int cz = static_cast<int>(std::floor((p.z - origin_.z) / kCell));
-        for (int dz = -3; dz <= 3; ++dz) {
-            for (int dx = -3; dx <= 3; ++dx) {
-                const int x = cx + dx, z = cz + dz;
-                if (x < 0 || z < 0 || x >= nx_ || z >= nz_ || !walkable(z * nx_ + x)) {
-                    continue;
-                }
-                const float d = Flat(CellCenter(z * nx_ + x), p);
-                if (d < bestD) {
-                    bestD = d;
-                    best = z * nx_ + x;
-                }
-            }
-        }
-        return best;
-    };
-    const int start = settle(from), goal = settle(to);
-    if (start < 0 || goal < 0) {
+bool SeekerAvoidance::Plan(const engine::Vec3& from, const engine::Vec3& to, bool toSafety,
+                           std::vector<int>& out) {
+    out.clear();
+    const int start = Settle(from);
+    const int goal = toSafety ? -1 : Settle(to);
+    if (start < 0 || (!toSafety && goal < 0)) {
         return false;
     }
     std::fill(closed_.begin(), closed_.end(), 0);
     std::fill(from_.begin(), from_.end(), -1);
     std::fill(g_.begin(), g_.end(), std::numeric_limits<float>::infinity());
     open_.clear();
-    const engine::Vec3 goalAt = CellCenter(goal);
-    const auto heuristic = [&](int c) { return Flat(CellCenter(c), goalAt); };
+    const engine::Vec3 goalAt = toSafety ? from : CellCenter(goal);
+    const auto heuristic = [&](int c) { return toSafety ? 0.0f : Flat(CellCenter(c), goalAt); };
     const auto push = [this](float f, int c) {
         open_.emplace_back(f, c);
         std::push_heap(open_.begin(), open_.end(), std::greater<>());
     };
     g_[static_cast<std::size_t>(start)] = 0;
     push(heuristic(start), start);
-    static constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
-    static constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
-    bool found = false;
+    int reached = -1;
     while (!open_.empty()) {
         std::pop_heap(open_.begin(), open_.end(), std::greater<>());
         const int c = open_.back().second;
@@ -300,27 +364,34 @@ bool SeekerAvoidance::Plan(const engine::Vec3& from, const engine::Vec3& to) {
             continue;
         }
         closed_[static_cast<std::size_t>(c)] = 1;
-        if (c == goal) {
-            found = true;
+        if (toSafety ? c != start && safe_[static_cast<std::size_t>(c)] != 0 : c == goal) {
+            reached = c;
             break;
         }
         const int cx = c % nx_, cz = c / nx_;
-        const float hc = height_[static_cast<std::size_t>(c)];
         for (int k = 0; k < 8; ++k) {
             const int x = cx + kDx[k], z = cz + kDz[k];
             if (x < 0 || z < 0 || x >= nx_ || z >= nz_) {
                 continue;
             }
             const int n = z * nx_ + x;
-            if (!walkable(n) || std::fabs(height_[static_cast<std::size_t>(n)] - hc) > 0.35f) {
+            if (!Linked(c, k)) {
                 continue;
             }
-            if (k >= 4 && (!walkable(cz * nx_ + x) || !walkable(z * nx_ + cx))) {
-                continue;  // no corner cutting
-            }
             const float step = (k >= 4 ? 1.41421356f : 1.0f) * kCell;
-            const float g =
-                g_[static_cast<std::size_t>(c)] + step * (1.0f + cost_[static_cast<std::size_t>(n)]);
+            float cost = cost_[static_cast<std::size_t>(n)];
+            if (toSafety) {
+                // Away from whoever gives chase: never past a seeker to a safe spot beyond it.
+                const engine::Vec3 at = CellCenter(n);
+                for (const Watcher& w : watchers_) {
+                    const float now = Flat(from, w.position);
+                    const float range = w.instant ? w.reach + kInstantDiscMargin : kChaseUnsafe;
+                    if (now < range && Flat(at, w.position) < now - 0.3f) {
+                        cost += kHardCost * 0.5f;
+                    }
+                }
+            }
+            const float g = g_[static_cast<std::size_t>(c)] + step * (1.0f + cost);
             if (g < g_[static_cast<std::size_t>(n)]) {
                 g_[static_cast<std::size_t>(n)] = g;
                 from_[static_cast<std::size_t>(n)] = c;
@@ -328,54 +399,111 @@ bool SeekerAvoidance::Plan(const engine::Vec3& from, const engine::Vec3& to) {
             }
         }
     }
-    if (!found) {
+    if (reached < 0) {
         return false;
     }
-    for (int c = goal; c >= 0; c = from_[static_cast<std::size_t>(c)]) {
-        path_.push_back(c);
+    for (int c = reached; c >= 0; c = from_[static_cast<std::size_t>(c)]) {
+        out.push_back(c);
         if (c == start) {
             break;
         }
     }
-    std::reverse(path_.begin(), path_.end());
+    std::reverse(out.begin(), out.end());
     return true;
 }
 
-// ---- Steering
-
-bool SeekerAvoidance::Walkable(const engine::Vec3& at) const {
-    const int c = CellOf(at);
-    return c >= 0 && !std::isnan(height_[static_cast<std::size_t>(c)]);
-}
-
-engine::Vec3 SeekerAvoidance::Retreat(const engine::Vec3& at, const engine::Vec3& target) const {
-    engine::Vec3 best(0);
-    float bestScore = std::numeric_limits<float>::infinity();
-    const engine::Vec3 toTarget = FlatUnit(target - at);
-    for (int i = 0; i < 16; ++i) {
-        const float a = static_cast<float>(i) / 16.0f * kTau;
-        const engine::Vec3 d(std::sin(a), 0, std::cos(a));
-        float score = 0;
-        bool open = true;
-        for (float step : {0.6f, 1.2f, 1.8f}) {
-            const engine::Vec3 p = at + d * step;
-            engine::NavMeshHit hit;
-            if (!Walkable(p) || engine::NavMesh::Raycast(at, p, hit, engine::NavMesh::AllAreas)) {
-                open = false;
-                break;
-            }
-            for (const Watcher& w : watchers_) {
-                score += WatcherDanger(w, p, w.position, false);
-                if (!w.instant && w.fraction > 0) {
-                    // Every step nearer a seeker that is filling its meter is a step the wrong way.
-                    score += 8.0f * std::max(0.0f, 4.5f - Flat(p, w.position));
-                }
+void SeekerAvoidance::Replan(const SteeringQuery& q) {
+    for (Watcher& w : watchers_) {
+        w.depth.assign(kRays, w.reach + 1.5f);
+        const engine::Vec3 eye = w.position + engine::Vec3(0, kEyeHeight, 0);
+        for (int i = 0; i < kRays; ++i) {
+            const float a = (static_cast<float>(i) + 0.5f) / kRays * kTau;
+            engine::RaycastHit hit;
+            if (engine::Physics::Raycast(eye, engine::Vec3(std::sin(a), 0, std::cos(a)), hit, w.reach + 1.5f,
+                                         content::Layers::SightBlockers)) {
+                w.depth[static_cast<std::size_t>(i)] = hit.distance;
             }
         }
-        if (!open) {
+    }
+    for (std::size_t c = 0; c < cost_.size(); ++c) {
+        if (std::isnan(height_[c])) {
+            cost_[c] = 0;
+            safe_[c] = 0;
             continue;
         }
-        score -= 2.0f * (d.x * toTarget.x + d.z * toTarget.z);
+        const engine::Vec3 at = CellCenter(static_cast<int>(c));
+        const Threat now = ThreatAt(at, 0);
+        // Cells along an edge cost a little more, so the way keeps off ledges and water where it can.
+        cost_[c] = now.cost + (edge_[c] != 0 ? kEdgeCost : 0.0f);
+        safe_[c] = !now.unsafe && !ThreatAt(at, 0.6f).unsafe ? 1 : 0;
+    }
+    Plan(q.hider, q.target, false, path_);
+    Plan(q.hider, q.hider, true, escape_);
+}
+
+bool SeekerAvoidance::PathClear(const engine::Vec3& at) const {
+    float along = 0;
+    engine::Vec3 last = at;
+    for (const int c : path_) {
+        const engine::Vec3 p = CellCenter(c);
+        along += Flat(p, last);
+        last = p;
+        if (along < 0.3f) {
+            continue;
+        }
+        if (along > kClearAhead) {
+            break;
+        }
+        if (ThreatAt(p, along / kRunSpeed).unsafe) {
+            return false;
+        }
+    }
+    return true;
+}
+
+engine::Vec3 SeekerAvoidance::Follow(const std::vector<int>& path, const engine::Vec3& at) const {
+    if (path.empty()) {
+        return engine::Vec3(0);
+    }
+    std::size_t carrot = path.size() - 1;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (Flat(CellCenter(path[i]), at) >= kCarrot) {
+            carrot = i;
+            break;
+        }
+    }
+    // A nearer cell when the straight line leaves the mesh (a corner, a bank), but never the hider's own.
+    while (carrot > 1) {
+        engine::NavMeshHit hit;
+        if (!engine::NavMesh::Raycast(at, CellCenter(path[carrot]), hit, engine::NavMesh::AllAreas)) {
+            break;
+        }
+        --carrot;
+    }
+    return FlatUnit(CellCenter(path[carrot]) - at);
+}
+
+engine::Vec3 SeekerAvoidance::Retreat(const engine::Vec3& at) const {
+    engine::Vec3 best(0);
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < 24; ++i) {
+        const float a = static_cast<float>(i) / 24.0f * kTau;
+        const engine::Vec3 d(std::sin(a), 0, std::cos(a));
+        float score = 0;
+        float free = 0;
+        for (float step = 0.4f; step <= 2.41f; step += 0.4f) {
+            const engine::Vec3 p = at + d * step;
+            if (!Walkable(p)) {
+                break;
+            }
+            free = step;
+            score += ThreatAt(p, step / kRunSpeed).cost;
+        }
+        if (free < 0.79f) {
+            continue;
+        }
+        // A way that runs into a wall soon is a trap.
+        score += (2.4f - free) * 40.0f;
         if (score < bestScore) {
             bestScore = score;
             best = d;
@@ -383,6 +511,8 @@ engine::Vec3 SeekerAvoidance::Retreat(const engine::Vec3& at, const engine::Vec3
     }
     return best;
 }
+
+// ---- Steering
 
 engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     const float dt = engine::Time::deltaTime();
@@ -395,130 +525,97 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
         BuildGrid(*mesh);
         watchers_.clear();
         replanIn_ = 0;
+        waited_ = boldFor_ = deferFor_ = sinceProgress_ = 0;
+        stalls_ = 0;
     }
     See(dt);
     if (watchers_.empty()) {
         return q.desired;
     }
-
     replanIn_ -= dt;
     if (replanIn_ <= 0 || Flat(q.target, planTarget_) > 0.01f) {
         replanIn_ = kReplanSeconds;
         planTarget_ = q.target;
-        for (Watcher& w : watchers_) {
-            w.depth.assign(kRays, w.reach + 1.5f);
-            const engine::Vec3 eye = w.position + engine::Vec3(0, kEyeHeight, 0);
-            for (int i = 0; i < kRays; ++i) {
-                const float a = (static_cast<float>(i) + 0.5f) / kRays * kTau;
-                engine::RaycastHit hit;
-                if (engine::Physics::Raycast(eye, engine::Vec3(std::sin(a), 0, std::cos(a)), hit,
-                                             w.reach + 1.5f, content::Layers::SightBlockers)) {
-                    w.depth[static_cast<std::size_t>(i)] = hit.distance;
-                }
-            }
-        }
-        for (std::size_t c = 0; c < cost_.size(); ++c) {
-            // Cells along an edge cost a little more, so the way keeps off ledges and water where it can.
-            cost_[c] = std::isnan(height_[c])
-                           ? 0.0f
-                           : Danger(CellCenter(static_cast<int>(c))) + (edge_[c] != 0 ? kEdgeCost : 0.0f);
-        }
-        Plan(q.hider, q.target);
+        Replan(q);
+    }
+    if (deferFor_ > 0) {
+        deferFor_ -= dt;
+        mode_ = "bot";
+        return q.desired;
     }
 
     float nearest = 1e9f;
-    float meter = 0;       // the fullest meter among seekers that have the hider in view
-    bool inChase = false;  // within reach of a seeker that will come for it
+    float meter = 0;  // the fullest meter of a seeker near enough to be watching the hider
     for (const Watcher& w : watchers_) {
         const float d = Flat(w.position, q.hider);
         nearest = std::min(nearest, d);
-        if (!w.instant) {
-            inChase = inChase || d < kChaseRange;
-            if (d < w.reach + 1.0f) {
-                meter = std::max(meter, w.fraction);
-            }
+        if (!w.instant && d < w.reach + 1.0f) {
+            meter = std::max(meter, w.fraction);
         }
     }
-    // Stuck on something the grid does not know (a box): the bot's own way out for a moment.
-    if (deferFor_ > 0) {
-        deferFor_ -= dt;
-        return q.desired;
-    }
-    // The cells of the way within a few units ahead: their danger, and what the next steps walk into.
-    float aheadDanger = 0;
-    bool nextInCone = false, nextInInstantCone = false, nextInChase = false;
-    std::size_t carrot = path_.empty() ? 0 : path_.size() - 1;
-    bool carrotSet = false;
-    for (std::size_t i = 0; i < path_.size(); ++i) {
-        const engine::Vec3 c = CellCenter(path_[i]);
-        const float d = Flat(c, q.hider);
-        if (d > 3.0f) {
-            if (!carrotSet) {
-                carrot = i;
-            }
-            break;
-        }
-        aheadDanger = std::max(aheadDanger, cost_[static_cast<std::size_t>(path_[i])] - kEdgeCost);
-        if (d < 1.3f) {
-            nextInCone = nextInCone || InCone(c, true);
-            nextInInstantCone = nextInInstantCone || InCone(c, false);
-            for (const Watcher& w : watchers_) {
-                nextInChase = nextInChase || (!w.instant && Flat(c, w.position) < kChaseRange);
-            }
-        }
-        if (!carrotSet && d >= kCarrot) {
-            carrot = i;
-            carrotSet = true;
-        }
-    }
-    if (nearest > kCalmDistance && aheadDanger <= 0) {
+    const bool clear = PathClear(q.hider);
+    if (nearest > kCalmDistance && clear) {
         waited_ = 0;
+        mode_ = "calm";
         return q.desired;
     }
     const float toTarget = Flat(q.hider, q.target);
 
-    // A meter filling: out of sight first, unless the target is within a last dash.
-    if (meter > 0.3f && !(toTarget < 1.3f && meter < 0.7f)) {
-        waited_ = 0;
-        const engine::Vec3 away = Retreat(q.hider, q.target);
-        if (glm::length(away) > 0) {
-            return away;
+    // Caution that gets nowhere: after a long while without coming nearer the target, go ahead regardless
+    // for a moment; after three such stalls, let the bot steer by itself for a few seconds.
+    if (Flat(q.target, progressTarget_) > 0.01f || toTarget < bestToTarget_ - 0.5f) {
+        progressTarget_ = q.target;
+        bestToTarget_ = toTarget;
+        sinceProgress_ = 0;
+    } else if ((sinceProgress_ += dt) > kStallSeconds) {
+        sinceProgress_ = 0;
+        bestToTarget_ = toTarget;
+        boldFor_ = kBoldSeconds;
+        if (++stalls_ >= 3 && nearest > kCalmDistance) {
+            stalls_ = 0;
+            deferFor_ = kDeferSeconds;
         }
     }
-    if (path_.empty()) {
-        // No way at all: keep out of reach meanwhile.
-        return InCone(q.hider, true) ? Retreat(q.hider, q.target) : engine::Vec3(0);
+
+    Threat here = ThreatAt(q.hider, 0, true);
+    if (!here.unsafe) {
+        // Standing still must stay safe for a moment too: a seeker walking this way makes it unsafe now.
+        here.unsafe = ThreatAt(q.hider, 0.6f, true).unsafe;
+    }
+    if (here.unsafe) {
+        waited_ = 0;
+        // A last dash when the target is that close and no meter can fill on the way.
+        if (toTarget < kDashRange && meter + toTarget / kRunSpeed / kCatchSeconds < kDashMeter &&
+            !ThreatAt(q.target, toTarget / kRunSpeed).hard) {
+            mode_ = "dash";
+            return FlatUnit(q.target - q.hider);
+        }
+        if (boldFor_ > 0 && !here.hard) {
+            boldFor_ -= dt;
+            mode_ = "bold";
+            return toTarget < kStraightRange ? FlatUnit(q.target - q.hider) : Follow(path_, q.hider);
+        }
+        // Out of reach, to the nearest safe spot.
+        mode_ = "escape";
+        const engine::Vec3 away = !escape_.empty() ? Follow(escape_, q.hider) : Retreat(q.hider);
+        return glm::length(away) > 0 ? away : Retreat(q.hider);
     }
 
-    const bool hereInCone = InCone(q.hider, true);
-    const bool wouldWait = !hereInCone && !inChase && (nextInCone || nextInChase);
     if (boldFor_ > 0) {
         boldFor_ -= dt;
-    } else if (wouldWait) {
-        // Wait for the seeker to turn away or pass; after a long wait, go anyway.
+    } else if (!clear) {
+        // Safe here: wait for the way to clear; after a long wait, go anyway.
         waited_ += dt;
-        const float patience = nextInInstantCone ? kInstantPatience : nextInCone ? kPatience : kChasePatience;
-        if (waited_ > patience) {
+        if (waited_ > kPatience) {
             waited_ = 0;
             boldFor_ = kBoldSeconds;
         }
-        // Too near a zombie to stand still: it may turn to this spot any moment.
-        for (const Watcher& w : watchers_) {
-            const float d = Flat(w.position, q.hider);
-            if (w.instant && d < w.reach + kInstantReachMargin &&
-                std::fabs(q.hider.y - w.position.y) < kSameFloor && Visible(w, q.hider)) {
-                const engine::Vec3 away = FlatUnit(q.hider - w.position);
-                const engine::Vec3 step = q.hider + away * (kCell * 2.0f);
-                if (Walkable(step) && !InCone(step, true)) {
-                    return away;
-                }
-            }
-        }
+        mode_ = "wait";
         return engine::Vec3(0);
     }
     waited_ = 0;
 
-    // Stuck against something the grid does not know.
+    // Stuck against something the grid does not know (a box): the bot's own way out for a moment.
     if (Flat(q.hider, lastAt_) < 0.02f) {
         stuck_ += dt;
         if (stuck_ > 0.8f) {
@@ -530,19 +627,11 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     }
     lastAt_ = q.hider;
 
+    mode_ = boldFor_ > 0 ? "bold" : "follow";
     if (toTarget < kStraightRange) {
         return FlatUnit(q.target - q.hider);
     }
-    // Head for the cell ahead, or a nearer one when the straight line to it leaves the mesh (a corner, a
-    // bank).
-    while (carrot > 0) {
-        engine::NavMeshHit hit;
-        if (!engine::NavMesh::Raycast(q.hider, CellCenter(path_[carrot]), hit, engine::NavMesh::AllAreas)) {
-            break;
-        }
-        --carrot;
-    }
-    const engine::Vec3 towards = FlatUnit(CellCenter(path_[carrot]) - q.hider);
+    const engine::Vec3 towards = Follow(path_, q.hider);
     return glm::length(towards) > 0 ? towards : q.desired;
 }
 

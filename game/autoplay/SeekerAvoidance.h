@@ -1,13 +1,16 @@
 #pragma once
 // The autoplay bot's eye for seekers: it keeps the hider out of sight the way a careful player does, from
-// what a player sees on the screen — where each seeker stands and where it is going, its cone on the floor
-// (cut by the walls) and its kind (the zombie catches on first sight) — and steers through the same joystick.
+// what a player sees on the screen — where each seeker stands and where it is walking, its cone on the floor
+// (cut by the walls), its catch meter, and its kind (the zombie catches on first sight) — and steers through
+// the same joystick. It knows the rules a player learns: a seeker gives chase to a hider that comes within a
+// few steps, and needs over a second of clear sight to catch.
 //
-// Every tenth of a second it plans the way to the bot's target over a grid of the navigation mesh on which
-// cells inside a cone, in reach of a zombie or where a seeker would give chase cost dearly, so the way bends
-// round seekers. When the only way runs through a cone it waits outside for the seeker to turn away or pass,
-// backing off from a zombie it stands too close to, and goes once the way is clear (or after a long wait,
-// when no other way will open). Far from every seeker it leaves the bot's own steering alone.
+// Every tenth of a second it plans the way to the bot's target over a grid of the navigation mesh, on which
+// cells in a cone, in a seeker's chase range or near a zombie cost dearly, so the way bends round seekers.
+// It sets off only when the way ahead stays clear of them for as long as the run takes (seekers walking
+// on as they walk now); otherwise it waits where it stands unseen, and when a seeker comes too close it moves
+// to the nearest safe spot. A target a seeker sits on is taken in a dash once waiting has gone on long
+// enough. Far from every seeker it leaves the bot's own steering alone.
 //
 //   game::autoplay::Configure(1, 50, 5);
 //   game::autoplay::InstallSeekerAvoidance();
@@ -40,7 +43,7 @@ class SeekerAvoidance final : public engine::Service {
     // The push for this frame (the steering hook).
     engine::Vec3 Steer(const SteeringQuery& q);
 
-    // What the bot makes of one seeker this frame.
+    // What the bot makes of one seeker.
     struct Watcher {
         engine::Ref<Enemy> enemy;
         engine::Vec3 position{0, 0, 0};
@@ -53,42 +56,61 @@ class SeekerAvoidance final : public engine::Service {
         // How far it can see in each of kRays directions around it (walls cut the cone).
         std::vector<float> depth;
     };
-    // Extra cost of a cell: 0 where no seeker threatens it.
-    float Danger(const engine::Vec3& at) const;
-    // A cone covers the point (an instant catcher's, or any when `anyCone`).
-    bool InCone(const engine::Vec3& at, bool anyCone) const;
+
+    // What threatens a point `seconds` from now, seekers walking on as they walk now.
+    struct Threat {
+        bool hard = false;    // a zombie's cone is on it (or sweeps over it on its way)
+        bool unsafe = false;  // no place to be: a chase would start, a cone is on it, a zombie is too near
+        float cost = 0;       // how much a way through it should avoid it
+    };
+    // With `exact`, sight is checked against the walls themselves rather than the seekers' rough views.
+    Threat ThreatAt(const engine::Vec3& at, float seconds, bool exact = false) const;
+
     const std::vector<Watcher>& watchers() const { return watchers_; }
-    // Seconds spent waiting for a way to clear.
+    // Seconds spent waiting for the way to clear.
     float waited() const { return waited_; }
+    // What it did last frame, in a word (for traces): "calm", "follow", "wait", "escape", "dash", "bold",
+    // "bot".
+    const char* mode() const { return mode_; }
 
   private:
     static constexpr int kRays = 48;
 
     void BuildGrid(engine::NavMeshData& mesh);
     void See(float dt);
-    bool Plan(const engine::Vec3& from, const engine::Vec3& to);
-    // The way out of sight when a seeker's meter fills: the free direction that puts the hider least in view.
-    engine::Vec3 Retreat(const engine::Vec3& at, const engine::Vec3& target) const;
-    bool Walkable(const engine::Vec3& at) const;
+    void Replan(const SteeringQuery& q);
+    // A* over the cell costs from `from` to the cell nearest `to` (to any safe cell when `toSafety`).
+    bool Plan(const engine::Vec3& from, const engine::Vec3& to, bool toSafety, std::vector<int>& out);
+    // The way ahead stays clear of seekers for as long as running it takes.
+    bool PathClear(const engine::Vec3& at) const;
+    // Towards the cell a little way along `path`, or nearer when the straight line to it leaves the mesh.
+    engine::Vec3 Follow(const std::vector<int>& path, const engine::Vec3& at) const;
+    // The free direction that takes the hider farthest from the seekers near it.
+    engine::Vec3 Retreat(const engine::Vec3& at) const;
     int CellOf(const engine::Vec3& at) const;
+    int Settle(const engine::Vec3& at) const;
     engine::Vec3 CellCenter(int cell) const;
-    bool Visible(const Watcher& w, const engine::Vec3& at) const;
-    float WatcherDanger(const Watcher& w, const engine::Vec3& at, const engine::Vec3& from,
-                        bool coneOnly) const;
+    bool Walkable(const engine::Vec3& at) const;
+    bool Visible(const Watcher& w, const engine::Vec3& at, bool exact) const;
+    // Whether a step from cell `c` to its neighbour `k` (0…7) is walkable.
+    bool Linked(int c, int k) const { return (links_[static_cast<std::size_t>(c)] >> k & 1) != 0; }
 
     // The grid over the mesh: walkable cells and the height of the floor there.
     const engine::NavMeshData* gridMesh_ = nullptr;
     engine::Vec3 origin_{0, 0, 0};
     int nx_ = 0, nz_ = 0;
-    std::vector<float> height_;       // NaN: not walkable
-    std::vector<float> cost_;         // this plan's danger per cell
-    std::vector<std::uint8_t> edge_;  // next to a wall, a drop or deadly ground
+    std::vector<float> height_;        // NaN: not walkable
+    std::vector<std::uint8_t> edge_;   // next to a wall, a drop or deadly ground
+    std::vector<std::uint8_t> links_;  // per cell, a bit per neighbour that can be stepped to
+    std::vector<float> cost_;          // this plan's cost per cell
+    std::vector<std::uint8_t> safe_;   // this plan's safe cells
     // A* working arrays, kept between plans.
     std::vector<float> g_;
     std::vector<int> from_;
     std::vector<std::uint8_t> closed_;
     std::vector<std::pair<float, int>> open_;
-    std::vector<int> path_;  // cells, start first
+    std::vector<int> path_;    // to the target, start first
+    std::vector<int> escape_;  // to the nearest safe cell
 
     std::vector<Watcher> watchers_;
     float replanIn_ = 0;
@@ -97,7 +119,13 @@ class SeekerAvoidance final : public engine::Service {
     float boldFor_ = 0;  // seconds left of going ahead after a long wait
     engine::Vec3 lastAt_{0, 0, 0};
     float stuck_ = 0;
-    float deferFor_ = 0;  // seconds left of handing the wheel back to the bot after getting stuck
+    float deferFor_ = 0;  // seconds left of handing the wheel back to the bot
+    // Progress towards the target: the nearest the hider has come, and for how long it has not come nearer.
+    engine::Vec3 progressTarget_{0, 0, 0};
+    float bestToTarget_ = 1e9f;
+    float sinceProgress_ = 0;
+    int stalls_ = 0;
+    const char* mode_ = "bot";
 };
 
 }  // namespace game::autoplay

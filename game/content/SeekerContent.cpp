@@ -8,8 +8,6 @@
 #include <string>
 
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
@@ -273,8 +271,8 @@ void BuildSeeker(int kind, GameObject& root) {
     agent->SetHeight(t.agentHeight);
     agent->SetAcceleration(t.acceleration);
     agent->SetAngularSpeed(t.angularSpeed);
-    root.AddComponent<engine::Rigidbody>()->SetKinematic(true);
-    root.AddComponent<engine::CapsuleCollider>(Vec3(0, t.bodyHeight * 0.5f, 0), t.bodyRadius, t.bodyHeight);
+    // No solid body: a seeker standing in a doorway must not wall the hider in (sight, not bumping, is what
+    // catches), and a pooled seeker's ray start may lie anywhere without striking itself.
     auto* anim = root.AddComponent<engine::Animator>();
 
     GameObject* eye = Pivot(&root, "ViewPoint", {0, t.eyeHeight, 0});
@@ -336,7 +334,7 @@ void BuildSeeker(int kind, GameObject& root) {
             break;
     }
     CatchMeter::Build(root, *enemy, kind == 4 ? 2.45f : 2.15f);
-    root.AddComponent<engine::BlobShadow>(t.bodyRadius * 1.6f, 0.38f);
+    root.AddComponent<engine::BlobShadow>(t.shadowRadius, 0.38f);
 }
 
 }  // namespace
@@ -364,8 +362,7 @@ SeekerKindTuning SeekerKindTuningFor(int kind) {
     t.agentHeight = ReadFloat(*it, "agentHeight", t.agentHeight);
     t.acceleration = ReadFloat(*it, "acceleration", t.acceleration);
     t.angularSpeed = ReadFloat(*it, "angularSpeed", t.angularSpeed);
-    t.bodyRadius = ReadFloat(*it, "bodyRadius", t.bodyRadius);
-    t.bodyHeight = ReadFloat(*it, "bodyHeight", t.bodyHeight);
+    t.shadowRadius = ReadFloat(*it, "shadowRadius", t.shadowRadius);
     const auto p = it->find("conePrecision");
     if (p != it->end() && p->is_number_integer()) {
         t.conePrecision = p->get<int>();

@@ -25,12 +25,11 @@ void RegisterSeekerContent();
 
 // What the tuning data says about one kind (section "seekers", "kinds", "Enemy<n>"), with the shared eye.
 struct SeekerKindTuning {
-    float agentRadius = 0.4f;     // world units
-    float agentHeight = 1.6f;     // world units
-    float acceleration = 8.0f;    // world units per second squared
-    float angularSpeed = 360.0f;  // degrees per second the agent turns the seeker
-    float bodyRadius = 0.35f;     // the kinematic capsule that others bump into
-    float bodyHeight = 1.5f;
+    float agentRadius = 0.4f;        // world units
+    float agentHeight = 1.6f;        // world units
+    float acceleration = 8.0f;       // world units per second squared
+    float angularSpeed = 360.0f;     // degrees per second the agent turns the seeker
+    float shadowRadius = 0.55f;      // the soft shadow under it, world units
     int conePrecision = 20;          // angular steps of the cone (rays − 1)
     float coneOpacity = 0.42f;       // 0…1
     float eyeHeight = 0.35f;         // the view point above the feet, world units
