@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/autoplay/SeekerAvoidance.h"
 #include "game/content/Boot.h"
 #include "game/content/LevelContent.h"
 #include "game/enemy/Enemy.h"
@@ -150,6 +151,7 @@ int Run(const Options& o, const char* argv0) {
             const int from = o.levelsFrom > 0 ? o.levelsFrom : o.level.value_or(0);
             const int to = o.levelsFrom > 0 ? o.levelsTo : from;
             game::autoplay::Configure(from, to, o.attempts);
+            game::autoplay::InstallSeekerAvoidance();
         }
     }
 
