@@ -31,7 +31,7 @@ struct SeekerKindTuning {
     float angularSpeed = 360.0f;     // degrees per second the agent turns the seeker
     float shadowRadius = 0.55f;      // the soft shadow under it, world units
     int conePrecision = 20;          // angular steps of the cone (rays − 1)
-    float coneOpacity = 0.42f;       // 0…1
+    float coneOpacity = 0.5f;        // 0…1
     float eyeHeight = 0.35f;         // the view point above the feet, world units
     float coneStartDistance = 0.2f;  // the hole at the fan's tip, world units
     float rayStartHeight = 0.85f;  // the wall test's ray start above the feet (the hider's aim point height)

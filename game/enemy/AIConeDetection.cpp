@@ -96,17 +96,18 @@ void AIConeDetection::DrawVisibilityCone2() {
         m_rayDir.origin = o;
         m_rayDir.direction = u;
 
+        // Only what lies nearer than the cone's length cuts a ray, so the casts need reach no farther: the
+        // same answer as an endless ray, without walking the whole level.
         if (m_bIs2D) {
-            const engine::RaycastHit2D hit2 =
-                engine::Physics2D::Raycast(engine::Vec2(o.x, o.y), engine::Vec2(u.x, u.y),
-                                           engine::Physics2D::kInfinity, m_MaskLayerToIgnore);
+            const engine::RaycastHit2D hit2 = engine::Physics2D::Raycast(
+                engine::Vec2(o.x, o.y), engine::Vec2(u.x, u.y), m_fConeLenght, m_MaskLayerToIgnore);
             if (hit2 && hit2.distance < m_fConeLenght) {
                 reach = hit2.distance;
                 Record(hit2.gameObject());
             }
         }
-        if (engine::Physics::Raycast(m_rayDir.origin, m_rayDir.direction, m_rcInfo,
-                                     engine::Physics::kInfinity, m_MaskLayerToIgnore) &&
+        if (engine::Physics::Raycast(m_rayDir.origin, m_rayDir.direction, m_rcInfo, m_fConeLenght,
+                                     m_MaskLayerToIgnore) &&
             m_rcInfo.distance < m_fConeLenght) {
             reach = m_rcInfo.distance;
             Record(m_rcInfo.gameObject());

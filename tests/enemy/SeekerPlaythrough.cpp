@@ -155,9 +155,17 @@ int main(int argc, char** argv) {
         // Generous: a minute of game time a level an attempt.
         const long limit = static_cast<long>(90) * 60 * (to - from + 1) * attempts + 90 * 30;
         long frame = 0;
+        std::size_t reported = 0;
         for (; frame < limit && !game::autoplay::Finished(); ++frame) {
             engine::Engine::Step(1.0f / 90.0f);
             Sample();
+            if (const auto* b = engine::Engine::FindService<game::autoplay::AutoplayBot>();
+                b != nullptr && b->results().size() > reported) {
+                const auto& r = b->results()[reported++];
+                std::printf("level %2d %-8s %s attempts %d  %6.1f s\n", r.level, r.caption.c_str(),
+                            r.won ? "WIN " : "LOSE", r.attempt, r.seconds);
+                std::fflush(stdout);
+            }
         }
         const auto* bot = engine::Engine::FindService<game::autoplay::AutoplayBot>();
         std::map<int, int> lost;
@@ -172,8 +180,6 @@ int main(int argc, char** argv) {
             for (const auto& r : bot->results()) {
                 ++played;
                 won += r.won ? 1 : 0;
-                std::printf("level %2d %-8s %s attempts %d  %6.1f s\n", r.level, r.caption.c_str(),
-                            r.won ? "WIN " : "LOSE", r.attempt, r.seconds);
             }
         }
         std::printf("%d of %d levels won (%ld frames)%s\n", won, played, frame,
