@@ -151,7 +151,10 @@ int Run(const Options& o, const char* argv0) {
             const int from = o.levelsFrom > 0 ? o.levelsFrom : o.level.value_or(0);
             const int to = o.levelsFrom > 0 ? o.levelsTo : from;
             game::autoplay::Configure(from, to, o.attempts);
-            game::autoplay::InstallSeekerAvoidance();
+            // Blind seekers are no danger: the bot then simply takes the shortest way.
+            if (!o.blindSeekers) {
+                game::autoplay::InstallSeekerAvoidance();
+            }
         }
     }
 
