@@ -32,11 +32,11 @@ constexpr float kCalmDistance = 7.5f;
 // seconds of sight that complete a catch.
 constexpr float kRunSpeed = 4.0f;
 constexpr float kCatchSeconds = 1.2f;
-// The rules a player learns: within this a seeker gives chase (world units); behind a wall it has to come
-// round first, so only nearer than kChaseHidden is that a worry.
+// The rules a player learns: within this a seeker gives chase (world units), even behind a wall, round which
+// it then comes; the hider keeps out of that range, a little wider where it can see the hider at once.
 constexpr float kChaseRange = 3.5f;
 constexpr float kChaseUnsafe = 3.9f;
-constexpr float kChaseHidden = 2.5f;
+constexpr float kChaseHidden = 3.7f;
 // How much farther than its drawn edge a cone is kept clear of: a replan's worth of running and a turn.
 constexpr float kInstantReachMargin = 0.8f;
 constexpr float kInstantAngleMargin = 18.0f;
@@ -45,8 +45,14 @@ constexpr float kAngleMargin = 12.0f;
 // A zombie standing still may turn to any side at any moment: nearer than its reach and this is no place to
 // be (world units).
 constexpr float kInstantDiscMargin = 0.6f;
-// Hider and zombie on the same floor (world units of height).
-constexpr float kSameFloor = 0.6f;
+// Where to wait: farther still from every seeker, so one that wanders this way is seen coming in time and
+// the way out is not through it (world units).
+constexpr float kWaitChase = 5.0f;
+constexpr float kWaitHidden = 4.6f;
+constexpr float kWaitInstantMargin = 1.5f;
+// Hider and zombie on different floors (world units of height): a zombie on a ramp is on its way to the
+// hider's floor.
+constexpr float kOtherFloor = 0.9f;
 // Seekers are expected to walk on as they walk now for this long (seconds); a zombie's leg is followed to
 // its end (at most kLegSeconds).
 constexpr float kPredictSeconds = 1.0f;
@@ -61,10 +67,15 @@ constexpr float kChaseHiddenCost = 8.0f;
 constexpr float kEdgeCost = 1.5f;
 // How far ahead the way must be clear before setting off (world units).
 constexpr float kClearAhead = 7.0f;
+// Short of a clear way, the hider still goes on until the trouble is this near (world units), and waits
+// there.
+constexpr float kAdvanceGap = 1.5f;
 // The way is followed towards its cell this far ahead (world units).
 constexpr float kCarrot = 1.0f;
 // Seconds of waiting for a clear way before going anyway, and how long "anyway" lasts.
-constexpr float kPatience = 12.0f;
+constexpr float kPatience = 45.0f;
+// Going anyway stops once a meter in view is this full.
+constexpr float kBoldMeter = 0.3f;
 constexpr float kBoldSeconds = 2.5f;
 // A dash: a run to a target this close that the fullest meter in view cannot fill on the way.
 constexpr float kDashRange = 2.5f;
@@ -73,8 +84,10 @@ constexpr float kDashMeter = 0.85f;
 constexpr float kStraightRange = 0.8f;
 // Seconds without coming nearer the target before caution gives way, and of the bot's own steering after
 // three such stalls.
-constexpr float kStallSeconds = 15.0f;
+constexpr float kStallSeconds = 40.0f;
 constexpr float kDeferSeconds = 4.0f;
+// The cost of a way that does not exist.
+constexpr float kNoWay = std::numeric_limits<float>::infinity();
 // The eight neighbours of a cell: four sides, then four corners.
 constexpr int kDx[8] = {1, -1, 0, 0, 1, 1, -1, -1};
 constexpr int kDz[8] = {0, 0, 1, -1, 1, -1, 1, -1};
@@ -284,7 +297,11 @@ bool SeekerAvoidance::Visible(const Watcher& w, const engine::Vec3& at, bool exa
     return d < far + 0.4f;
 }
 
-SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float seconds, bool exact) const {
+SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float seconds, bool exact,
+                                                  bool waiting) const {
+    const float chaseUnsafe = waiting ? kWaitChase : kChaseUnsafe;
+    const float chaseHidden = waiting ? kWaitHidden : kChaseHidden;
+    const float discMargin = waiting ? kWaitInstantMargin : kInstantDiscMargin;
     Threat t;
     for (const Watcher& w : watchers_) {
         const float speed = glm::length(w.velocity);
@@ -292,12 +309,12 @@ SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float 
         const engine::Vec3 heading = walking ? w.velocity / speed : w.forward;
         const engine::Vec3 pos = w.position + w.velocity * std::min(seconds, kPredictSeconds);
         const float d = Flat(at, pos);
-        if (d > std::max(w.reach, kChaseUnsafe) + 2.5f) {
+        if (d > std::max(w.reach, chaseUnsafe) + 2.5f) {
             continue;
         }
         const bool visible = Visible(w, at, exact);
         if (w.instant) {
-            if (std::fabs(at.y - w.position.y) > kSameFloor || !visible) {
+            if (std::fabs(at.y - w.position.y) > kOtherFloor || !visible) {
                 continue;
             }
             bool hard = seconds <= 0 && InConeOf(at, w.position, w.forward, w.reach + kInstantReachMargin,
@@ -309,12 +326,12 @@ SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float 
                                 w.reach + kInstantReachMargin, w.halfAngle + kInstantAngleMargin);
             }
             if (hard) {
-                t.hard = t.unsafe = true;
+                t.hard = t.unsafe = t.zombie = true;
                 t.cost += kHardCost;
             }
-            if (d < w.reach + kInstantDiscMargin) {
-                t.unsafe = true;
-                t.cost += kInstantNearCost + kInstantNearSlope * (1.0f - d / (w.reach + kInstantDiscMargin));
+            if (d < w.reach + discMargin) {
+                t.unsafe = t.zombie = true;
+                t.cost += kInstantNearCost + kInstantNearSlope * (1.0f - d / (w.reach + discMargin));
             }
             continue;
         }
@@ -322,12 +339,12 @@ SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float 
             t.unsafe = true;
             t.cost += kConeCost;
         }
-        if (visible && d < kChaseUnsafe) {
+        if (visible && d < chaseUnsafe) {
             t.unsafe = true;
-            t.cost += kChaseCost * (1.0f - 0.5f * d / kChaseUnsafe);
-        } else if (d < kChaseRange + 0.3f) {
+            t.cost += kChaseCost * (1.0f - 0.5f * d / chaseUnsafe);
+        } else if (d < std::max(kChaseRange + 0.3f, chaseHidden)) {
             t.cost += kChaseHiddenCost;
-            t.unsafe = t.unsafe || d < kChaseHidden;
+            t.unsafe = t.unsafe || d < chaseHidden;
         }
     }
     return t;
@@ -335,13 +352,12 @@ SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float 
 
 // ---- The way
 
-bool SeekerAvoidance::Plan(const engine::Vec3& from, const engine::Vec3& to, bool toSafety,
-                           std::vector<int>& out) {
+float SeekerAvoidance::Plan(const engine::Vec3& from, int goal, bool escaping, std::vector<int>& out) {
     out.clear();
     const int start = Settle(from);
-    const int goal = toSafety ? -1 : Settle(to);
-    if (start < 0 || (!toSafety && goal < 0)) {
-        return false;
+    const bool toSafety = goal < 0;
+    if (start < 0) {
+        return kNoWay;
     }
     std::fill(closed_.begin(), closed_.end(), 0);
     std::fill(from_.begin(), from_.end(), -1);
@@ -380,7 +396,7 @@ bool SeekerAvoidance::Plan(const engine::Vec3& from, const engine::Vec3& to, boo
             }
             const float step = (k >= 4 ? 1.41421356f : 1.0f) * kCell;
             float cost = cost_[static_cast<std::size_t>(n)];
-            if (toSafety) {
+            if (escaping) {
                 // Away from whoever gives chase: never past a seeker to a safe spot beyond it.
                 const engine::Vec3 at = CellCenter(n);
                 for (const Watcher& w : watchers_) {
@@ -400,7 +416,7 @@ bool SeekerAvoidance::Plan(const engine::Vec3& from, const engine::Vec3& to, boo
         }
     }
     if (reached < 0) {
-        return false;
+        return kNoWay;
     }
     for (int c = reached; c >= 0; c = from_[static_cast<std::size_t>(c)]) {
         out.push_back(c);
@@ -409,7 +425,7 @@ bool SeekerAvoidance::Plan(const engine::Vec3& from, const engine::Vec3& to, boo
         }
     }
     std::reverse(out.begin(), out.end());
-    return true;
+    return g_[static_cast<std::size_t>(reached)];
 }
 
 void SeekerAvoidance::Replan(const SteeringQuery& q) {
@@ -435,13 +451,30 @@ void SeekerAvoidance::Replan(const SteeringQuery& q) {
         const Threat now = ThreatAt(at, 0);
         // Cells along an edge cost a little more, so the way keeps off ledges and water where it can.
         cost_[c] = now.cost + (edge_[c] != 0 ? kEdgeCost : 0.0f);
-        safe_[c] = !now.unsafe && !ThreatAt(at, 0.6f).unsafe ? 1 : 0;
+        safe_[c] = !ThreatAt(at, 0, false, true).unsafe && !ThreatAt(at, 0.6f, false, true).unsafe ? 1 : 0;
     }
-    Plan(q.hider, q.target, false, path_);
-    Plan(q.hider, q.hider, true, escape_);
+    const int goal = Settle(q.target);
+    if (goal >= 0) {
+        Plan(q.hider, goal, false, path_);
+    } else {
+        path_.clear();
+    }
+    // The nearest safe spot, unless the one already being run to is still safe and not much farther: turning
+    // back and forth between two spots gets nowhere while a seeker closes in.
+    const float fresh = Plan(q.hider, -1, true, escape_);
+    if (escapeGoal_ >= 0 && safe_[static_cast<std::size_t>(escapeGoal_)] != 0 &&
+        (escape_.empty() || escape_.back() != escapeGoal_)) {
+        const float kept = Plan(q.hider, escapeGoal_, true, spare_);
+        if (kept < fresh * 1.5f + 5.0f) {
+            escape_.swap(spare_);
+        } else {
+            Plan(q.hider, -1, true, escape_);
+        }
+    }
+    escapeGoal_ = escape_.empty() ? -1 : escape_.back();
 }
 
-bool SeekerAvoidance::PathClear(const engine::Vec3& at) const {
+float SeekerAvoidance::ClearAhead(const engine::Vec3& at) const {
     float along = 0;
     engine::Vec3 last = at;
     for (const int c : path_) {
@@ -455,10 +488,10 @@ bool SeekerAvoidance::PathClear(const engine::Vec3& at) const {
             break;
         }
         if (ThreatAt(p, along / kRunSpeed).unsafe) {
-            return false;
+            return along;
         }
     }
-    return true;
+    return 1e9f;
 }
 
 engine::Vec3 SeekerAvoidance::Follow(const std::vector<int>& path, const engine::Vec3& at) const {
@@ -541,7 +574,9 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     if (deferFor_ > 0) {
         deferFor_ -= dt;
         mode_ = "bot";
-        return q.desired;
+        // Its own way, but never a step into a zombie's view.
+        const engine::Vec3 step = q.hider + FlatUnit(q.desired) * 0.8f;
+        return ThreatAt(step, 0.2f).hard ? engine::Vec3(0) : q.desired;
     }
 
     float nearest = 1e9f;
@@ -553,7 +588,8 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
             meter = std::max(meter, w.fraction);
         }
     }
-    const bool clear = PathClear(q.hider);
+    const float clearFor = ClearAhead(q.hider);
+    const bool clear = clearFor > kClearAhead;
     if (nearest > kCalmDistance && clear) {
         waited_ = 0;
         mode_ = "calm";
@@ -570,7 +606,9 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     } else if ((sinceProgress_ += dt) > kStallSeconds) {
         sinceProgress_ = 0;
         bestToTarget_ = toTarget;
-        boldFor_ = kBoldSeconds;
+        if (nearest > kChaseUnsafe + 1.0f) {
+            boldFor_ = kBoldSeconds;
+        }
         if (++stalls_ >= 3 && nearest > kCalmDistance) {
             stalls_ = 0;
             deferFor_ = kDeferSeconds;
@@ -582,13 +620,33 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
         // Standing still must stay safe for a moment too: a seeker walking this way makes it unsafe now.
         here.unsafe = ThreatAt(q.hider, 0.6f, true).unsafe;
     }
+    if (!here.unsafe) {
+        escapeGoal_ = -1;
+    }
     if (here.unsafe) {
         waited_ = 0;
-        // A last dash when the target is that close and no meter can fill on the way.
-        if (toTarget < kDashRange && meter + toTarget / kRunSpeed / kCatchSeconds < kDashMeter &&
+        // Not getting anywhere while getting out of the way (a corner, a box): back off the freest way a
+        // moment.
+        pinned_ = Flat(q.hider, lastAt_) < 0.01f ? pinned_ + dt : 0.0f;
+        lastAt_ = q.hider;
+        if (pinned_ > 0.3f) {
+            pinned_ = 0;
+            wriggleFor_ = 0.4f;
+        }
+        if (wriggleFor_ > 0) {
+            wriggleFor_ -= dt;
+            mode_ = "wriggle";
+            return Retreat(q.hider);
+        }
+        // A last dash when the target is that close, no zombie is about and no meter can fill on the way.
+        if (!here.zombie && toTarget < kDashRange &&
+            meter + toTarget / kRunSpeed / kCatchSeconds < kDashMeter &&
             !ThreatAt(q.target, toTarget / kRunSpeed).hard) {
             mode_ = "dash";
-            return FlatUnit(q.target - q.hider);
+            return toTarget < kStraightRange ? FlatUnit(q.target - q.hider) : Follow(path_, q.hider);
+        }
+        if (boldFor_ > 0 && meter > kBoldMeter) {
+            boldFor_ = 0;  // going anyway has gone wrong: a meter is filling
         }
         if (boldFor_ > 0 && !here.hard) {
             boldFor_ -= dt;
@@ -597,18 +655,24 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
         }
         // Out of reach, to the nearest safe spot.
         mode_ = "escape";
+        heading_ = !escape_.empty() ? CellCenter(escape_.back()) : q.hider;
         const engine::Vec3 away = !escape_.empty() ? Follow(escape_, q.hider) : Retreat(q.hider);
         return glm::length(away) > 0 ? away : Retreat(q.hider);
     }
 
     if (boldFor_ > 0) {
         boldFor_ -= dt;
-    } else if (!clear) {
+    } else if (!clear && clearFor < kAdvanceGap) {
         // Safe here: wait for the way to clear; after a long wait, go anyway.
         waited_ += dt;
-        if (waited_ > kPatience) {
+        if (waited_ > kPatience && nearest > kChaseUnsafe + 1.0f) {
             waited_ = 0;
             boldFor_ = kBoldSeconds;
+        }
+        // Wait somewhere comfortable: if a seeker is near enough to come this way, move off first.
+        if (ThreatAt(q.hider, 0, true, true).unsafe && !escape_.empty()) {
+            mode_ = "shift";
+            return Follow(escape_, q.hider);
         }
         mode_ = "wait";
         return engine::Vec3(0);

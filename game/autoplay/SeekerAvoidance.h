@@ -61,10 +61,12 @@ class SeekerAvoidance final : public engine::Service {
     struct Threat {
         bool hard = false;    // a zombie's cone is on it (or sweeps over it on its way)
         bool unsafe = false;  // no place to be: a chase would start, a cone is on it, a zombie is too near
+        bool zombie = false;  // a zombie is what makes it unsafe
         float cost = 0;       // how much a way through it should avoid it
     };
-    // With `exact`, sight is checked against the walls themselves rather than the seekers' rough views.
-    Threat ThreatAt(const engine::Vec3& at, float seconds, bool exact = false) const;
+    // With `exact`, sight is checked against the walls themselves rather than the seekers' rough views; with
+    // `waiting`, a spot to stay at is asked for, which keeps wider of every seeker.
+    Threat ThreatAt(const engine::Vec3& at, float seconds, bool exact = false, bool waiting = false) const;
 
     const std::vector<Watcher>& watchers() const { return watchers_; }
     // Seconds spent waiting for the way to clear.
@@ -72,6 +74,8 @@ class SeekerAvoidance final : public engine::Service {
     // What it did last frame, in a word (for traces): "calm", "follow", "wait", "escape", "dash", "bold",
     // "bot".
     const char* mode() const { return mode_; }
+    // Where the way being followed ends (for traces).
+    engine::Vec3 heading() const { return heading_; }
 
   private:
     static constexpr int kRays = 48;
@@ -79,10 +83,12 @@ class SeekerAvoidance final : public engine::Service {
     void BuildGrid(engine::NavMeshData& mesh);
     void See(float dt);
     void Replan(const SteeringQuery& q);
-    // A* over the cell costs from `from` to the cell nearest `to` (to any safe cell when `toSafety`).
-    bool Plan(const engine::Vec3& from, const engine::Vec3& to, bool toSafety, std::vector<int>& out);
-    // The way ahead stays clear of seekers for as long as running it takes.
-    bool PathClear(const engine::Vec3& at) const;
+    // A* over the cell costs from `from` to cell `goal` (to the nearest safe cell when -1); `escaping` keeps
+    // the way from passing seekers. The way's cost, infinite when there is none.
+    float Plan(const engine::Vec3& from, int goal, bool escaping, std::vector<int>& out);
+    // How far along the way to the target it stays clear of seekers for as long as running there takes
+    // (world units; a large number when clear as far as it is looked at).
+    float ClearAhead(const engine::Vec3& at) const;
     // Towards the cell a little way along `path`, or nearer when the straight line to it leaves the mesh.
     engine::Vec3 Follow(const std::vector<int>& path, const engine::Vec3& at) const;
     // The free direction that takes the hider farthest from the seekers near it.
@@ -111,6 +117,8 @@ class SeekerAvoidance final : public engine::Service {
     std::vector<std::pair<float, int>> open_;
     std::vector<int> path_;    // to the target, start first
     std::vector<int> escape_;  // to the nearest safe cell
+    std::vector<int> spare_;
+    int escapeGoal_ = -1;  // the safe cell being run to
 
     std::vector<Watcher> watchers_;
     float replanIn_ = 0;
@@ -119,13 +127,16 @@ class SeekerAvoidance final : public engine::Service {
     float boldFor_ = 0;  // seconds left of going ahead after a long wait
     engine::Vec3 lastAt_{0, 0, 0};
     float stuck_ = 0;
-    float deferFor_ = 0;  // seconds left of handing the wheel back to the bot
+    float pinned_ = 0;      // seconds without moving while getting out of the way
+    float wriggleFor_ = 0;  // seconds left of backing off in the freest direction
+    float deferFor_ = 0;    // seconds left of handing the wheel back to the bot
     // Progress towards the target: the nearest the hider has come, and for how long it has not come nearer.
     engine::Vec3 progressTarget_{0, 0, 0};
     float bestToTarget_ = 1e9f;
     float sinceProgress_ = 0;
     int stalls_ = 0;
     const char* mode_ = "bot";
+    engine::Vec3 heading_{0, 0, 0};
 };
 
 }  // namespace game::autoplay

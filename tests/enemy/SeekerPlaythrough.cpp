@@ -43,26 +43,28 @@ void Sample() {
     if (hider == nullptr || (g_traces <= 0 && g_dumpUntil <= 0)) {
         return;
     }
-    char line[512];
+    char line[768];
     const engine::Vec3 p = hider->transform().position();
     const auto* avoid = engine::Engine::FindService<game::autoplay::SeekerAvoidance>();
-    int n = std::snprintf(line, sizeof line, "t %.2f %-6s hider (%.2f, %.2f)", engine::Time::time(),
-                          avoid != nullptr ? avoid->mode() : "-", p.x, p.z);
+    const engine::Vec3 to = avoid != nullptr ? avoid->heading() : engine::Vec3(0);
+    int n = std::snprintf(line, sizeof line, "t %.2f %-6s hider (%.2f, %.2f, %.2f) to (%.1f, %.1f)",
+                          engine::Time::time(), avoid != nullptr ? avoid->mode() : "-", p.x, p.y, p.z, to.x,
+                          to.z);
     for (game::Enemy* e : engine::FindObjectsOfType<game::Enemy>()) {
         const engine::Vec3 q = e->transform().position();
         const engine::Vec3 f = e->transform().forward();
         n += std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
-                           " | %s (%.1f,%.1f) f(%.1f,%.1f) s%d c%.2f",
-                           e->gameObject().name().substr(5, 1).c_str(), q.x, q.z, f.x, f.z,
+                           " | %s (%.1f,%.1f,%.1f) f(%.1f,%.1f) s%d c%.2f",
+                           e->gameObject().name().substr(5, 1).c_str(), q.x, q.y, q.z, f.x, f.z,
                            static_cast<int>(e->m_EnemyState), e->m_CatchTime);
-        if (n > 400) {
+        if (n > 600) {
             break;
         }
     }
     if (engine::Time::time() < g_dumpUntil && ++g_dumpCount % 30 == 0) {
         std::printf("  %s\n", line);
     }
-    if (g_ring.size() < 120) {
+    if (g_ring.size() < 300) {
         g_ring.emplace_back(line);
     } else {
         g_ring[g_ringAt] = line;
@@ -73,7 +75,7 @@ void Sample() {
 void OnSpotted() {
     if (g_traces > 0) {
         --g_traces;
-        for (std::size_t i = 0; i < g_ring.size(); i += 6) {
+        for (std::size_t i = 0; i < g_ring.size(); i += 10) {
             std::printf("    %s\n", g_ring[(g_ringAt + i) % g_ring.size()].c_str());
         }
         g_ring.clear();
@@ -152,8 +154,8 @@ int main(int argc, char** argv) {
             game::autoplay::InstallSeekerAvoidance();
         }
         game::EventManager::AddListener(game::GameEvent::CHAR_SPOTTED, game::Listener::Of<&OnSpotted>());
-        // Generous: a minute of game time a level an attempt.
-        const long limit = static_cast<long>(90) * 60 * (to - from + 1) * attempts + 90 * 30;
+        // Generous: four minutes of game time a level an attempt.
+        const long limit = static_cast<long>(90) * 240 * (to - from + 1) * attempts + 90 * 30;
         long frame = 0;
         std::size_t reported = 0;
         for (; frame < limit && !game::autoplay::Finished(); ++frame) {
