@@ -239,6 +239,9 @@ class WorldImpl {
 
     std::vector<std::unique_ptr<Proxy>> proxies_;
     std::vector<Proxy*> movers_;
+    // Transform::changeCount() when the movers were last read.
+    static constexpr std::uint64_t kNeverSynced = ~std::uint64_t{0};
+    std::uint64_t moversSyncedAt_ = kNeverSynced;
     std::vector<Pair> current_;
     std::vector<Pair> previous_;
     std::vector<ContactEvent> events_;

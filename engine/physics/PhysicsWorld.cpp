@@ -170,6 +170,7 @@ void WorldImpl::AddMover(Proxy& p) {
     }
     p.moverIndex = movers_.size();
     movers_.push_back(&p);
+    moversSyncedAt_ = kNeverSynced;
 }
 
 void WorldImpl::RemoveMover(Proxy& p) {
@@ -428,9 +429,16 @@ bool WorldImpl::SyncProxy(Proxy& p) {
 }
 
 void WorldImpl::SyncMovers() {
+    // Queries come in bursts (a frame's sight tests, a bot weighing its ways): between two of them with no
+    // transform touched anywhere, the moving shapes are where they were.
+    const std::uint64_t changes = Transform::changeCount();
+    if (changes == moversSyncedAt_) {
+        return;
+    }
     for (std::size_t i = 0; i < movers_.size(); ++i) {
         SyncProxy(*movers_[i]);
     }
+    moversSyncedAt_ = changes;
 }
 
 void WorldImpl::NoteTouch(Proxy& controller, Proxy& other, const Vec3& point, const Vec3& normal) {

@@ -26,6 +26,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(const Vec3& world) {
     localPosition_ = parent_ != nullptr ? Vec3(parent_->worldToLocalMatrix() * Vec4(world, 1.0f)) : world;
+    ++changes_;
 }
 
 Quat Transform::rotation() const {
@@ -35,6 +36,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(const Quat& world) {
     localRotation_ = parent_ != nullptr ? glm::normalize(glm::inverse(parent_->rotation()) * world)
                                         : glm::normalize(world);
+    ++changes_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -92,6 +94,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             "'");
         return;
     }
+    ++changes_;
     const Vec3 worldPos = position();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();

@@ -1,5 +1,6 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to the parent, and the hierarchy.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -25,13 +26,22 @@ class Transform {
 
     // Placement relative to the parent.
     const Vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        ++changes_;
+    }
     const Quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        ++changes_;
+    }
     Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = FromEuler(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(FromEuler(degrees)); }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        ++changes_;
+    }
 
     // Unit axes of the world rotation.
     Vec3 forward() const { return rotation() * axis::Forward; }
@@ -70,6 +80,10 @@ class Transform {
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     Transform& root();
 
+    // How many placement or hierarchy changes any transform has had: equal readings mean nothing has moved
+    // in between (a world that mirrors placements can skip re-reading them).
+    static std::uint64_t changeCount() { return changes_; }
+
   private:
     friend class GameObject;
     friend class EngineCore;
@@ -82,6 +96,7 @@ class Transform {
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    inline static std::uint64_t changes_ = 0;
 };
 
 }  // namespace engine

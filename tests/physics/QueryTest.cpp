@@ -147,6 +147,36 @@ TEST_F(QueryTest, SeesAKinematicBodyWhereItWasMovedThisFrame) {
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
 }
 
+TEST_F(QueryTest, BackToBackQueriesFollowEveryMoveMadeBetweenThem) {
+    // A moving shape is re-read only when some transform changed since the last query: a move of the
+    // body's parent, its rotation or its scale between two queries of the same frame must still be seen.
+    GameObject* rig = GameObject::Create("Rig");
+    GameObject* seeker = GameObject::Create("Seeker", &rig->transform());
+    seeker->AddComponent<Rigidbody>()->SetKinematic(true);
+    seeker->AddComponent<BoxCollider>(Vec3(0), Vec3(1, 1, 1));
+    seeker->transform().SetLocalPosition(Vec3(0, 0, 1));
+    rig->transform().SetPosition(Vec3(0, 0, 4));  // seeker at z = 5
+    Frames(2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit));  // nothing moved: the same answer
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+
+    rig->transform().SetPosition(Vec3(0, 0, 8));  // seeker at z = 9
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-4f);
+
+    rig->transform().SetEulerAngles(Vec3(0, 90, 0));  // the child swings to x = 1, z = 8
+    EXPECT_FALSE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit, 20.0f));
+    ASSERT_TRUE(Physics::Raycast(Vec3(1, 0, 0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+
+    rig->transform().SetLocalScale(Vec3(3, 3, 3));  // the child at x = 3, three times the size
+    ASSERT_TRUE(Physics::Raycast(Vec3(3, 0, 0), Vec3(0, 0, 1), hit));
+    EXPECT_NEAR(hit.distance, 6.5f, 1e-3f);
+}
+
 TEST_F(QueryTest, StaticColliderMovedLaterIsFollowedFromTheNextStep) {
     GameObject* door = Box("Door", Vec3(0, 0, 3), Vec3(2, 2, 0.2f));
     Frames(3);
