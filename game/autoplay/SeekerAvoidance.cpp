@@ -65,27 +65,28 @@ constexpr float kConeCost = 40.0f;
 constexpr float kChaseCost = 40.0f;
 constexpr float kChaseHiddenCost = 8.0f;
 constexpr float kEdgeCost = 1.5f;
-// How far ahead the way must be clear before setting off (world units).
-constexpr float kClearAhead = 7.0f;
-// Short of a clear way, the hider still goes on until the trouble is this near (world units), and waits
-// there.
-constexpr float kAdvanceGap = 1.5f;
 // The way is followed towards its cell this far ahead (world units).
 constexpr float kCarrot = 1.0f;
-// Seconds of waiting for a clear way before going anyway, and how long "anyway" lasts.
-constexpr float kPatience = 45.0f;
-// Going anyway stops once a meter in view is this full.
-constexpr float kBoldMeter = 0.3f;
-constexpr float kBoldSeconds = 2.5f;
-// A dash: a run to a target this close that the fullest meter in view cannot fill on the way.
-constexpr float kDashRange = 2.5f;
-constexpr float kDashMeter = 0.85f;
 // Closer than this the target is run at straight (world units).
 constexpr float kStraightRange = 0.8f;
-// Seconds without coming nearer the target before caution gives way, and of the bot's own steering after
-// three such stalls.
-constexpr float kStallSeconds = 40.0f;
-constexpr float kDeferSeconds = 4.0f;
+// What to do is weighed by playing the next seconds forward in steps, over runs this long (world units) in
+// each of kSectors directions. Seekers walk this fast (world units per second); a patrolling one is expected
+// to walk on for kPredictSeconds, a chasing one to come straight at the hider, turning to it this fast.
+constexpr float kRollSeconds = 2.0f;
+constexpr float kRollStep = 0.1f;
+constexpr float kRollRadius = 6.0f;
+constexpr int kSectors = 16;
+constexpr float kSeekerSpeed = 1.5f;
+constexpr float kSeekerTurn = 150.0f;  // degrees per second
+// A way out that ends where the last one chosen ended is kept rather than swapped for one barely better.
+constexpr float kKeepBonus = 8.0f;
+// Each world unit still to run to the target costs this much in a rollout; farther than kFarAway counts as
+// kFarAway. After kHurrySeconds without coming nearer, going on counts twice as much, and so on.
+constexpr float kProgressWeight = 3.0f;
+constexpr float kFarAway = 60.0f;
+constexpr float kHurrySeconds = 20.0f;
+// A catch in a rollout costs this, more the sooner it comes.
+constexpr float kCaught = 1e5f;
 // The cost of a way that does not exist.
 constexpr float kNoWay = std::numeric_limits<float>::infinity();
 // The eight neighbours of a cell: four sides, then four corners.
@@ -453,6 +454,9 @@ void SeekerAvoidance::Replan(const SteeringQuery& q) {
         cost_[c] = now.cost + (edge_[c] != 0 ? kEdgeCost : 0.0f);
         safe_[c] = !ThreatAt(at, 0, false, true).unsafe && !ThreatAt(at, 0.6f, false, true).unsafe ? 1 : 0;
     }
+    // How far every cell is from the target, by the floor.
+    Reach(q.target, kNoWay, false);
+    toGoal_ = g_;
     const int goal = Settle(q.target);
     if (goal >= 0) {
         Plan(q.hider, goal, false, path_);
@@ -472,26 +476,6 @@ void SeekerAvoidance::Replan(const SteeringQuery& q) {
         }
     }
     escapeGoal_ = escape_.empty() ? -1 : escape_.back();
-}
-
-float SeekerAvoidance::ClearAhead(const engine::Vec3& at) const {
-    float along = 0;
-    engine::Vec3 last = at;
-    for (const int c : path_) {
-        const engine::Vec3 p = CellCenter(c);
-        along += Flat(p, last);
-        last = p;
-        if (along < 0.3f) {
-            continue;
-        }
-        if (along > kClearAhead) {
-            break;
-        }
-        if (ThreatAt(p, along / kRunSpeed).unsafe) {
-            return along;
-        }
-    }
-    return 1e9f;
 }
 
 engine::Vec3 SeekerAvoidance::Follow(const std::vector<int>& path, const engine::Vec3& at) const {
@@ -545,6 +529,233 @@ engine::Vec3 SeekerAvoidance::Retreat(const engine::Vec3& at) const {
     return best;
 }
 
+// ---- Weighing ways out
+
+void SeekerAvoidance::Reach(const engine::Vec3& from, float radius, bool aroundZombies) {
+    std::fill(closed_.begin(), closed_.end(), 0);
+    std::fill(from_.begin(), from_.end(), -1);
+    std::fill(g_.begin(), g_.end(), std::numeric_limits<float>::infinity());
+    open_.clear();
+    const int start = Settle(from);
+    if (start < 0) {
+        return;
+    }
+    g_[static_cast<std::size_t>(start)] = 0;
+    open_.emplace_back(0.0f, start);
+    while (!open_.empty()) {
+        std::pop_heap(open_.begin(), open_.end(), std::greater<>());
+        const int c = open_.back().second;
+        open_.pop_back();
+        if (closed_[static_cast<std::size_t>(c)] != 0) {
+            continue;
+        }
+        closed_[static_cast<std::size_t>(c)] = 1;
+        const int cx = c % nx_, cz = c / nx_;
+        for (int k = 0; k < 8; ++k) {
+            if (!Linked(c, k)) {
+                continue;
+            }
+            const int n = (cz + kDz[k]) * nx_ + cx + kDx[k];
+            if (aroundZombies && cost_[static_cast<std::size_t>(n)] >= kHardCost) {
+                continue;  // a zombie looks there now
+            }
+            const float g = g_[static_cast<std::size_t>(c)] + (k >= 4 ? 1.41421356f : 1.0f) * kCell;
+            if (g <= radius && g < g_[static_cast<std::size_t>(n)]) {
+                g_[static_cast<std::size_t>(n)] = g;
+                from_[static_cast<std::size_t>(n)] = c;
+                open_.emplace_back(g, n);
+                std::push_heap(open_.begin(), open_.end(), std::greater<>());
+            }
+        }
+    }
+}
+
+float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& from, float hurry) const {
+    struct Sim {
+        engine::Vec3 pos;
+        engine::Vec3 heading;
+        float meter;
+        bool chasing;
+    };
+    std::vector<Sim> sims;
+    sims.reserve(watchers_.size());
+    for (const Watcher& w : watchers_) {
+        const bool chasing = !w.instant && Flat(from, w.position) <= kChaseRange;
+        sims.push_back({w.position, w.forward, chasing ? w.fraction * kCatchSeconds : 0.0f, chasing});
+    }
+    // How far from the chaser a catch comes: the farther, the likelier a real seeker loses sight first.
+    const auto caught = [&](float t, float gap) {
+        return kCaught + (kRollSeconds - t) * 1e4f - 100.0f * gap;
+    };
+    const auto sees = [](const engine::Vec3& eye, const engine::Vec3& at) {
+        return !engine::Physics::Linecast(eye + engine::Vec3(0, kEyeHeight, 0), at,
+                                          content::Layers::SightBlockers);
+    };
+    engine::Vec3 h = from;
+    std::size_t next = 1;  // the first cell is the hider's own
+    float worstMeter = 0;
+    float risk = 0;
+    for (float t = kRollStep; t <= kRollSeconds + 1e-3f; t += kRollStep) {
+        for (float left = kRunSpeed * kRollStep; left > 0 && next < way.size();) {
+            const engine::Vec3 c = CellCenter(way[next]);
+            const float d = Flat(h, c);
+            if (d <= left) {
+                h = c;
+                left -= d;
+                ++next;
+            } else {
+                h += FlatUnit(c - h) * left;
+                h.y = c.y;
+                left = 0;
+            }
+        }
+        for (std::size_t i = 0; i < sims.size(); ++i) {
+            const Watcher& w = watchers_[i];
+            Sim& s = sims[i];
+            const float speed = glm::length(w.velocity);
+            const bool walking = speed > 0.3f;
+            const float d = Flat(h, s.pos);
+            if (w.instant) {
+                if (walking && t <= kPredictSeconds) {
+                    s.pos += w.velocity * kRollStep;
+                }
+                if (std::fabs(h.y - w.position.y) > kOtherFloor || d > w.reach + kInstantDiscMargin) {
+                    continue;
+                }
+                const engine::Vec3 heading = walking ? w.velocity / speed : w.forward;
+                const bool inCone =
+                    InConeOf(h, s.pos, heading, w.reach + kReachMargin, w.halfAngle + kAngleMargin);
+                if (sees(s.pos, h)) {
+                    if (inCone) {
+                        return caught(t, d);
+                    }
+                    // Near a zombie that may turn this way at any moment.
+                    risk += kRollStep;
+                }
+                continue;
+            }
+            if (d > kChaseRange) {
+                s.chasing = false;
+                s.meter = 0;
+                if (walking && t <= kPredictSeconds) {
+                    s.pos += w.velocity * kRollStep;
+                }
+                continue;
+            }
+            s.chasing = true;
+            const engine::Vec3 towards = FlatUnit(h - s.pos);
+            if (d > 0.6f) {
+                s.pos += towards * kSeekerSpeed * kRollStep;
+            }
+            // It turns to the hider as fast as seekers are seen to turn.
+            const float off = FlatAngle(s.heading, towards);
+            if (off > 1e-3f) {
+                const float turn = std::min(1.0f, kSeekerTurn * kRollStep / off);
+                s.heading = FlatUnit(glm::mix(s.heading, towards, turn));
+                if (glm::length(s.heading) < 0.5f) {
+                    s.heading = towards;
+                }
+            }
+            const bool seen =
+                d < w.reach && FlatAngle(s.heading, towards) < w.halfAngle + 5.0f && sees(s.pos, h);
+            s.meter = std::clamp(s.meter + (seen ? kRollStep : -kRollStep), 0.0f, kCatchSeconds);
+            if (s.meter >= kCatchSeconds - 1e-3f) {
+                return caught(t, d);
+            }
+            worstMeter = std::max(worstMeter, s.meter);
+        }
+    }
+    float score = 100.0f * worstMeter / kCatchSeconds + 30.0f * risk;
+    // Where it ends: still in a chase, or where a zombie may turn to look.
+    for (std::size_t i = 0; i < sims.size(); ++i) {
+        const Watcher& w = watchers_[i];
+        const float d = Flat(h, sims[i].pos);
+        if (w.instant) {
+            const float near = w.reach + kWaitInstantMargin;
+            if (d < near && std::fabs(h.y - w.position.y) <= kOtherFloor) {
+                score += 10.0f + 30.0f * (1.0f - d / near);
+            }
+        } else {
+            score += 40.0f * sims[i].meter / kCatchSeconds;
+            if (d < kChaseUnsafe) {
+                score += 10.0f + 20.0f * (1.0f - d / kChaseUnsafe);
+            }
+        }
+    }
+    const int end = Settle(h);
+    const float left = end >= 0 ? toGoal_[static_cast<std::size_t>(end)] : kNoWay;
+    return score + hurry * kProgressWeight * std::min(left, kFarAway);
+}
+
+void SeekerAvoidance::Choose(const SteeringQuery& q) {
+    Reach(q.hider, kRollRadius, true);
+    int pick[kSectors];
+    float far[kSectors];
+    std::fill(std::begin(pick), std::end(pick), -1);
+    std::fill(std::begin(far), std::end(far), 0.0f);
+    for (std::size_t c = 0; c < g_.size(); ++c) {
+        const float g = g_[c];
+        if (closed_[c] == 0 || g < 1.0f || g > kRollRadius) {
+            continue;
+        }
+        const engine::Vec3 p = CellCenter(static_cast<int>(c));
+        float a = std::atan2(p.x - q.hider.x, p.z - q.hider.z);
+        if (a < 0) {
+            a += kTau;
+        }
+        const int sector = static_cast<int>(a / kTau * kSectors) % kSectors;
+        if (g > far[sector]) {
+            far[sector] = g;
+            pick[sector] = static_cast<int>(c);
+        }
+    }
+    float bestScore = std::numeric_limits<float>::infinity();
+    // The longer caution has got nowhere, the more going on counts.
+    const float hurry = 1.0f + sinceProgress_ / kHurrySeconds;
+    const auto weigh = [&](std::vector<int>& way, const char* mode, bool onPath) {
+        float score = Rollout(way, q.hider, hurry);
+        const engine::Vec3 end = way.empty() ? q.hider : CellCenter(way.back());
+        if (escaping_ && Flat(end, escapeEnd_) < 1.0f) {
+            score -= kKeepBonus;
+        }
+        if (score < bestScore) {
+            bestScore = score;
+            best_.swap(way);
+            mode_ = mode;
+            onPath_ = onPath;
+        }
+    };
+    for (const int cell : pick) {
+        if (cell < 0) {
+            continue;
+        }
+        way_.clear();
+        for (int c = cell; c >= 0; c = from_[static_cast<std::size_t>(c)]) {
+            way_.push_back(c);
+        }
+        std::reverse(way_.begin(), way_.end());
+        weigh(way_, "escape", false);
+    }
+    // Along the way to the target: all of it, or only so far and wait there.
+    for (const float part : {1.0f, 0.66f, 0.33f}) {
+        if (path_.empty()) {
+            break;
+        }
+        way_ = path_;
+        const float cells = part * kRunSpeed * kRollSeconds / kCell + 1.0f;
+        if (part < 1.0f) {
+            way_.resize(std::min(way_.size(), static_cast<std::size_t>(cells)));
+        }
+        weigh(way_, part == 1.0f ? "follow" : "advance", part == 1.0f);
+    }
+    way_ = escape_;
+    weigh(way_, "shift", false);
+    way_.clear();
+    weigh(way_, "wait", false);
+    escaping_ = true;
+    escapeEnd_ = best_.empty() ? q.hider : CellCenter(best_.back());
+}
+
 // ---- Steering
 
 engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
@@ -558,145 +769,65 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
         BuildGrid(*mesh);
         watchers_.clear();
         replanIn_ = 0;
-        waited_ = boldFor_ = deferFor_ = sinceProgress_ = 0;
-        stalls_ = 0;
+        waited_ = wriggleFor_ = pinned_ = sinceProgress_ = 0;
+        bestToTarget_ = 1e9f;
+        best_.clear();
+        escaping_ = false;
     }
     See(dt);
-    if (watchers_.empty()) {
+    float nearest = 1e9f;
+    for (const Watcher& w : watchers_) {
+        nearest = std::min(nearest, Flat(w.position, q.hider));
+    }
+    if (nearest > kCalmDistance) {
+        waited_ = 0;
+        escaping_ = false;
+        mode_ = "calm";
         return q.desired;
     }
+
+    // Progress towards the target: how long since the hider last came nearer (caution gives way slowly).
+    const float toTarget = Flat(q.hider, q.target);
+    if (Flat(q.target, progressTarget_) > 0.01f || toTarget < bestToTarget_ - 0.5f) {
+        progressTarget_ = q.target;
+        bestToTarget_ = toTarget;
+        sinceProgress_ = 0;
+    } else {
+        sinceProgress_ += dt;
+    }
+
     replanIn_ -= dt;
     if (replanIn_ <= 0 || Flat(q.target, planTarget_) > 0.01f) {
         replanIn_ = kReplanSeconds;
         planTarget_ = q.target;
         Replan(q);
+        Choose(q);
     }
-    if (deferFor_ > 0) {
-        deferFor_ -= dt;
-        mode_ = "bot";
-        // Its own way, but never a step into a zombie's view.
-        const engine::Vec3 step = q.hider + FlatUnit(q.desired) * 0.8f;
-        return ThreatAt(step, 0.2f).hard ? engine::Vec3(0) : q.desired;
-    }
+    heading_ = escapeEnd_;
 
-    float nearest = 1e9f;
-    float meter = 0;  // the fullest meter of a seeker near enough to be watching the hider
-    for (const Watcher& w : watchers_) {
-        const float d = Flat(w.position, q.hider);
-        nearest = std::min(nearest, d);
-        if (!w.instant && d < w.reach + 1.0f) {
-            meter = std::max(meter, w.fraction);
-        }
+    // Not getting anywhere where it means to go (a box the grid does not know, a corner): back off the
+    // freest way a moment.
+    const bool moving = !best_.empty() && Flat(CellCenter(best_.back()), q.hider) > kCell;
+    pinned_ = moving && Flat(q.hider, lastAt_) < 0.01f ? pinned_ + dt : 0.0f;
+    lastAt_ = q.hider;
+    if (pinned_ > 0.3f) {
+        pinned_ = 0;
+        wriggleFor_ = 0.4f;
     }
-    const float clearFor = ClearAhead(q.hider);
-    const bool clear = clearFor > kClearAhead;
-    if (nearest > kCalmDistance && clear) {
-        waited_ = 0;
-        mode_ = "calm";
-        return q.desired;
+    if (wriggleFor_ > 0) {
+        wriggleFor_ -= dt;
+        mode_ = "wriggle";
+        return Retreat(q.hider);
     }
-    const float toTarget = Flat(q.hider, q.target);
-
-    // Caution that gets nowhere: after a long while without coming nearer the target, go ahead regardless
-    // for a moment; after three such stalls, let the bot steer by itself for a few seconds.
-    if (Flat(q.target, progressTarget_) > 0.01f || toTarget < bestToTarget_ - 0.5f) {
-        progressTarget_ = q.target;
-        bestToTarget_ = toTarget;
-        sinceProgress_ = 0;
-    } else if ((sinceProgress_ += dt) > kStallSeconds) {
-        sinceProgress_ = 0;
-        bestToTarget_ = toTarget;
-        if (nearest > kChaseUnsafe + 1.0f) {
-            boldFor_ = kBoldSeconds;
-        }
-        if (++stalls_ >= 3 && nearest > kCalmDistance) {
-            stalls_ = 0;
-            deferFor_ = kDeferSeconds;
-        }
-    }
-
-    Threat here = ThreatAt(q.hider, 0, true);
-    if (!here.unsafe) {
-        // Standing still must stay safe for a moment too: a seeker walking this way makes it unsafe now.
-        here.unsafe = ThreatAt(q.hider, 0.6f, true).unsafe;
-    }
-    if (!here.unsafe) {
-        escapeGoal_ = -1;
-    }
-    if (here.unsafe) {
-        waited_ = 0;
-        // Not getting anywhere while getting out of the way (a corner, a box): back off the freest way a
-        // moment.
-        pinned_ = Flat(q.hider, lastAt_) < 0.01f ? pinned_ + dt : 0.0f;
-        lastAt_ = q.hider;
-        if (pinned_ > 0.3f) {
-            pinned_ = 0;
-            wriggleFor_ = 0.4f;
-        }
-        if (wriggleFor_ > 0) {
-            wriggleFor_ -= dt;
-            mode_ = "wriggle";
-            return Retreat(q.hider);
-        }
-        // A last dash when the target is that close, no zombie is about and no meter can fill on the way.
-        if (!here.zombie && toTarget < kDashRange &&
-            meter + toTarget / kRunSpeed / kCatchSeconds < kDashMeter &&
-            !ThreatAt(q.target, toTarget / kRunSpeed).hard) {
-            mode_ = "dash";
-            return toTarget < kStraightRange ? FlatUnit(q.target - q.hider) : Follow(path_, q.hider);
-        }
-        if (boldFor_ > 0 && meter > kBoldMeter) {
-            boldFor_ = 0;  // going anyway has gone wrong: a meter is filling
-        }
-        if (boldFor_ > 0 && !here.hard) {
-            boldFor_ -= dt;
-            mode_ = "bold";
-            return toTarget < kStraightRange ? FlatUnit(q.target - q.hider) : Follow(path_, q.hider);
-        }
-        // Out of reach, to the nearest safe spot.
-        mode_ = "escape";
-        heading_ = !escape_.empty() ? CellCenter(escape_.back()) : q.hider;
-        const engine::Vec3 away = !escape_.empty() ? Follow(escape_, q.hider) : Retreat(q.hider);
-        return glm::length(away) > 0 ? away : Retreat(q.hider);
-    }
-
-    if (boldFor_ > 0) {
-        boldFor_ -= dt;
-    } else if (!clear && clearFor < kAdvanceGap) {
-        // Safe here: wait for the way to clear; after a long wait, go anyway.
+    if (!moving) {
         waited_ += dt;
-        if (waited_ > kPatience && nearest > kChaseUnsafe + 1.0f) {
-            waited_ = 0;
-            boldFor_ = kBoldSeconds;
-        }
-        // Wait somewhere comfortable: if a seeker is near enough to come this way, move off first.
-        if (ThreatAt(q.hider, 0, true, true).unsafe && !escape_.empty()) {
-            mode_ = "shift";
-            return Follow(escape_, q.hider);
-        }
-        mode_ = "wait";
-        return engine::Vec3(0);
+        return onPath_ && toTarget < kStraightRange ? FlatUnit(q.target - q.hider) : engine::Vec3(0);
     }
     waited_ = 0;
-
-    // Stuck against something the grid does not know (a box): the bot's own way out for a moment.
-    if (Flat(q.hider, lastAt_) < 0.02f) {
-        stuck_ += dt;
-        if (stuck_ > 0.8f) {
-            stuck_ = 0;
-            deferFor_ = 0.8f;
-        }
-    } else {
-        stuck_ = 0;
-    }
-    lastAt_ = q.hider;
-
-    mode_ = boldFor_ > 0 ? "bold" : "follow";
-    if (toTarget < kStraightRange) {
+    if (onPath_ && toTarget < kStraightRange) {
         return FlatUnit(q.target - q.hider);
     }
-    const engine::Vec3 towards = Follow(path_, q.hider);
-    return glm::length(towards) > 0 ? towards : q.desired;
+    return Follow(best_, q.hider);
 }
 
 }  // namespace game::autoplay

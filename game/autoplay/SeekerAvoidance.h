@@ -7,10 +7,13 @@
 //
 // Every tenth of a second it plans the way to the bot's target over a grid of the navigation mesh, on which
 // cells in a cone, in a seeker's chase range or near a zombie cost dearly, so the way bends round seekers.
-// It sets off only when the way ahead stays clear of them for as long as the run takes (seekers walking
-// on as they walk now); otherwise it waits where it stands unseen, and when a seeker comes too close it moves
-// to the nearest safe spot. A target a seeker sits on is taken in a dash once waiting has gone on long
-// enough. Far from every seeker it leaves the bot's own steering alone.
+// Then it weighs what to do next by playing the next two seconds forward for each choice — the whole way,
+// part of it and a wait there, a short run in each of sixteen directions, the nearest safe spot, standing
+// still — with the seekers doing what a player expects of them: those within chase range come at the hider,
+// turn to it and fill their meters while they see it, the others walk on, a zombie catches on sight. A catch
+// outweighs everything; then meters filled, ending near a seeker, and the way still left to the target,
+// which counts more the longer caution has got nowhere. Far from every seeker it leaves the bot's own
+// steering alone.
 //
 //   game::autoplay::Configure(1, 50, 5);
 //   game::autoplay::InstallSeekerAvoidance();
@@ -71,8 +74,8 @@ class SeekerAvoidance final : public engine::Service {
     const std::vector<Watcher>& watchers() const { return watchers_; }
     // Seconds spent waiting for the way to clear.
     float waited() const { return waited_; }
-    // What it did last frame, in a word (for traces): "calm", "follow", "wait", "escape", "dash", "bold",
-    // "bot".
+    // What it did last frame, in a word (for traces): "calm", "follow", "advance" (part of the way),
+    // "escape", "shift" (to the nearest safe spot), "wait", "wriggle" (off a corner it is stuck in).
     const char* mode() const { return mode_; }
     // Where the way being followed ends (for traces).
     engine::Vec3 heading() const { return heading_; }
@@ -86,13 +89,22 @@ class SeekerAvoidance final : public engine::Service {
     // A* over the cell costs from `from` to cell `goal` (to the nearest safe cell when -1); `escaping` keeps
     // the way from passing seekers. The way's cost, infinite when there is none.
     float Plan(const engine::Vec3& from, int goal, bool escaping, std::vector<int>& out);
-    // How far along the way to the target it stays clear of seekers for as long as running there takes
-    // (world units; a large number when clear as far as it is looked at).
-    float ClearAhead(const engine::Vec3& at) const;
     // Towards the cell a little way along `path`, or nearer when the straight line to it leaves the mesh.
     engine::Vec3 Follow(const std::vector<int>& path, const engine::Vec3& at) const;
     // The free direction that takes the hider farthest from the seekers near it.
     engine::Vec3 Retreat(const engine::Vec3& at) const;
+    // What running along `way` (cells, start first; empty: standing still) for the next few seconds would
+    // come to, the seekers played forward as a player expects them to move: those within reach give chase
+    // and fill their meters while they see the hider, the others walk on, a zombie catches on sight. Lower
+    // is better; a catch costs more than anything else, the sooner the more.
+    // `hurry` weighs how far from the target it ends.
+    float Rollout(const std::vector<int>& way, const engine::Vec3& from, float hurry) const;
+    // What to do next: short runs in every direction, the way to the target (whole or part of it) and
+    // standing still, each played forward; the best goes into best_.
+    void Choose(const SteeringQuery& q);
+    // Every cell within `radius` of running from `from` (with `aroundZombies`, none through a zombie's view)
+    // into g_ and from_.
+    void Reach(const engine::Vec3& from, float radius, bool aroundZombies);
     int CellOf(const engine::Vec3& at) const;
     int Settle(const engine::Vec3& at) const;
     engine::Vec3 CellCenter(int cell) const;
@@ -118,23 +130,25 @@ class SeekerAvoidance final : public engine::Service {
     std::vector<int> path_;    // to the target, start first
     std::vector<int> escape_;  // to the nearest safe cell
     std::vector<int> spare_;
-    int escapeGoal_ = -1;  // the safe cell being run to
+    int escapeGoal_ = -1;              // the safe cell being run to
+    std::vector<int> way_;             // a way being weighed
+    std::vector<int> best_;            // the best way out found
+    engine::Vec3 escapeEnd_{0, 0, 0};  // where the last way out chosen ends
+    bool escaping_ = false;
+    bool onPath_ = false;        // best_ is the whole way to the target
+    std::vector<float> toGoal_;  // per cell, how far the target is by the floor
 
     std::vector<Watcher> watchers_;
     float replanIn_ = 0;
     engine::Vec3 planTarget_{0, 0, 0};
     float waited_ = 0;
-    float boldFor_ = 0;  // seconds left of going ahead after a long wait
     engine::Vec3 lastAt_{0, 0, 0};
-    float stuck_ = 0;
     float pinned_ = 0;      // seconds without moving while getting out of the way
     float wriggleFor_ = 0;  // seconds left of backing off in the freest direction
-    float deferFor_ = 0;    // seconds left of handing the wheel back to the bot
     // Progress towards the target: the nearest the hider has come, and for how long it has not come nearer.
     engine::Vec3 progressTarget_{0, 0, 0};
     float bestToTarget_ = 1e9f;
     float sinceProgress_ = 0;
-    int stalls_ = 0;
     const char* mode_ = "bot";
     engine::Vec3 heading_{0, 0, 0};
 };
