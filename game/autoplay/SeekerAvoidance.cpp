@@ -78,6 +78,16 @@ constexpr float kRollRadius = 6.0f;
 constexpr int kSectors = 16;
 constexpr float kSeekerSpeed = 1.5f;
 constexpr float kSeekerTurn = 150.0f;  // degrees per second
+// Meaning to move but not this far in this long (world units, seconds): stuck on something.
+constexpr float kPinnedDistance = 0.2f;
+constexpr float kPinnedSeconds = 0.4f;
+// Ending a rollout nearer a zombie in sight than its reach and kZombieRoom costs up to kZombieNearCost.
+constexpr float kZombieRoom = 2.5f;
+constexpr float kZombieNearCost = 120.0f;
+// A zombie is expected to turn this fast (degrees per second) once this many seconds have passed.
+constexpr float kZombieTurn = 90.0f;
+constexpr float kZombieTurnDelay = 0.2f;
+constexpr float kSeekerStops = 0.6f;  // it comes no nearer than this (world units)
 // A way out that ends where the last one chosen ended is kept rather than swapped for one barely better.
 constexpr float kKeepBonus = 8.0f;
 // Each world unit still to run to the target costs this much in a rollout; farther than kFarAway counts as
@@ -85,6 +95,10 @@ constexpr float kKeepBonus = 8.0f;
 constexpr float kProgressWeight = 3.0f;
 constexpr float kFarAway = 60.0f;
 constexpr float kHurrySeconds = 20.0f;
+// After this many seconds without coming nearer the target, a chaser's catch in a rollout weighs less and
+// less: a hundred times less kDareSeconds × 9 later.
+constexpr float kPatience = 30.0f;
+constexpr float kDareSeconds = 3.0f;
 // A catch in a rollout costs this, more the sooner it comes.
 constexpr float kCaught = 1e5f;
 // The cost of a way that does not exist.
@@ -455,7 +469,7 @@ void SeekerAvoidance::Replan(const SteeringQuery& q) {
         safe_[c] = !ThreatAt(at, 0, false, true).unsafe && !ThreatAt(at, 0.6f, false, true).unsafe ? 1 : 0;
     }
     // How far every cell is from the target, by the floor.
-    Reach(q.target, kNoWay, false);
+    Reach(q.target, kNoWay);
     toGoal_ = g_;
     const int goal = Settle(q.target);
     if (goal >= 0) {
@@ -531,7 +545,7 @@ engine::Vec3 SeekerAvoidance::Retreat(const engine::Vec3& at) const {
 
 // ---- Weighing ways out
 
-void SeekerAvoidance::Reach(const engine::Vec3& from, float radius, bool aroundZombies) {
+void SeekerAvoidance::Reach(const engine::Vec3& from, float radius) {
     std::fill(closed_.begin(), closed_.end(), 0);
     std::fill(from_.begin(), from_.end(), -1);
     std::fill(g_.begin(), g_.end(), std::numeric_limits<float>::infinity());
@@ -556,9 +570,6 @@ void SeekerAvoidance::Reach(const engine::Vec3& from, float radius, bool aroundZ
                 continue;
             }
             const int n = (cz + kDz[k]) * nx_ + cx + kDx[k];
-            if (aroundZombies && cost_[static_cast<std::size_t>(n)] >= kHardCost) {
-                continue;  // a zombie looks there now
-            }
             const float g = g_[static_cast<std::size_t>(c)] + (k >= 4 ? 1.41421356f : 1.0f) * kCell;
             if (g <= radius && g < g_[static_cast<std::size_t>(n)]) {
                 g_[static_cast<std::size_t>(n)] = g;
@@ -570,7 +581,8 @@ void SeekerAvoidance::Reach(const engine::Vec3& from, float radius, bool aroundZ
     }
 }
 
-float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& from, float hurry) const {
+float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& from, float hurry,
+                               float dare) const {
     struct Sim {
         engine::Vec3 pos;
         engine::Vec3 heading;
@@ -584,14 +596,23 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
         sims.push_back({w.position, w.forward, chasing ? w.fraction * kCatchSeconds : 0.0f, chasing});
     }
     // How far from the chaser a catch comes: the farther, the likelier a real seeker loses sight first.
-    const auto caught = [&](float t, float gap) {
-        return kCaught + (kRollSeconds - t) * 1e4f - 100.0f * gap;
+    // A chaser's catch weighs less for a hider that has waited beside it long enough (`dare`): a seeker
+    // that stands by it unseeing may never see it, and waiting for ever wins nothing. A zombie's never does.
+    // Where the hider is, counted by the way still left to the target.
+    const auto left = [&](const engine::Vec3& at) {
+        const int cell = Settle(at);
+        const float way = cell >= 0 ? toGoal_[static_cast<std::size_t>(cell)] : kNoWay;
+        return hurry * kProgressWeight * std::min(way, kFarAway);
+    };
+    engine::Vec3 h = from;
+    const auto caught = [&](float t, float gap, bool chaser) {
+        const float cost = kCaught + (kRollSeconds - t) * 1e4f - 100.0f * gap;
+        return (chaser ? cost / (dare * dare) : cost) + left(h);
     };
     const auto sees = [](const engine::Vec3& eye, const engine::Vec3& at) {
         return !engine::Physics::Linecast(eye + engine::Vec3(0, kEyeHeight, 0), at,
                                           content::Layers::SightBlockers);
     };
-    engine::Vec3 h = from;
     std::size_t next = 1;  // the first cell is the hider's own
     float worstMeter = 0;
     float risk = 0;
@@ -616,18 +637,21 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
             const bool walking = speed > 0.3f;
             const float d = Flat(h, s.pos);
             if (w.instant) {
-                if (walking && t <= kPredictSeconds) {
-                    s.pos += w.velocity * kRollStep;
+                if (walking && t <= kLegSeconds) {
+                    s.pos += w.velocity * kRollStep;  // a zombie's leg is followed to its end
                 }
                 if (std::fabs(h.y - w.position.y) > kOtherFloor || d > w.reach + kInstantDiscMargin) {
                     continue;
                 }
                 const engine::Vec3 heading = walking ? w.velocity / speed : w.forward;
-                const bool inCone =
-                    InConeOf(h, s.pos, heading, w.reach + kReachMargin, w.halfAngle + kAngleMargin);
+                // It may turn at any moment (a new leg, a new heading): the longer ahead, the wider it may
+                // look.
+                const float sweep = kZombieTurn * std::max(0.0f, t - kZombieTurnDelay);
+                const bool inCone = InConeOf(h, s.pos, heading, w.reach + kReachMargin,
+                                             std::min(180.0f, w.halfAngle + kAngleMargin + sweep));
                 if (sees(s.pos, h)) {
                     if (inCone) {
-                        return caught(t, d);
+                        return caught(t, d, false);
                     }
                     // Near a zombie that may turn this way at any moment.
                     risk += kRollStep;
@@ -644,12 +668,13 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
             }
             s.chasing = true;
             const engine::Vec3 towards = FlatUnit(h - s.pos);
-            if (d > 0.6f) {
+            if (d > kSeekerStops) {
                 s.pos += towards * kSeekerSpeed * kRollStep;
             }
-            // It turns to the hider as fast as seekers are seen to turn.
+            // It turns to the hider as fast as seekers are seen to turn, while it walks: one that has come as
+            // near as it goes stands as it stood.
             const float off = FlatAngle(s.heading, towards);
-            if (off > 1e-3f) {
+            if (d > kSeekerStops && off > 1e-3f) {
                 const float turn = std::min(1.0f, kSeekerTurn * kRollStep / off);
                 s.heading = FlatUnit(glm::mix(s.heading, towards, turn));
                 if (glm::length(s.heading) < 0.5f) {
@@ -660,7 +685,7 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
                 d < w.reach && FlatAngle(s.heading, towards) < w.halfAngle + 5.0f && sees(s.pos, h);
             s.meter = std::clamp(s.meter + (seen ? kRollStep : -kRollStep), 0.0f, kCatchSeconds);
             if (s.meter >= kCatchSeconds - 1e-3f) {
-                return caught(t, d);
+                return caught(t, d, true);
             }
             worstMeter = std::max(worstMeter, s.meter);
         }
@@ -671,9 +696,10 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
         const Watcher& w = watchers_[i];
         const float d = Flat(h, sims[i].pos);
         if (w.instant) {
-            const float near = w.reach + kWaitInstantMargin;
-            if (d < near && std::fabs(h.y - w.position.y) <= kOtherFloor) {
-                score += 10.0f + 30.0f * (1.0f - d / near);
+            // A zombie this near and in sight may be looking this way in a moment.
+            const float near = w.reach + kZombieRoom;
+            if (d < near && std::fabs(h.y - w.position.y) <= kOtherFloor && sees(sims[i].pos, h)) {
+                score += kZombieNearCost * (1.0f - d / near);
             }
         } else {
             score += 40.0f * sims[i].meter / kCatchSeconds;
@@ -682,13 +708,11 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
             }
         }
     }
-    const int end = Settle(h);
-    const float left = end >= 0 ? toGoal_[static_cast<std::size_t>(end)] : kNoWay;
-    return score + hurry * kProgressWeight * std::min(left, kFarAway);
+    return score + left(h);
 }
 
 void SeekerAvoidance::Choose(const SteeringQuery& q) {
-    Reach(q.hider, kRollRadius, true);
+    Reach(q.hider, kRollRadius);
     int pick[kSectors];
     float far[kSectors];
     std::fill(std::begin(pick), std::end(pick), -1);
@@ -712,8 +736,9 @@ void SeekerAvoidance::Choose(const SteeringQuery& q) {
     float bestScore = std::numeric_limits<float>::infinity();
     // The longer caution has got nowhere, the more going on counts.
     const float hurry = 1.0f + sinceProgress_ / kHurrySeconds;
+    const float dare = 1.0f + std::max(0.0f, sinceProgress_ - kPatience) / kDareSeconds;
     const auto weigh = [&](std::vector<int>& way, const char* mode, bool onPath) {
-        float score = Rollout(way, q.hider, hurry);
+        float score = Rollout(way, q.hider, hurry, dare);
         const engine::Vec3 end = way.empty() ? q.hider : CellCenter(way.back());
         if (escaping_ && Flat(end, escapeEnd_) < 1.0f) {
             score -= kKeepBonus;
@@ -808,9 +833,13 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     // Not getting anywhere where it means to go (a box the grid does not know, a corner): back off the
     // freest way a moment.
     const bool moving = !best_.empty() && Flat(CellCenter(best_.back()), q.hider) > kCell;
-    pinned_ = moving && Flat(q.hider, lastAt_) < 0.01f ? pinned_ + dt : 0.0f;
-    lastAt_ = q.hider;
-    if (pinned_ > 0.3f) {
+    if (!moving || Flat(q.hider, lastAt_) > kPinnedDistance) {
+        pinned_ = 0;
+        lastAt_ = q.hider;
+    } else {
+        pinned_ += dt;
+    }
+    if (pinned_ > kPinnedSeconds) {
         pinned_ = 0;
         wriggleFor_ = 0.4f;
     }

@@ -97,14 +97,13 @@ class SeekerAvoidance final : public engine::Service {
     // come to, the seekers played forward as a player expects them to move: those within reach give chase
     // and fill their meters while they see the hider, the others walk on, a zombie catches on sight. Lower
     // is better; a catch costs more than anything else, the sooner the more.
-    // `hurry` weighs how far from the target it ends.
-    float Rollout(const std::vector<int>& way, const engine::Vec3& from, float hurry) const;
+    // `hurry` weighs how far from the target it ends, `dare` (1 or more) lightens a chaser's catch.
+    float Rollout(const std::vector<int>& way, const engine::Vec3& from, float hurry, float dare) const;
     // What to do next: short runs in every direction, the way to the target (whole or part of it) and
     // standing still, each played forward; the best goes into best_.
     void Choose(const SteeringQuery& q);
-    // Every cell within `radius` of running from `from` (with `aroundZombies`, none through a zombie's view)
-    // into g_ and from_.
-    void Reach(const engine::Vec3& from, float radius, bool aroundZombies);
+    // How far every cell within `radius` is from `from` by the floor, into g_ (and the way back into from_).
+    void Reach(const engine::Vec3& from, float radius);
     int CellOf(const engine::Vec3& at) const;
     int Settle(const engine::Vec3& at) const;
     engine::Vec3 CellCenter(int cell) const;
@@ -143,7 +142,7 @@ class SeekerAvoidance final : public engine::Service {
     engine::Vec3 planTarget_{0, 0, 0};
     float waited_ = 0;
     engine::Vec3 lastAt_{0, 0, 0};
-    float pinned_ = 0;      // seconds without moving while getting out of the way
+    float pinned_ = 0;      // seconds of meaning to move without getting away from lastAt_
     float wriggleFor_ = 0;  // seconds left of backing off in the freest direction
     // Progress towards the target: the nearest the hider has come, and for how long it has not come nearer.
     engine::Vec3 progressTarget_{0, 0, 0};
