@@ -84,6 +84,7 @@ constexpr float kPinnedSeconds = 0.4f;
 // Ending a rollout nearer a zombie in sight than its reach and kZombieRoom costs up to kZombieNearCost.
 constexpr float kZombieRoom = 2.5f;
 constexpr float kZombieNearCost = 120.0f;
+constexpr float kZombieRoundCost = 50.0f;  // as near by the floor, out of its sight
 // A zombie is expected to turn this fast (degrees per second) once this many seconds have passed.
 constexpr float kZombieTurn = 90.0f;
 constexpr float kZombieTurnDelay = 0.2f;
@@ -276,11 +277,12 @@ void SeekerAvoidance::See(float dt) {
         }
         w.instant = dynamic_cast<Enemy1*>(e) != nullptr;
         w.fraction = e->CatchFraction();
-        for (const Watcher& old : watchers_) {
+        for (Watcher& old : watchers_) {
             if (old.enemy == w.enemy) {
                 const engine::Vec3 v = dt > 0 ? (w.position - old.position) / dt : old.velocity;
                 w.velocity = glm::mix(old.velocity, engine::Vec3(v.x, 0, v.z), 0.3f);
-                w.depth = old.depth;
+                w.depth = std::move(old.depth);
+                w.floor = std::move(old.floor);
                 break;
             }
         }
@@ -443,7 +445,19 @@ float SeekerAvoidance::Plan(const engine::Vec3& from, int goal, bool escaping, s
     return g_[static_cast<std::size_t>(reached)];
 }
 
+float SeekerAvoidance::FloorGap(const Watcher& w, const engine::Vec3& at) const {
+    const int cell = Settle(at);
+    return cell >= 0 && !w.floor.empty() ? w.floor[static_cast<std::size_t>(cell)] : kNoWay;
+}
+
 void SeekerAvoidance::Replan(const SteeringQuery& q) {
+    // How far each zombie is from every cell by the floor: round a corner it is nearer than it looks.
+    for (Watcher& w : watchers_) {
+        if (w.instant) {
+            Reach(w.position, w.reach + kZombieRoom + 1.0f);
+            w.floor = g_;
+        }
+    }
     for (Watcher& w : watchers_) {
         w.depth.assign(kRays, w.reach + 1.5f);
         const engine::Vec3 eye = w.position + engine::Vec3(0, kEyeHeight, 0);
@@ -696,10 +710,13 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
         const Watcher& w = watchers_[i];
         const float d = Flat(h, sims[i].pos);
         if (w.instant) {
-            // A zombie this near and in sight may be looking this way in a moment.
+            // A zombie this near, in sight or a few steps round a corner, may be looking this way in a
+            // moment.
             const float near = w.reach + kZombieRoom;
             if (d < near && std::fabs(h.y - w.position.y) <= kOtherFloor && sees(sims[i].pos, h)) {
                 score += kZombieNearCost * (1.0f - d / near);
+            } else if (const float gap = FloorGap(w, h); gap < near) {
+                score += kZombieRoundCost * (1.0f - gap / near);
             }
         } else {
             score += 40.0f * sims[i].meter / kCatchSeconds;

@@ -58,6 +58,8 @@ class SeekerAvoidance final : public engine::Service {
         float fraction = 0;       // how full its catch meter is, 0…1
         // How far it can see in each of kRays directions around it (walls cut the cone).
         std::vector<float> depth;
+        // A zombie's: how far it is by the floor from each cell near it (infinite beyond).
+        std::vector<float> floor;
     };
 
     // What threatens a point `seconds` from now, seekers walking on as they walk now.
@@ -104,6 +106,8 @@ class SeekerAvoidance final : public engine::Service {
     void Choose(const SteeringQuery& q);
     // How far every cell within `radius` is from `from` by the floor, into g_ (and the way back into from_).
     void Reach(const engine::Vec3& from, float radius);
+    // How far a zombie is from a point by the floor (infinite when far or not a zombie).
+    float FloorGap(const Watcher& w, const engine::Vec3& at) const;
     int CellOf(const engine::Vec3& at) const;
     int Settle(const engine::Vec3& at) const;
     engine::Vec3 CellCenter(int cell) const;
