@@ -7,66 +7,34 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "game/core/ConfigKeys.h"
+#include "game/core/LimbRig.h"
 
 namespace game {
 
 namespace {
 constexpr float kTau = 6.2831853f;
-
-float Smooth(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
 }  // namespace
 
 void EnemyPoser::Awake() {
-    if (!anim) {
-        anim = GetComponent<engine::Animator>();
-    }
-    if (!model) {
-        if (engine::Transform* m = transform().Find("Model")) {
-            model = &m->gameObject();
-        }
-    }
-    FindLimbs();
-}
-
-void EnemyPoser::FindLimbs() {
-    engine::GameObject* m = model.Get();
-    if (m == nullptr) {
-        return;
-    }
-    restPosition_ = m->transform().localPosition();
-    const auto find = [m](const char* name, Limb& limb) {
-        if (engine::Transform* t = m->transform().Find(name)) {
-            limb.object = &t->gameObject();
-            limb.rest = t->localRotation();
-        }
-    };
-    find("ArmL", armL_);
-    find("ArmR", armR_);
-    find("LegL", legL_);
-    find("LegR", legR_);
-    find("WingL", wingL_);
-    find("WingR", wingR_);
-    find("Head", head_);
-    find("Tail", tail_);
-    find("LegFL", legFL_);
-    find("LegFR", legFR_);
-    find("LegBL", legBL_);
-    find("LegBR", legBR_);
+    FindRig(*this, anim, model, restPosition_,
+            {{"ArmL", armL_},
+             {"ArmR", armR_},
+             {"LegL", legL_},
+             {"LegR", legR_},
+             {"WingL", wingL_},
+             {"WingR", wingR_},
+             {"Head", head_},
+             {"Tail", tail_},
+             {"LegFL", legFL_},
+             {"LegFR", legFR_},
+             {"LegBL", legBL_},
+             {"LegBR", legBR_}});
 }
 
 void EnemyPoser::OnEnable() {
     pose_ = Pose::Idle;
     clock_ = 0;
     blend_ = 0;
-}
-
-void EnemyPoser::Swing(Limb& limb, const engine::Vec3& degrees) {
-    if (engine::GameObject* o = limb.object.Get()) {
-        o->transform().SetLocalRotation(limb.rest * engine::FromEuler(degrees));
-    }
 }
 
 void EnemyPoser::LateUpdate() {

@@ -6,60 +6,24 @@
 #include "engine/runtime/Animator.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
+#include "game/core/LimbRig.h"
 #include "game/player/Character.h"
 
 namespace game {
 
 namespace {
 constexpr float kTau = 6.2831853f;
-
-float Smooth(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return t * t * (3 - 2 * t);
-}
 }  // namespace
 
 void CharacterPoser::Awake() {
-    if (!anim) {
-        anim = GetComponent<engine::Animator>();
-    }
-    if (!model) {
-        if (engine::Transform* m = transform().Find("Model")) {
-            model = &m->gameObject();
-        }
-    }
-    FindLimbs();
-}
-
-void CharacterPoser::FindLimbs() {
-    engine::GameObject* m = model.Get();
-    if (m == nullptr) {
-        return;
-    }
-    restPosition_ = m->transform().localPosition();
-    const auto find = [m](const char* name, Limb& limb) {
-        if (engine::Transform* t = m->transform().Find(name)) {
-            limb.object = &t->gameObject();
-            limb.rest = t->localRotation();
-        }
-    };
-    find("ArmL", armL_);
-    find("ArmR", armR_);
-    find("LegL", legL_);
-    find("LegR", legR_);
-    find("Tail", tail_);
+    FindRig(*this, anim, model, restPosition_,
+            {{"ArmL", armL_}, {"ArmR", armR_}, {"LegL", legL_}, {"LegR", legR_}, {"Tail", tail_}});
 }
 
 void CharacterPoser::OnEnable() {
     pose_ = Pose::Idle;
     clock_ = 0;
     blend_ = 0;
-}
-
-void CharacterPoser::Swing(Limb& limb, const engine::Vec3& degrees) {
-    if (engine::GameObject* o = limb.object.Get()) {
-        o->transform().SetLocalRotation(limb.rest * engine::FromEuler(degrees));
-    }
 }
 
 void CharacterPoser::LateUpdate() {

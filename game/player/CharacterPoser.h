@@ -6,6 +6,7 @@
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
+#include "game/core/LimbRig.h"
 
 namespace engine {
 class Animator;
@@ -30,13 +31,6 @@ class CharacterPoser : public engine::Component {
     void LateUpdate() override;
 
   private:
-    struct Limb {
-        engine::Ref<engine::GameObject> object;
-        engine::Quat rest{1, 0, 0, 0};
-    };
-    void FindLimbs();
-    static void Swing(Limb& limb, const engine::Vec3& degrees);
-
     Pose pose_ = Pose::Idle;
     float clock_ = 0;  // seconds in the current pose
     float phase_ = 0;  // stride phase, radians
