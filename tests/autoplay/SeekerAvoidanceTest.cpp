@@ -1,0 +1,521 @@
+// The bot's eye for seekers, played out in small rooms: a hider that follows the pushes frame by frame on a
+// baked floor, against seekers from the real templates, and what a player would see come of it — caught or
+// not, at the target or not, which way it went.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Animator.h"
+#include "engine/runtime/Runtime.h"
+#include "game/autoplay/Autoplay.h"
+#include "game/autoplay/SeekerAvoidance.h"
+#include "game/content/Layers.h"
+#include "game/content/PlayContent.h"
+#include "game/content/SeekerContent.h"
+#include "game/content/Tuning.h"
+#include "game/core/EventManager2.h"
+#include "game/core/Managers.h"
+#include "game/enemy/E_PatrolState.h"
+#include "game/enemy/Enemy.h"
+#include "game/enemy/SeekerTuning.h"
+#include "game/flow/GameManager.h"
+#include "game/level/InGameObjectsManager.h"
+#include "game/level/LevelLinks.h"
+#include "game/level/PrefabManager.h"
+#include "game/level/SimplePool.h"
+#include "game/player/Character.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+using game::autoplay::SeekerAvoidance;
+using game::autoplay::SteeringQuery;
+using game::content::Layers;
+
+constexpr float kFrame = 1.0f / 90.0f;
+// Seeker kinds in the templates: the zombie catches on sight, the bat chases like the others.
+constexpr int kZombie = 1;
+constexpr int kBat = 2;
+
+float Flat(const Vec3& a, const Vec3& b) {
+    return glm::length(engine::Vec2(a.x - b.x, a.z - b.z));
+}
+
+// What came of following the pushes.
+struct Outcome {
+    bool caught = false;
+    bool reached = false;
+    float seconds = 0;
+    // The farthest the hider got from the first seeker.
+    float farthestFromSeeker = 0;
+    // The fullest any catch meter got.
+    float fullest = 0;
+    // A line every quarter second: time, hider, first seeker, what the avoidance did.
+    std::string trace;
+};
+
+class Avoidance : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::Input::Clear();
+        engine::Time::SetTimeScale(1);
+        game::SimplePool::Release();
+        game::LevelLinks::Clear();
+        game::Enemy::s_BlindForDebug = false;
+        engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
+        game::Tuning::Load();
+        game::SeekerTuning::Reload();
+        engine::Random::InitState(1234);
+        seekers_.clear();
+        hider_ = nullptr;
+        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-avoid-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        engine::SettingsStore::Options options;
+        options.directory = dir_;
+        engine::SettingsStore::Open(options);
+
+        GameObject* root = GameObject::Create("Managers");
+        root->AddComponent<game::Managers>();
+        root->AddComponent<game::EventManager2>();
+        flow_ = root->AddComponent<game::GameManager>();
+        game::LevelLinks::GetLevel = [this] { return level_; };
+        world_ = GameObject::Create("InGameObjectsManager")->AddComponent<game::InGameObjectsManager>();
+        game::content::RegisterSeekerContent();
+        surface_ = GameObject::Create("NavSurface")->AddComponent<engine::NavMeshSurface>();
+        Box("Floor", Vec3(0, -0.25f, 0), Vec3(24, 0.5f, 24), Layers::Ground, engine::NavSourceKind::Walkable);
+    }
+    void TearDown() override {
+        engine::Engine::Reset();
+        game::SimplePool::Release();
+        game::LevelLinks::Clear();
+        engine::Input::Clear();
+        engine::Time::SetTimeScale(1);
+        engine::SettingsStore::Close();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // A static box that is part of the baked floor plan (a floor, or a wall the mesh leaves out).
+    GameObject* Box(const char* name, const Vec3& center, const Vec3& size, int layer,
+                    engine::NavSourceKind kind) {
+        GameObject* o = GameObject::Create(name, &surface_->transform());
+        o->SetLayer(layer);
+        o->transform().SetPosition(center);
+        o->AddComponent<engine::BoxCollider>(Vec3(0), size);
+        auto* source = o->AddComponent<engine::NavMeshSource>();
+        source->SetBox(Vec3(0), size);
+        source->SetKind(kind);
+        return o;
+    }
+    // A wall two units high over x minX…maxX, z minZ…maxZ.
+    void Wall(float minX, float minZ, float maxX, float maxZ) {
+        Box("Wall", Vec3((minX + maxX) * 0.5f, 1, (minZ + maxZ) * 0.5f), Vec3(maxX - minX, 2, maxZ - minZ),
+            Layers::Wall, engine::NavSourceKind::Obstacle);
+    }
+    void Bake() { ASSERT_TRUE(surface_->BuildNavMesh()); }
+
+    // The hider as the game builds it: a walking capsule at the first character's speed, the point seekers
+    // aim at, known to the level world and to every seeker.
+    game::Character* MakeHider(const Vec3& at) {
+        const game::content::HiderTuning tuning = game::content::HiderTuningFor(1);
+        GameObject* o = GameObject::Create("Hider");
+        o->SetTag("Player");
+        o->SetLayer(Layers::Character);
+        o->transform().SetPosition(at);
+        auto* cc = o->AddComponent<engine::CharacterController>();
+        cc->SetRadius(tuning.radius);
+        cc->SetHeight(tuning.height);
+        cc->SetCenter({0, tuning.height * 0.5f + cc->skinWidth(), 0});
+        auto* anim = o->AddComponent<engine::Animator>();
+        auto* hider = o->AddComponent<game::Character>();
+        hider->m_MoveSpd = tuning.moveSpeed;
+        hider->turnSpeed = tuning.turnSpeed;
+        hider->cc_Owner = cc;
+        hider->anim_Owner = anim;
+        hider->tf_Owner = o;
+        GameObject* ray = GameObject::Create("RayStartPoint", &o->transform());
+        ray->transform().SetLocalPosition(Vec3(0, tuning.rayStart, 0));
+        hider->tf_RayStartPoint = ray;
+        world_->m_Char = hider;
+        for (game::Enemy* e : engine::FindObjectsOfType<game::Enemy>()) {
+            e->DetermineCharacter();
+        }
+        hider_ = hider;
+        return hider;
+    }
+
+    // A seeker of template `kind` at `at` facing `heading` degrees (0 = +z, 90 = +x). A zombie keeps the
+    // heading it is given (its idle period never ends, so it never turns by itself): the test turns it.
+    game::Enemy* MakeSeeker(int kind, const Vec3& at, float heading) {
+        const engine::Template* t = engine::Resources::Load(game::PrefabManager::EnemyPrefabPath(kind));
+        GameObject* o = engine::Instantiate(*t, at, engine::FromEuler(Vec3(0, heading, 0)));
+        auto* e = o->GetComponent<game::Enemy>();
+        if (kind == kZombie) {
+            e->m_IdleTimeMax = 1e9f;
+        }
+        seekers_.push_back(e);
+        return e;
+    }
+    static void Face(game::Enemy& e, float heading) {
+        e.transform().SetRotation(engine::FromEuler(Vec3(0, heading, 0)));
+    }
+    // Walks a seeker on one long patrol leg to `to`.
+    static void Patrol(game::Enemy& e, const Vec3& to) {
+        e.ChangeState(game::E_PatrolState::Instance());
+        e.m_PatrolTimeMax = 1e9f;
+        e.SetDestination(to);
+    }
+
+    // What the bot would ask of the avoidance this frame: the way along the mesh to `target`.
+    SteeringQuery Query(const Vec3& target) {
+        const Vec3 at = hider_->transform().position();
+        engine::NavMesh::CalculatePath(at, target, engine::kAllNavAreas, path_);
+        Vec3 heading = target;
+        for (std::size_t i = 1; i < path_.corners.size(); ++i) {
+            if (Flat(at, path_.corners[i]) > 0.3f) {
+                heading = path_.corners[i];
+                break;
+            }
+        }
+        Vec3 desired(heading.x - at.x, 0, heading.z - at.z);
+        const float length = glm::length(desired);
+        desired = length > 1e-4f ? desired / length : Vec3(0);
+        return SteeringQuery{at, target, desired, &path_};
+    }
+    static SeekerAvoidance& Avoid() { return engine::Engine::GetService<SeekerAvoidance>(); }
+    static void Stick(const Vec3& push) {
+        engine::Input::SetAxis("Mouse X", push.x);
+        engine::Input::SetAxis("Mouse Y", push.z);
+    }
+    bool Caught() const {
+        for (const game::Enemy* e : seekers_) {
+            if (e->m_EnemyState == game::EnemyState::CATCH) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Follows the avoidance's pushes towards `target` for up to `seconds`, until a catch or the target.
+    // With `own`, the bot's own steering is followed instead: what the avoidance spares it.
+    Outcome Follow(const Vec3& target, float seconds, bool own = false) {
+        flow_->m_LevelStart = true;
+        Outcome run;
+        float traced = -1;
+        for (float t = 0; t < seconds; t += kFrame) {
+            const Vec3 at = hider_->transform().position();
+            run.seconds = t;
+            if (!seekers_.empty()) {
+                run.farthestFromSeeker =
+                    std::max(run.farthestFromSeeker, Flat(at, seekers_[0]->transform().position()));
+            }
+            for (const game::Enemy* e : seekers_) {
+                run.fullest = std::max(run.fullest, e->CatchFraction());
+            }
+            if (Caught()) {
+                run.caught = true;
+                break;
+            }
+            if (Flat(at, target) < 0.5f) {
+                run.reached = true;
+                break;
+            }
+            const SteeringQuery q = Query(target);
+            const Vec3 push = own ? q.desired : Avoid().Steer(q);
+            if (t - traced >= 0.25f) {
+                traced = t;
+                char line[160];
+                const Vec3 s = seekers_.empty() ? Vec3(0) : seekers_[0]->transform().position();
+                std::snprintf(line, sizeof line, "%5.2f s  hider %6.2f %6.2f  seeker %6.2f %6.2f  %s\n", t,
+                              at.x, at.z, s.x, s.z, own ? "own way" : Avoid().mode());
+                run.trace += line;
+            }
+            Stick(push);
+            engine::Engine::Step(kFrame);
+        }
+        Stick(Vec3(0));
+        return run;
+    }
+
+    // The scene of the chaser cases: an open floor, the hider at the middle, a chaser `behind` units behind
+    // it that watches it for `watched` seconds while it stands.
+    game::Enemy* ChaserBehind(float behind, float watched) {
+        Bake();
+        MakeHider(Vec3(0));
+        game::Enemy* chaser = MakeSeeker(kBat, Vec3(0, 0, -behind), 0);
+        flow_->m_LevelStart = true;
+        for (float t = 0; t < watched; t += kFrame) {
+            engine::Engine::Step(kFrame);
+        }
+        engine::Engine::Step(kFrame);
+        return chaser;
+    }
+
+    // The corridor cases: room A (z < -3) where the hider starts, a corridor two wide (x -1…1, z -3…3), and
+    // room B (z > 3) with the target and a zombie on the corridor's line at `zombieZ`, looking down it.
+    game::Enemy* CorridorWithZombie(float zombieZ) {
+        Wall(-12, -3, -1, 3);
+        Wall(1, -3, 12, 3);
+        Bake();
+        MakeHider(Vec3(0, 0, -8));
+        return MakeSeeker(kZombie, Vec3(0, 0, zombieZ), 180);
+    }
+    // The hider follows the pushes for five seconds; then the zombie turns to `turnTo` and the hider goes on
+    // for eight more.
+    struct Corridor {
+        Outcome looking, turned;
+        Vec3 waitedAt{0, 0, 0};
+        float lastSecond = 0;  // how far the hider moved in the last second of the first five
+    };
+    Corridor ZombieInTheWay(float zombieZ, const Vec3& target, float turnTo) {
+        game::Enemy* zombie = CorridorWithZombie(zombieZ);
+        Corridor c;
+        c.looking = Follow(target, 4);
+        if (c.looking.caught || c.looking.reached) {
+            return c;
+        }
+        const Vec3 before = hider_->transform().position();
+        const Outcome last = Follow(target, 1);
+        c.looking.caught = last.caught;
+        c.looking.reached = last.reached;
+        c.looking.trace += last.trace;
+        c.waitedAt = hider_->transform().position();
+        c.lastSecond = Flat(before, c.waitedAt);
+        Face(*zombie, turnTo);
+        c.turned = Follow(target, 8);
+        return c;
+    }
+
+    // On the first levels a zombie keeps to its post.
+    int level_ = 1;
+    std::string dir_;
+    game::GameManager* flow_ = nullptr;
+    game::InGameObjectsManager* world_ = nullptr;
+    engine::NavMeshSurface* surface_ = nullptr;
+    game::Character* hider_ = nullptr;
+    std::vector<game::Enemy*> seekers_;
+    engine::NavMeshPath path_;
+};
+
+// ---- Leaving the bot alone
+
+TEST_F(Avoidance, FarFromEverySeekerTheBotsOwnSteeringPassesThroughUnchanged) {
+    const Vec3 ways[] = {Vec3(0, 0, 1), Vec3(-0.6f, 0, 0.8f), Vec3(1, 0, 0), Vec3(0)};
+    const auto expectUnchanged = [&] {
+        for (const Vec3& way : ways) {
+            SteeringQuery q = Query(Vec3(-10, 0, -10));
+            q.desired = way;
+            EXPECT_EQ(Avoid().Steer(q), way) << way.x << ", " << way.z;
+            engine::Engine::Step(kFrame);
+        }
+    };
+    {
+        SCOPED_TRACE("no floor baked yet, a chaser a step away");
+        MakeHider(Vec3(0));
+        MakeSeeker(kBat, Vec3(0, 0, 1), 180);
+        engine::Engine::Step(kFrame);
+        expectUnchanged();
+    }
+    struct Placed {
+        int kind;
+        Vec3 at;
+        float heading;
+    };
+    struct Row {
+        const char* what;
+        std::vector<Placed> seekers;
+    } rows[] = {
+        {"no seeker", {}},
+        {"a chaser nine away looking this way", {{kBat, Vec3(0, 0, 9), 180}}},
+        {"a zombie eight away looking this way", {{kZombie, Vec3(8, 0, 0), 270}}},
+        {"a zombie and a chaser eight away", {{kZombie, Vec3(-8, 0, 0), 90}, {kBat, Vec3(0, 0, -8), 0}}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        Bake();
+        MakeHider(Vec3(0));
+        for (const Placed& p : r.seekers) {
+            MakeSeeker(p.kind, p.at, p.heading);
+        }
+        engine::Engine::Step(kFrame);
+        expectUnchanged();
+    }
+}
+
+// ---- A chaser close by
+
+TEST_F(Avoidance, AChaserCloseByIsGotAwayFromWithoutACatch) {
+    // The chaser stands `behind` units behind the hider (-z), looking at it, and watches it `watched` seconds
+    // before the hider moves. Where the way along the mesh alone is caught, the avoidance has to do better.
+    struct Row {
+        const char* what;
+        float behind;
+        Vec3 target;
+        float watched;
+        bool ownWayCaught;
+    } rows[] = {
+        {"close behind, target ahead", 2, Vec3(0, 0, 9), 0, false},
+        {"close behind, target beyond it", 2, Vec3(0, 0, -9), 0, false},
+        {"close behind with its meter filling, target ahead", 2, Vec3(0, 0, 9), 0.7f, true},
+        {"close behind with its meter filling, target to the side", 2, Vec3(9, 0, 0), 0.7f, true},
+        {"a few steps behind with its meter filling, target to the side", 3.3f, Vec3(9, 0, 0), 0.5f, true},
+        {"a few steps behind with its meter filling, target beyond it", 3.3f, Vec3(0, 0, -9), 0.5f, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        if (r.ownWayCaught) {
+            TearDown();
+            SetUp();
+            ChaserBehind(r.behind, r.watched);
+            const Outcome own = Follow(r.target, 12, true);
+            ASSERT_TRUE(own.caught) << "the way along the mesh alone is caught here\n" << own.trace;
+        }
+        TearDown();
+        SetUp();
+        game::Enemy* chaser = ChaserBehind(r.behind, r.watched);
+        ASSERT_EQ(chaser->m_EnemyState, game::EnemyState::CHASE);
+        const Outcome run = Follow(r.target, 12);
+        EXPECT_FALSE(run.caught) << run.trace;
+        EXPECT_GT(run.farthestFromSeeker, 3.5f) << "out of its chase range\n" << run.trace;
+        EXPECT_TRUE(run.reached) << run.trace;
+    }
+}
+
+// Shows the avoidance fleeing straight down a chaser's cone, where running past the chaser escapes.
+TEST_F(Avoidance, DISABLED_AChaserWithItsMeterTwoThirdsFullIsDashedPastNotFledDownItsCone) {
+    // Standing 0.8 s in sight has brought the chaser to about two steps and its meter to two thirds; the
+    // target lies beyond it. Running straight past it takes the hider out of its eyes at once.
+    const Vec3 target(0, 0, -9);
+    ChaserBehind(3.3f, 0.8f);
+    const Outcome own = Follow(target, 12, true);
+    ASSERT_FALSE(own.caught) << "running past it escapes\n" << own.trace;
+    ASSERT_TRUE(own.reached) << own.trace;
+    TearDown();
+    SetUp();
+    ChaserBehind(3.3f, 0.8f);
+    const Outcome run = Follow(target, 12);
+    EXPECT_FALSE(run.caught) << run.trace;
+    EXPECT_TRUE(run.reached) << run.trace;
+}
+
+// ---- A zombie in the corridor
+
+TEST_F(Avoidance, AZombieLookingDownTheOnlyCorridorIsNotWalkedInto) {
+    // The zombie's cone covers the corridor's end, where the way out turns towards the target.
+    struct Row {
+        const char* what;
+        float zombieZ;
+        Vec3 target;
+    } rows[] = {
+        {"two and a half past the end, target to the right", 5.5f, Vec3(10, 0, 4)},
+        {"three and a half past the end, target to the right", 6.5f, Vec3(10, 0, 4)},
+        {"three and a half past the end, target to the left", 6.5f, Vec3(-10, 0, 4)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        CorridorWithZombie(r.zombieZ);
+        const Outcome own = Follow(r.target, 5, true);
+        ASSERT_TRUE(own.caught) << "the way along the mesh alone walks into its cone\n" << own.trace;
+        TearDown();
+        SetUp();
+        const Corridor c = ZombieInTheWay(r.zombieZ, r.target, 180);
+        ASSERT_FALSE(c.looking.caught) << "it never walks into the cone\n" << c.looking.trace;
+        ASSERT_FALSE(c.looking.reached) << c.looking.trace;
+        EXPECT_LT(c.waitedAt.z, 3.0f) << "it waits on this side of the corridor's end\n" << c.looking.trace;
+        EXPECT_LT(c.lastSecond, 0.2f) << "and stands still there\n" << c.looking.trace;
+        EXPECT_FALSE(c.turned.caught) << "nor later while the zombie keeps looking\n" << c.turned.trace;
+    }
+}
+
+TEST_F(Avoidance, AZombieAtTheCorridorsEndIsPassedOnceItTurnsItsBack) {
+    // Four units past the end its cone stops just short of the way out: the bot keeps wider of it and waits,
+    // and goes on once the zombie looks the other way.
+    struct Row {
+        const char* what;
+        Vec3 target;
+    } rows[] = {
+        {"target to the right of the corridor's end", Vec3(10, 0, 4)},
+        {"target to the left of the corridor's end", Vec3(-10, 0, 4)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        const Corridor c = ZombieInTheWay(7, r.target, 0);
+        ASSERT_FALSE(c.looking.caught) << c.looking.trace;
+        ASSERT_FALSE(c.looking.reached) << "it waits while the zombie looks down the corridor\n"
+                                        << c.looking.trace;
+        EXPECT_FALSE(c.turned.caught) << c.turned.trace;
+        EXPECT_TRUE(c.turned.reached) << "once the zombie looks away it goes on\n" << c.turned.trace;
+    }
+}
+
+// Shows the bot waiting for ever behind a zombie that looks away, where the way keeps clear of its cone.
+TEST_F(Avoidance, DISABLED_AZombieThatLooksAwayNearTheCorridorsEndIsPassed) {
+    // Turned away, the zombie's cone lies far from the way: from the corridor's end the way turns right along
+    // the wall, 2.5 to 4 units from the zombie, behind or beside it.
+    struct Row {
+        const char* what;
+        float zombieZ;
+        float turnTo;
+    } rows[] = {
+        {"three and a half past the end, turned its back on the corridor", 6.5f, 0},
+        {"two and a half past the end, turned its back on the corridor", 5.5f, 0},
+        {"four past the end, turned to look left, away from the way", 7, 270},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        const Corridor c = ZombieInTheWay(r.zombieZ, Vec3(10, 0, 4), r.turnTo);
+        ASSERT_FALSE(c.looking.caught) << c.looking.trace;
+        ASSERT_FALSE(c.looking.reached) << c.looking.trace;
+        EXPECT_FALSE(c.turned.caught) << c.turned.trace;
+        EXPECT_TRUE(c.turned.reached) << c.turned.trace;
+    }
+}
+
+// ---- A seeker off the way
+
+TEST_F(Avoidance, APatrollingSeekerOffTheWayDoesNotKeepTheBotFromTheTarget) {
+    // Across the open floor, corner to corner: some 22 units, five seconds at a run. The seeker walks one
+    // long patrol leg from `from` to `to`.
+    struct Row {
+        const char* what;
+        Vec3 from, to;
+    } rows[] = {
+        {"walking away from the way", Vec3(1.5f, 0, -3), Vec3(5, 0, -9)},
+        {"walking beside the way ahead of the hider", Vec3(-1, 0, -4), Vec3(8, 0, 2)},
+        {"walking beside the way on the other side", Vec3(-3, 0, 2), Vec3(6, 0, 8)},
+    };
+    const Vec3 target(9, 0, 6);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        TearDown();
+        SetUp();
+        Bake();
+        MakeHider(Vec3(-9, 0, -6));
+        Patrol(*MakeSeeker(kBat, r.from, 0), r.to);
+        const Outcome run = Follow(target, 8);
+        EXPECT_FALSE(run.caught) << run.trace;
+        EXPECT_TRUE(run.reached) << "in well under twice the time of a straight run\n" << run.trace;
+        EXPECT_LT(run.fullest, 0.5f) << "its cone hardly reddens\n" << run.trace;
+    }
+}
+
+}  // namespace
