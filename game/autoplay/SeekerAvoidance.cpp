@@ -89,7 +89,7 @@ constexpr float kZombieRoundCost = 50.0f;  // as near by the floor, out of its s
 constexpr float kZombieTurn = 90.0f;
 constexpr float kZombieTurnDelay = 0.2f;
 constexpr float kSeekerStops = 0.6f;  // it comes no nearer than this (world units)
-// A way out that ends where the last one chosen ended is kept rather than swapped for one barely better.
+// A choice that ends where the last one ended is kept rather than swapped for one barely better.
 constexpr float kKeepBonus = 8.0f;
 // Each world unit still to run to the target costs this much in a rollout; farther than kFarAway counts as
 // kFarAway. After kHurrySeconds without coming nearer, going on counts twice as much, and so on.
@@ -757,7 +757,7 @@ void SeekerAvoidance::Choose(const SteeringQuery& q) {
     const auto weigh = [&](std::vector<int>& way, const char* mode, bool onPath) {
         float score = Rollout(way, q.hider, hurry, dare);
         const engine::Vec3 end = way.empty() ? q.hider : CellCenter(way.back());
-        if (escaping_ && Flat(end, escapeEnd_) < 1.0f) {
+        if (chosen_ && Flat(end, chosenEnd_) < 1.0f) {
             score -= kKeepBonus;
         }
         if (score < bestScore) {
@@ -794,8 +794,8 @@ void SeekerAvoidance::Choose(const SteeringQuery& q) {
     weigh(way_, "shift", false);
     way_.clear();
     weigh(way_, "wait", false);
-    escaping_ = true;
-    escapeEnd_ = best_.empty() ? q.hider : CellCenter(best_.back());
+    chosen_ = true;
+    chosenEnd_ = best_.empty() ? q.hider : CellCenter(best_.back());
 }
 
 // ---- Steering
@@ -814,7 +814,7 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
         waited_ = wriggleFor_ = pinned_ = sinceProgress_ = 0;
         bestToTarget_ = 1e9f;
         best_.clear();
-        escaping_ = false;
+        chosen_ = false;
     }
     See(dt);
     float nearest = 1e9f;
@@ -823,7 +823,7 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     }
     if (nearest > kCalmDistance) {
         waited_ = 0;
-        escaping_ = false;
+        chosen_ = false;
         mode_ = "calm";
         return q.desired;
     }
@@ -845,7 +845,7 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
         Replan(q);
         Choose(q);
     }
-    heading_ = escapeEnd_;
+    heading_ = chosenEnd_;
 
     // Not getting anywhere where it means to go (a box the grid does not know, a corner): back off the
     // freest way a moment.

@@ -135,11 +135,11 @@ class SeekerAvoidance final : public engine::Service {
     std::vector<int> spare_;
     int escapeGoal_ = -1;              // the safe cell being run to
     std::vector<int> way_;             // a way being weighed
-    std::vector<int> best_;            // the best way out found
-    engine::Vec3 escapeEnd_{0, 0, 0};  // where the last way out chosen ends
-    bool escaping_ = false;
-    bool onPath_ = false;        // best_ is the whole way to the target
-    std::vector<float> toGoal_;  // per cell, how far the target is by the floor
+    std::vector<int> best_;            // the way chosen at the last plan (empty: stand still)
+    engine::Vec3 chosenEnd_{0, 0, 0};  // where it ends
+    bool chosen_ = false;              // a choice has been made since the seekers came near
+    bool onPath_ = false;              // best_ is the whole way to the target
+    std::vector<float> toGoal_;        // per cell, how far the target is by the floor
 
     std::vector<Watcher> watchers_;
     float replanIn_ = 0;
