@@ -272,6 +272,11 @@ engine::Vec3 AutoplayBot::TargetPosition() const {
     return {0, 0, 0};
 }
 
+bool AutoplayBot::HeadingForDoor() const {
+    const MapController* map = InGameObjectsManager::Instance()->m_Map.Get();
+    return map != nullptr && static_cast<std::size_t>(std::max(0, KeyKey::m_KeyNo)) >= map->m_Keys.size();
+}
+
 void AutoplayBot::Steer(Character& hider) {
     const float dt = engine::Time::deltaTime();
     const engine::Vec3 at = hider.transform().position();
@@ -333,7 +338,7 @@ void AutoplayBot::Steer(Character& hider) {
 
     engine::Vec3 push = desired;
     if (steering) {
-        push = steering(SteeringQuery{at, target, desired, &path_});
+        push = steering(SteeringQuery{at, target, desired, &path_, HeadingForDoor()});
     }
     PushStick({push.x, push.z});
 }

@@ -39,6 +39,7 @@ struct SteeringQuery {
     engine::Vec3 target{0, 0, 0};               // the key or door it heads for
     engine::Vec3 desired{0, 0, 0};              // the way along the mesh: unit length in x-z, or zero
     const engine::NavMeshPath* path = nullptr;  // the current path to the target
+    bool door = false;                          // the target is the door: touching it wins the level
 };
 // Returns the direction to push the joystick (x-z, any length up to 1; zero stands still).
 using SteeringHook = std::function<engine::Vec3(const SteeringQuery&)>;
@@ -93,6 +94,8 @@ class AutoplayBot final : public engine::Service {
     void Home();
     void Steer(Character& hider);
     engine::Vec3 TargetPosition() const;
+    // Every key is in: the target is the door.
+    bool HeadingForDoor() const;
     // Bends the way around what the mesh does not know: deadly ground close by, seekers and boxes ahead.
     engine::Vec3 AvoidWhatIsInTheWay(const engine::Vec3& at, const engine::Vec3& desired,
                                      const engine::Vec3& target);

@@ -91,6 +91,10 @@ constexpr float kZombieTurnDelay = 0.2f;
 constexpr float kSeekerStops = 0.6f;  // it comes no nearer than this (world units)
 // A choice that ends where the last one ended is kept rather than swapped for one barely better.
 constexpr float kKeepBonus = 8.0f;
+// This near the door, the run straight at it touches it (world units); a meter full on the way there
+// costs kDoorMeterCost.
+constexpr float kDoorReach = 0.8f;
+constexpr float kDoorMeterCost = 30.0f;
 // Each world unit still to run to the target costs this much in a rollout; farther than kFarAway counts as
 // kFarAway. After kHurrySeconds without coming nearer, going on counts twice as much, and so on.
 constexpr float kProgressWeight = 3.0f;
@@ -99,6 +103,9 @@ constexpr float kHurrySeconds = 20.0f;
 // After this many seconds without coming nearer the target, a chaser's catch in a rollout weighs less and
 // less: a hundred times less kDareSeconds × 9 later.
 constexpr float kPatience = 30.0f;
+// A chaser standing by the hider without looking at it (as near as it comes) stays so for as long as the
+// hider stays: after this many seconds of that, caution has waited as long as it ever waits (seconds).
+constexpr float kStandoffSeconds = 2.0f;
 constexpr float kDareSeconds = 3.0f;
 // A catch in a rollout costs this, more the sooner it comes.
 constexpr float kCaught = 1e5f;
@@ -644,6 +651,11 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
                 left = 0;
             }
         }
+        // At the door the level is won: a seeker closing in no longer matters, and a meter that filled on the
+        // way only a little, for the doubt in how fast it really fills.
+        if (planDoor_ && Flat(h, planTarget_) < kDoorReach) {
+            return kDoorMeterCost * worstMeter / kCatchSeconds + 30.0f * risk;
+        }
         for (std::size_t i = 0; i < sims.size(); ++i) {
             const Watcher& w = watchers_[i];
             Sim& s = sims[i];
@@ -767,16 +779,26 @@ void SeekerAvoidance::Choose(const SteeringQuery& q) {
             onPath_ = onPath;
         }
     };
-    for (const int cell : pick) {
-        if (cell < 0) {
-            continue;
-        }
+    // The way by the floor from the hider to a cell it reaches, into way_.
+    const auto wayTo = [&](int cell) {
         way_.clear();
         for (int c = cell; c >= 0; c = from_[static_cast<std::size_t>(c)]) {
             way_.push_back(c);
         }
         std::reverse(way_.begin(), way_.end());
-        weigh(way_, "escape", false);
+    };
+    for (const int cell : pick) {
+        if (cell >= 0) {
+            wayTo(cell);
+            weigh(way_, "escape", false);
+        }
+    }
+    // Straight for the door when it is near by the floor: a way the costs of the plan may have bent far
+    // round, and the run that wins the level if it gets there before a meter fills.
+    if (const int goal = Settle(q.target);
+        planDoor_ && goal >= 0 && closed_[static_cast<std::size_t>(goal)] != 0 && goal != Settle(q.hider)) {
+        wayTo(goal);
+        weigh(way_, "dash", true);
     }
     // Along the way to the target: all of it, or only so far and wait there.
     for (const float part : {1.0f, 0.66f, 0.33f}) {
@@ -811,7 +833,7 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
         BuildGrid(*mesh);
         watchers_.clear();
         replanIn_ = 0;
-        waited_ = wriggleFor_ = pinned_ = sinceProgress_ = 0;
+        waited_ = wriggleFor_ = pinned_ = sinceProgress_ = standoff_ = 0;
         bestToTarget_ = 1e9f;
         best_.clear();
         chosen_ = false;
@@ -837,11 +859,30 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     } else {
         sinceProgress_ += dt;
     }
+    // A standoff: the hider stands, and so does every chaser by it.
+    bool chaserNear = false;
+    bool still = Flat(q.hider, standoffAt_) < kPinnedDistance;
+    for (const Watcher& w : watchers_) {
+        if (!w.instant && Flat(w.position, q.hider) <= kChaseRange) {
+            chaserNear = true;
+            still = still && glm::length(w.velocity) < 0.3f;
+        }
+    }
+    if (chaserNear && still) {
+        standoff_ += dt;
+    } else {
+        standoff_ = 0;
+        standoffAt_ = q.hider;
+    }
+    if (standoff_ > kStandoffSeconds) {
+        sinceProgress_ = std::max(sinceProgress_, kPatience);
+    }
 
     replanIn_ -= dt;
     if (replanIn_ <= 0 || Flat(q.target, planTarget_) > 0.01f) {
         replanIn_ = kReplanSeconds;
         planTarget_ = q.target;
+        planDoor_ = q.door;
         Replan(q);
         Choose(q);
     }

@@ -8,12 +8,12 @@
 // Every tenth of a second it plans the way to the bot's target over a grid of the navigation mesh, on which
 // cells in a cone, in a seeker's chase range or near a zombie cost dearly, so the way bends round seekers.
 // Then it weighs what to do next by playing the next two seconds forward for each choice — the whole way,
-// part of it and a wait there, a short run in each of sixteen directions, the nearest safe spot, standing
-// still — with the seekers doing what a player expects of them: those within chase range come at the hider,
-// turn to it and fill their meters while they see it, the others walk on, a zombie catches on sight. A catch
-// outweighs everything; then meters filled, ending near a seeker, and the way still left to the target,
-// which counts more the longer caution has got nowhere. Far from every seeker it leaves the bot's own
-// steering alone.
+// part of it and a wait there, a short run in each of sixteen directions, straight for the door when it is
+// near, the nearest safe spot, standing still — with the seekers doing what a player expects of them: those
+// within chase range come at the hider, turn to it and fill their meters while they see it, the others walk
+// on, a zombie catches on sight. A catch outweighs everything; then meters filled, ending near a seeker, and
+// the way still left to the target, which counts more the longer caution has got nowhere. Touching the door
+// ends the play-out: the level is won. Far from every seeker it leaves the bot's own steering alone.
 //
 //   game::autoplay::Configure(1, 50, 5);
 //   game::autoplay::InstallSeekerAvoidance();
@@ -77,7 +77,8 @@ class SeekerAvoidance final : public engine::Service {
     // Seconds spent waiting for the way to clear.
     float waited() const { return waited_; }
     // What it did last frame, in a word (for traces): "calm", "follow", "advance" (part of the way),
-    // "escape", "shift" (to the nearest safe spot), "wait", "wriggle" (off a corner it is stuck in).
+    // "dash" (straight for the door), "escape", "shift" (to the nearest safe spot), "wait", "wriggle" (off a
+    // corner it is stuck in).
     const char* mode() const { return mode_; }
     // Where the way being followed ends (for traces).
     engine::Vec3 heading() const { return heading_; }
@@ -144,6 +145,7 @@ class SeekerAvoidance final : public engine::Service {
     std::vector<Watcher> watchers_;
     float replanIn_ = 0;
     engine::Vec3 planTarget_{0, 0, 0};
+    bool planDoor_ = false;  // planTarget_ is the door: reaching it ends the level, and every danger with it
     float waited_ = 0;
     engine::Vec3 lastAt_{0, 0, 0};
     float pinned_ = 0;      // seconds of meaning to move without getting away from lastAt_
@@ -152,6 +154,9 @@ class SeekerAvoidance final : public engine::Service {
     engine::Vec3 progressTarget_{0, 0, 0};
     float bestToTarget_ = 1e9f;
     float sinceProgress_ = 0;
+    // Seconds the hider has stood at standoffAt_ with a chaser standing by it.
+    float standoff_ = 0;
+    engine::Vec3 standoffAt_{0, 0, 0};
     const char* mode_ = "bot";
     engine::Vec3 heading_{0, 0, 0};
 };

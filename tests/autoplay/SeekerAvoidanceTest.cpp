@@ -191,7 +191,7 @@ class Avoidance : public ::testing::Test {
         Vec3 desired(heading.x - at.x, 0, heading.z - at.z);
         const float length = glm::length(desired);
         desired = length > 1e-4f ? desired / length : Vec3(0);
-        return SteeringQuery{at, target, desired, &path_};
+        return SteeringQuery{at, target, desired, &path_, door_};
     }
     static SeekerAvoidance& Avoid() { return engine::Engine::GetService<SeekerAvoidance>(); }
     static void Stick(const Vec3& push) {
@@ -299,6 +299,7 @@ class Avoidance : public ::testing::Test {
 
     // On the first levels a zombie keeps to its post.
     int level_ = 1;
+    bool door_ = false;  // the target is the door
     std::string dir_;
     game::GameManager* flow_ = nullptr;
     game::InGameObjectsManager* world_ = nullptr;
@@ -487,6 +488,40 @@ TEST_F(Avoidance, DISABLED_AZombieThatLooksAwayNearTheCorridorsEndIsPassed) {
         ASSERT_FALSE(c.looking.reached) << c.looking.trace;
         EXPECT_FALSE(c.turned.caught) << c.turned.trace;
         EXPECT_TRUE(c.turned.reached) << c.turned.trace;
+    }
+}
+
+// ---- The door
+
+TEST_F(Avoidance, AChaserStandingByTheHiderDoesNotKeepItFromADoorItReachesFirst) {
+    // The chaser has come as near as it comes and stands, looking past the hider; the door lies four and a
+    // half units off, across the edge of its cone: its meter would fill on the way, but touching the door
+    // wins before it is full. The same spot as a key is no way out: the chase goes on past it.
+    struct Row {
+        const char* what;
+        float heading;
+    } rows[] = {
+        {"looking just past the way to the door", 150},
+        {"looking across the way to the door", 110},
+    };
+    const Vec3 target(4.5f, 0, -1);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const bool door : {false, true}) {
+            TearDown();
+            SetUp();
+            door_ = door;
+            Bake();
+            MakeHider(Vec3(0));
+            MakeSeeker(kBat, Vec3(-0.45f, 0, 0.15f), r.heading);
+            const Outcome run = Follow(target, 2);
+            EXPECT_FALSE(run.caught) << run.trace;
+            if (door) {
+                EXPECT_TRUE(run.reached) << "a second and a bit at a run\n" << run.trace;
+            } else {
+                EXPECT_FALSE(run.reached) << "the meter would fill at the key\n" << run.trace;
+            }
+        }
     }
 }
 
