@@ -47,7 +47,7 @@ TABLE = [
     Level(20, 18, 28, 5, "1 2 3 5 5",        "lava2 water1",            2, 3, False,  575, "rooms", 2,  9, 2020),
     Level(21, 16, 24, 2, "2 4",              "water1",                  2, 2, True,   600, "arena", 2, 30, 2121),
     Level(22, 18, 28, 5, "1 2 3 4 5",        "rbridge1 pit1",           2, 2, False,  625, "rooms", 2,  9, 2222),
-    Level(23, 18, 28, 5, "1 2 3 4 5 3",      "lava1 river1",            2, 2, False,  650, "arena", 2, 10, 2323),
+    Level(23, 18, 28, 5, "1 2 3 4 5",        "lava1 river1",            2, 2, False,  650, "arena", 2, 10, 2323),
     Level(24, 18, 30, 5, "1 1 2 4 5 5",      "chasm1 lava1",            2, 3, False,  675, "bands", 2, 10, 2424),
     Level(25, 18, 30, 5, "1 2 3 4 5 2",      "lavariver1 pit1",         3, 2, False,  700, "rooms", 2, 10, 2525),
     Level(26, 19, 30, 5, "1 2 3 4 5 4",      "water2 lava1",            2, 3, False,  725, "rooms", 1, 10, 2626),
