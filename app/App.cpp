@@ -60,8 +60,7 @@ long FrameLimit(const Options& o) {
 int RunHeadless(const Options& o) {
     long limit = FrameLimit(o);
     if (limit < 0 && o.autoplay) {
-        // The bot stops the run itself; this only guards against a level that never ends.
-        limit = static_cast<long>(std::ceil(4.0 * 3600.0 / o.dt));
+        limit = AutoplayGuardFrames(o);
     } else if (limit < 0) {
         limit = static_cast<long>(std::ceil(10.0 / o.dt));
         engine::Log("Headless run without --frames or --seconds: running 10 s of game time");

@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -144,6 +145,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return fail("--levels needs --autoplay");
     }
     return r;
+}
+
+long AutoplayGuardFrames(const Options& options) {
+    // At least four hours of game time; ten minutes an attempt on average for a range of levels.
+    constexpr double kAtLeastSeconds = 4.0 * 3600.0;
+    constexpr double kSecondsPerAttempt = 10.0 * 60.0;
+    const int levels = options.levelsFrom > 0 ? options.levelsTo - options.levelsFrom + 1 : 0;
+    const double seconds = std::max(kAtLeastSeconds, levels * options.attempts * kSecondsPerAttempt);
+    return static_cast<long>(std::ceil(seconds / options.dt));
 }
 
 }  // namespace app

@@ -38,4 +38,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args);
 // The usage text printed with --help and after an error.
 std::string Usage();
 
+// Frames a headless autoplay run without --frames or --seconds may play. The bot ends the run itself; this
+// only stops a level that never ends, and grows with the levels and attempts asked for, since a careful bot
+// can take minutes over a crowded level.
+long AutoplayGuardFrames(const Options& options);
+
 }  // namespace app

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "app/Options.h"
 
 namespace {
@@ -19,6 +23,24 @@ TEST(OptionsTest, DefaultsToNinetyFramesPerSecond) {
     auto r = ParseOptions({"--headless"});
     EXPECT_DOUBLE_EQ(r.options.dt, 1.0 / 90.0);
     EXPECT_FALSE(r.options.frames);
+}
+
+TEST(OptionsTest, TheAutoplayGuardGrowsWithTheLevelsAndAttemptsAskedFor) {
+    struct Row {
+        std::vector<std::string> args;
+        double hours;
+    } rows[] = {
+        {{"--autoplay"}, 4},
+        {{"--autoplay", "--levels", "7-7", "--attempts", "5"}, 4},
+        {{"--autoplay", "--levels", "1-50", "--attempts", "5"}, 50 * 5 / 6.0},
+        {{"--autoplay", "--levels", "1-50", "--attempts", "1", "--dt", "0.02"}, 50 / 6.0},
+    };
+    for (const Row& r : rows) {
+        const auto parsed = ParseOptions(r.args);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(app::AutoplayGuardFrames(parsed.options), std::lround(r.hours * 3600 / parsed.options.dt))
+            << r.args.size() << " arguments";
+    }
 }
 
 TEST(OptionsTest, ReadsLevelRanges) {
