@@ -900,11 +900,19 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     if (pinned_ > kPinnedSeconds) {
         pinned_ = 0;
         wriggleFor_ = 0.4f;
+        // Still where the last backing off began: that way is blocked too (a box the grid does not know),
+        // so this one turns a quarter further round.
+        wriggleTurn_ = Flat(q.hider, wriggleFrom_) < kPinnedDistance ? wriggleTurn_ + 1 : 0;
+        wriggleFrom_ = q.hider;
     }
     if (wriggleFor_ > 0) {
         wriggleFor_ -= dt;
         mode_ = "wriggle";
-        return Retreat(q.hider);
+        const engine::Vec3 away = Retreat(q.hider);
+        const float turn = static_cast<float>(wriggleTurn_ % 4) * kTau / 4;
+        const engine::Vec3 base = glm::length(away) > 0.5f ? away : engine::Vec3(0, 0, 1);
+        return {base.x * std::cos(turn) + base.z * std::sin(turn), 0,
+                base.z * std::cos(turn) - base.x * std::sin(turn)};
     }
     if (!moving) {
         waited_ += dt;

@@ -150,6 +150,8 @@ class SeekerAvoidance final : public engine::Service {
     engine::Vec3 lastAt_{0, 0, 0};
     float pinned_ = 0;      // seconds of meaning to move without getting away from lastAt_
     float wriggleFor_ = 0;  // seconds left of backing off in the freest direction
+    int wriggleTurn_ = 0;   // quarter turns from it: the backings off in a row that got nowhere
+    engine::Vec3 wriggleFrom_{0, 0, 0};
     // Progress towards the target: the nearest the hider has come, and for how long it has not come nearer.
     engine::Vec3 progressTarget_{0, 0, 0};
     float bestToTarget_ = 1e9f;

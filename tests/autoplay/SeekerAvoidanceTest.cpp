@@ -525,6 +525,24 @@ TEST_F(Avoidance, AChaserStandingByTheHiderDoesNotKeepItFromADoorItReachesFirst)
     }
 }
 
+// ---- A box the grid does not know
+
+TEST_F(Avoidance, BackingOffThatGetsNowhereTurnsUntilItFindsAWayOut) {
+    // A crate the floor plan leaves out lies across the way, and the way of backing off from the seeker
+    // behind the hider runs into it too: each backing off that gets nowhere turns a quarter further round.
+    Bake();
+    GameObject* crate = GameObject::Create("Crate");
+    crate->SetLayer(Layers::Wall);
+    crate->transform().SetPosition(Vec3(0, 1, 1.2f));
+    crate->AddComponent<engine::BoxCollider>(Vec3(0), Vec3(6, 2, 0.6f));
+    MakeHider(Vec3(0));
+    MakeSeeker(kBat, Vec3(0, 0, -6.5f), 180);
+    const Outcome run = Follow(Vec3(0, 0, 8), 6);
+    EXPECT_FALSE(run.caught) << run.trace;
+    const Vec3 at = hider_->transform().position();
+    EXPECT_GT(std::fabs(at.x), 1.0f) << "it got off the crate's face\n" << run.trace;
+}
+
 // ---- A seeker off the way
 
 TEST_F(Avoidance, APatrollingSeekerOffTheWayDoesNotKeepTheBotFromTheTarget) {
