@@ -1,11 +1,18 @@
 #pragma once
 // A perspective camera placed by its object's transform (the game's camera rig moves that transform). The
-// renderer draws through the active camera: the enabled one with the highest `depth`, the first enabled
-// on a tie. The view is left-handed: looking down the camera's +z, its +x is to the right of the screen.
+// renderer draws the screen through the active camera: the enabled one without a target texture with the
+// highest `depth`, the first enabled on a tie. A camera with a target texture draws into it instead, every
+// frame it is enabled. The view is left-handed: looking down the camera's +z, its +x is to the right of the
+// screen.
+#include <cstdint>
+#include <memory>
+
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Math.h"
 
 namespace engine {
+
+class RenderTexture;
 
 struct Ray {
     Vec3 origin{0, 0, 0};
@@ -21,6 +28,13 @@ class Camera final : public Component {
     float farClipPlane = 200.0f;
     // Among enabled cameras the highest depth draws.
     int depth = 0;
+    // Layers drawn, bit n for layer n: a stage kept apart from the world is seen only by its own camera.
+    std::uint32_t cullingMask = ~0u;
+    // Drawn into this picture instead of the screen, when set.
+    std::shared_ptr<RenderTexture> targetTexture;
+    // What a target texture is cleared to before the camera draws (transparent: the interface shows
+    // through around the stage). The screen shows the background gradient instead.
+    Color backgroundColor{0, 0, 0, 0};
 
     // The active camera, or nullptr.
     static Camera* main();

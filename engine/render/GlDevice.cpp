@@ -428,6 +428,99 @@ void GlDevice::DrawInstances(const Mesh& mesh, int first, int count, Mode mode, 
     ++drawCalls_;
 }
 
+// ---- Render targets
+// ----------------------------------------------------------------------------------------------
+
+bool GlDevice::CreateTarget(int width, int height, int samples, RenderTexture::Gpu& out, std::string& error) {
+    out = RenderTexture::Gpu{};
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int used = std::max(1, std::min(samples, static_cast<int>(maxSamples)));
+
+    glGenTextures(1, &out.color);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, out.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &out.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, out.color, 0);
+    bool complete = true;
+    if (used > 1) {
+        // Drawn with several samples a pixel into renderbuffers, resolved into the texture after.
+        GLuint rb[2] = {0, 0};
+        glGenRenderbuffers(2, rb);
+        out.msaaColor = rb[0];
+        out.msaaDepth = rb[1];
+        glBindRenderbuffer(GL_RENDERBUFFER, out.msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, out.msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, used, GL_DEPTH_COMPONENT24, width, height);
+        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glGenFramebuffers(1, &out.msaaFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, out.msaaFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, out.msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, out.msaaDepth);
+    } else {
+        glGenRenderbuffers(1, &out.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, out.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, out.depth);
+    }
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        error = "framebuffer incomplete";
+        DestroyTarget(out);
+        return false;
+    }
+    out.samples = used;
+    return true;
+}
+
+void GlDevice::DestroyTarget(RenderTexture::Gpu& gpu) {
+    const GLuint framebuffers[] = {gpu.framebuffer, gpu.msaaFramebuffer};
+    glDeleteFramebuffers(2, framebuffers);
+    const GLuint renderbuffers[] = {gpu.depth, gpu.msaaColor, gpu.msaaDepth};
+    glDeleteRenderbuffers(3, renderbuffers);
+    if (gpu.color != 0) {
+        glDeleteTextures(1, &gpu.color);
+    }
+    gpu = RenderTexture::Gpu{};
+}
+
+void GlDevice::BindTarget(const RenderTexture::Gpu* gpu) {
+    const GLuint fb = gpu == nullptr ? 0 : gpu->msaaFramebuffer != 0 ? gpu->msaaFramebuffer : gpu->framebuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, fb);
+}
+
+void GlDevice::BeginTarget(const Color& clear) {
+    glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFrontFace(GL_CCW);
+}
+
+void GlDevice::EndTarget(const RenderTexture::Gpu& gpu, int width, int height) {
+    if (gpu.msaaFramebuffer != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.msaaFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.framebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        // What was drawn into the samples is not needed again: a tiled GPU need not write it back.
+        const GLenum drop[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        glBindFramebuffer(GL_FRAMEBUFFER, gpu.msaaFramebuffer);
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, drop);
+    } else {
+        const GLenum drop[] = {GL_DEPTH_ATTACHMENT};
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, drop);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFrontFace(GL_CW);
+}
+
 // ---- 2D overlay
 // ----------------------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/RenderTexture.h"
 
 namespace engine {
 
@@ -43,6 +44,18 @@ class GlDevice {
     // Draws instances [first, first + count) of the uploaded instance data with the mesh.
     void DrawInstances(const Mesh& mesh, int first, int count, Mode mode, Cull cull, bool blend,
                        bool depthWrite);
+
+    // Render targets. Makes the picture (a texture in a framebuffer, with depth) and, when the context
+    // offers more than one sample, a multisampled framebuffer to draw into; false with `error` set.
+    bool CreateTarget(int width, int height, int samples, RenderTexture::Gpu& out, std::string& error);
+    void DestroyTarget(RenderTexture::Gpu& gpu);
+    // Draws go to the target (its multisampled buffer when it has one), or to the screen for nullptr.
+    void BindTarget(const RenderTexture::Gpu* gpu);
+    // After BeginScene on a target: clears it to `clear`, and turns the winding that faces front (targets
+    // are drawn upside down so their rows run from the top like every other picture).
+    void BeginTarget(const Color& clear);
+    // Resolves a multisampled target into its picture, drops its depth, and goes back to the screen.
+    void EndTarget(const RenderTexture::Gpu& gpu, int width, int height);
 
     // 2D overlay.
     std::uint32_t CreateTexture();

@@ -13,6 +13,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
@@ -92,6 +93,10 @@ Renderer::Renderer() {
 
 Renderer::~Renderer() {
     ShutdownGraphics();
+    for (RenderTexture* t : targets_) {
+        t->renderer_ = nullptr;
+        t->texture_ = 0;
+    }
 }
 
 bool Renderer::InitGraphics() {
@@ -105,12 +110,57 @@ bool Renderer::InitGraphics() {
         return false;
     }
     overlay_.AttachDevice(device_.get());
+    for (RenderTexture* t : targets_) {
+        MakeTargetGpu(*t);
+    }
     return true;
 }
 
 void Renderer::ShutdownGraphics() {
+    if (device_ != nullptr) {
+        for (RenderTexture* t : targets_) {
+            device_->DestroyTarget(t->gpu_);
+            overlay_.SetTargetGpu(t->texture_, 0);
+        }
+    }
     overlay_.AttachDevice(nullptr);
     device_.reset();
+}
+
+void Renderer::MakeTargetGpu(RenderTexture& t) {
+    std::string error;
+    if (!device_->CreateTarget(t.width_, t.height_, t.requested_, t.gpu_, error)) {
+        Log("Renderer: no " + std::to_string(t.width_) + "x" + std::to_string(t.height_) + " render texture (" +
+            error + ")");
+        return;
+    }
+    overlay_.SetTargetGpu(t.texture_, t.gpu_.color);
+}
+
+void Renderer::Add(RenderTexture& t) {
+    if (std::find(targets_.begin(), targets_.end(), &t) != targets_.end()) {
+        return;
+    }
+    targets_.push_back(&t);
+    t.renderer_ = this;
+    t.texture_ = overlay_.CreateTargetTexture(t.width_, t.height_);
+    if (device_ != nullptr) {
+        MakeTargetGpu(t);
+    }
+}
+
+void Renderer::Remove(RenderTexture& t) {
+    const auto it = std::find(targets_.begin(), targets_.end(), &t);
+    if (it == targets_.end()) {
+        return;
+    }
+    targets_.erase(it);
+    if (device_ != nullptr) {
+        device_->DestroyTarget(t.gpu_);
+    }
+    overlay_.DestroyTexture(t.texture_);
+    t.texture_ = 0;
+    t.renderer_ = nullptr;
 }
 
 void Renderer::Add(MeshRenderer& r) {
@@ -138,6 +188,9 @@ void Renderer::Remove(BlobShadow& s) {
 Camera* Renderer::activeCamera() const {
     Camera* best = nullptr;
     for (Camera* c : cameras_) {
+        if (c->targetTexture != nullptr) {
+            continue;
+        }
         if (best == nullptr || c->depth > best->depth ||
             (c->depth == best->depth && c->enableOrder_ < best->enableOrder_)) {
             best = c;
@@ -151,8 +204,32 @@ void Renderer::OnRender() {
     overlay_.ResetCounters();
     if (device_ != nullptr) {
         device_->ResetDrawCalls();
+    }
+    // Pictures first, so the overlay that shows them later in the frame shows this frame's drawing.
+    for (Camera* c : cameras_) {
+        if (RenderTexture* target = c->targetTexture.get()) {
+            RenderTarget(*c, *target);
+        }
+    }
+    if (device_ != nullptr) {
         RenderScene();
     }
+}
+
+void Renderer::RenderTarget(Camera& cam, RenderTexture& target) {
+    if (target.renderer_ != this) {
+        return;
+    }
+    ++target.framesDrawn_;
+    if (device_ == nullptr || target.gpu_.framebuffer == 0) {
+        return;
+    }
+    device_->BindTarget(&target.gpu_);
+    // Drawn upside down, so the picture's rows run from the top like every other overlay texture.
+    const Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, -1.0f, 1.0f));
+    const float aspect = static_cast<float>(target.width_) / static_cast<float>(target.height_);
+    DrawView(cam, aspect, flip, cam.cullingMask, false);
+    device_->EndTarget(target.gpu_, target.width_, target.height_);
 }
 
 void Renderer::OnFrameEnd() {
@@ -191,29 +268,38 @@ void Renderer::RenderScene() {
     }
     const int width = std::max(Screen::width(), 1);
     const int height = std::max(Screen::height(), 1);
+    device_->BindTarget(nullptr);
     Camera* cam = activeCamera();
-    FrameUniforms f;
-    Vec3 viewDir = axis::Forward;
-    if (cam != nullptr) {
-        const float aspect = static_cast<float>(width) / static_cast<float>(height);
-        f.viewProj = cam->projectionMatrix(aspect) * cam->viewMatrix();
-        f.eye = cam->transform().position();
-        viewDir = cam->transform().forward();
-    }
-    device_->BeginScene(width, height, settings_, f);
     if (cam == nullptr) {
+        device_->BeginScene(width, height, settings_, FrameUniforms{});
         device_->DrawBackground();
         return;
     }
-    Collect(f.viewProj, f.eye, viewDir);
-    BuildBatches();
+    DrawView(*cam, static_cast<float>(width) / static_cast<float>(height), Mat4(1.0f), cam->cullingMask, true);
+}
+
+void Renderer::DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32_t mask, bool background) {
+    const bool target = !background;
+    FrameUniforms f;
+    f.viewProj = flip * cam.projectionMatrix(aspect) * cam.viewMatrix();
+    f.eye = cam.transform().position();
+    const Vec3 viewDir = cam.transform().forward();
+    if (target) {
+        const RenderTexture& t = *cam.targetTexture;
+        device_->BeginScene(t.width(), t.height(), settings_, f);
+        device_->BeginTarget(cam.backgroundColor);
+    } else {
+        device_->BeginScene(std::max(Screen::width(), 1), std::max(Screen::height(), 1), settings_, f);
+    }
+    Collect(f.viewProj, f.eye, viewDir, mask);
+    BuildBatches(mask);
     device_->UploadInstances(instances_);
-    bool background = false;
+    bool drewBackground = !background;
     for (const Batch& b : batches_) {
         const bool blend = b.mode == GlDevice::kBlob || b.transparent;
-        if (blend && !background) {
+        if (blend && !drewBackground) {
             device_->DrawBackground();
-            background = true;
+            drewBackground = true;
         }
         const GlDevice::Cull cull = b.mode == GlDevice::kOutline ? GlDevice::Cull::Front
                                     : b.doubleSided              ? GlDevice::Cull::None
@@ -222,16 +308,25 @@ void Renderer::RenderScene() {
                                !blend);
         current_.triangles += b.count * (b.mesh->indexCount() / 3);
     }
-    if (!background) {
+    if (!drewBackground) {
         device_->DrawBackground();
     }
 }
 
-void Renderer::Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir) {
+namespace {
+bool OnMask(const Component& c, std::uint32_t mask) {
+    return ((mask >> static_cast<unsigned>(c.gameObject().layer() & 31)) & 1u) != 0;
+}
+}  // namespace
+
+void Renderer::Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir, std::uint32_t mask) {
     opaque_.clear();
     transparent_.clear();
     const Frustum frustum(viewProj);
     for (MeshRenderer* r : renderers_) {
+        if (!OnMask(*r, mask)) {
+            continue;
+        }
         const MeshFilter* filter = r->filter();
         const Mesh* mesh = filter != nullptr ? filter->mesh() : nullptr;
         if (mesh == nullptr || mesh->indexCount() == 0) {
@@ -273,7 +368,7 @@ void Renderer::AddBatch(const Item& item, int mode, bool doubleSided, bool trans
     batches_.push_back({item.mesh, index, 1, mode, doubleSided, transparent});
 }
 
-void Renderer::BuildBatches() {
+void Renderer::BuildBatches(std::uint32_t mask) {
     instances_.clear();
     batches_.clear();
 
@@ -307,6 +402,9 @@ void Renderer::BuildBatches() {
             return m;
         }();
         for (BlobShadow* s : shadows_) {
+            if (!OnMask(*s, mask)) {
+                continue;
+            }
             const Transform& t = s->transform();
             const Vec3 scale = t.lossyScale();
             const float d = 2.0f * s->radius * std::max(std::abs(scale.x), std::abs(scale.z));

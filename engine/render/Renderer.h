@@ -11,6 +11,7 @@
 // makes one). Until then — and always when headless — it is the null renderer: components register and
 // keep their data, the overlay accepts quads, nothing touches GL. Steady frames allocate nothing: the draw
 // lists keep their capacity.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@ class GlDevice;
 struct Material;
 class Mesh;
 class MeshRenderer;
+class RenderTexture;
 
 // What the last frame drew.
 struct RenderStats {
@@ -82,6 +84,10 @@ class Renderer final : public Service {
     void Add(BlobShadow& s);
     void Remove(BlobShadow& s);
     int rendererCount() const { return static_cast<int>(renderers_.size()); }
+    // Render textures alive (RenderTexture does this itself).
+    void Add(RenderTexture& t);
+    void Remove(RenderTexture& t);
+    int renderTextureCount() const { return static_cast<int>(targets_.size()); }
 
     // Per-instance data handed to the GPU (model matrix, colour, emission + unlit flag, rim and outline).
     struct Instance {
@@ -106,8 +112,12 @@ class Renderer final : public Service {
         bool doubleSided;
         bool transparent;
     };
-    void Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir);
-    void BuildBatches();
+    // The passes of one view into the bound framebuffer.
+    void DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32_t mask, bool background);
+    void RenderTarget(Camera& cam, RenderTexture& target);
+    void MakeTargetGpu(RenderTexture& t);
+    void Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir, std::uint32_t mask);
+    void BuildBatches(std::uint32_t mask);
     void AddBatch(const Item& item, int mode, bool doubleSided, bool transparent);
 
     std::unique_ptr<GlDevice> device_;
@@ -119,6 +129,7 @@ class Renderer final : public Service {
     std::vector<MeshRenderer*> renderers_;
     std::vector<Camera*> cameras_;
     std::vector<BlobShadow*> shadows_;
+    std::vector<RenderTexture*> targets_;
     int cameraEnables_ = 0;
 
     // Reused every frame.

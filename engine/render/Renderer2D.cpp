@@ -46,7 +46,7 @@ void Renderer2D::AttachDevice(GlDevice* device) {
     }
     if (device_ != nullptr) {
         for (Texture& t : textures_) {
-            if (t.live && t.gpu != 0) {
+            if (t.live && t.gpu != 0 && !t.target) {
                 device_->DestroyTexture(t.gpu);
             }
             t.gpu = 0;
@@ -84,12 +84,7 @@ bool Renderer2D::Upload(Texture& t, int width, int height, const std::uint8_t* r
     return true;
 }
 
-TextureId Renderer2D::CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) {
-    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide || rgba == nullptr) {
-        Log("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture" +
-            (rgba == nullptr ? " without pixels" : ""));
-        return 0;
-    }
+TextureId Renderer2D::NewId() {
     TextureId id;
     if (!freeIds_.empty()) {
         id = freeIds_.back();
@@ -98,16 +93,26 @@ TextureId Renderer2D::CreateTexture(int width, int height, const std::uint8_t* r
         textures_.emplace_back();
         id = static_cast<TextureId>(textures_.size());
     }
+    textures_[id - 1] = Texture{};
+    textures_[id - 1].live = true;
+    return id;
+}
+
+TextureId Renderer2D::CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide || rgba == nullptr) {
+        Log("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture" +
+            (rgba == nullptr ? " without pixels" : ""));
+        return 0;
+    }
+    const TextureId id = NewId();
     Texture& t = textures_[id - 1];
-    t = Texture{};
-    t.live = true;
     t.filter = filter;
     Upload(t, width, height, rgba);
     return id;
 }
 
 bool Renderer2D::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) {
-    if (!HasTexture(id)) {
+    if (!HasTexture(id) || textures_[id - 1].target) {
         Log("Renderer2D: no texture " + std::to_string(id) + " to update");
         return false;
     }
@@ -130,11 +135,34 @@ void Renderer2D::DestroyTexture(TextureId id) {
         Flush();
     }
     Texture& t = textures_[id - 1];
-    if (device_ != nullptr && t.gpu != 0) {
+    if (device_ != nullptr && t.gpu != 0 && !t.target) {
         device_->DestroyTexture(t.gpu);
     }
     t = Texture{};
     freeIds_.push_back(id);
+}
+
+TextureId Renderer2D::CreateTargetTexture(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
+        Log("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " target");
+        return 0;
+    }
+    const TextureId id = NewId();
+    Texture& t = textures_[id - 1];
+    t.target = true;
+    t.width = width;
+    t.height = height;
+    return id;
+}
+
+void Renderer2D::SetTargetGpu(TextureId id, std::uint32_t gpu) {
+    if (!HasTexture(id) || !textures_[id - 1].target) {
+        return;
+    }
+    if (inBatch_ && batchTexture_ == id) {
+        Flush();
+    }
+    textures_[id - 1].gpu = gpu;
 }
 
 bool Renderer2D::HasTexture(TextureId id) const {

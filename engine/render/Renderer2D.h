@@ -50,6 +50,10 @@ class Renderer2D {
     bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba);
     void DestroyTexture(TextureId id);
     bool HasTexture(TextureId id) const;
+    // An id for a picture the renderer draws itself (a RenderTexture): it has no pixels here and is never
+    // uploaded; the renderer hands over its GL name (0 without graphics, drawn as plain colour then).
+    TextureId CreateTargetTexture(int width, int height);
+    void SetTargetGpu(TextureId id, std::uint32_t gpu);
     // Size in pixels, (0, 0) for an unknown id.
     Vec2 TextureSize(TextureId id) const;
 
@@ -91,11 +95,14 @@ class Renderer2D {
         int height = 0;
         TextureFilter filter = TextureFilter::Linear;
         bool live = false;
+        bool target = false;  // a render texture's picture: its GL name belongs to the renderer
         std::vector<std::uint8_t> pending;  // premultiplied pixels kept until graphics start
     };
     void Emit(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uvs, const Color& color,
               TextureId texture);
     void Flush();
+    // A live, empty entry.
+    TextureId NewId();
     bool Refuse(const char* what);
     bool Upload(Texture& t, int width, int height, const std::uint8_t* rgba);
 

@@ -48,7 +48,10 @@ bool UIService::SubmitToRenderer() {
         if (tex == nullptr || tex->width == 0 || tex->height == 0) {
             continue;
         }
-        if (tex->gpuEpoch != g_epoch || tex->gpuHandle == 0) {
+        std::uint32_t handle = tex->rendered;
+        if (handle != 0) {
+            // Drawn by the renderer this frame; nothing to upload.
+        } else if (tex->gpuEpoch != g_epoch || tex->gpuHandle == 0) {
             tex->gpuHandle = overlay.CreateTexture(tex->width, tex->height, tex->rgba.data());
             tex->gpuEpoch = g_epoch;
             tex->uploadedVersion = tex->version;
@@ -56,7 +59,10 @@ bool UIService::SubmitToRenderer() {
             overlay.UpdateTexture(tex->gpuHandle, tex->width, tex->height, tex->rgba.data());
             tex->uploadedVersion = tex->version;
         }
-        if (tex->gpuHandle == 0) {
+        if (handle == 0) {
+            handle = tex->gpuHandle;
+        }
+        if (handle == 0) {
             continue;
         }
         if (q.scissor) {
@@ -67,7 +73,7 @@ bool UIService::SubmitToRenderer() {
             overlay.ClearClip();
             clipped = false;
         }
-        overlay.DrawQuad(q.pos, q.uv, q.color, tex->gpuHandle);
+        overlay.DrawQuad(q.pos, q.uv, q.color, handle);
     }
     overlay.End();
     return true;

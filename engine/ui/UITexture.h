@@ -27,6 +27,10 @@ struct UITexture {
     std::uint32_t gpuHandle = 0;
     std::uint32_t gpuEpoch = 0;
     std::uint32_t uploadedVersion = 0;
+    // A picture the renderer draws itself (a camera's render texture), by its overlay id: shown as it is,
+    // never uploaded; `rgba` stays empty. 0 for an ordinary picture. An image of a texture with neither
+    // pixels nor such an id draws nothing.
+    std::uint32_t rendered = 0;
 
     // Resizes and clears to transparent (keeps the buffer's capacity); bumps the version.
     void Resize(int w, int h);

@@ -192,3 +192,56 @@ TEST_F(NullRendererTest, AScreenshotWithoutGraphicsSaysSoAndWritesNothing) {
     Picture img;
     EXPECT_FALSE(Engine::GetService<Renderer>().ReadFrame(img));
 }
+
+// ---- Render textures without graphics
+
+TEST_F(NullRendererTest, ACameraWithATargetDrawsIntoItEveryFrameItIsEnabledAndNeverToTheScreen) {
+    Camera* screen = MakeCamera({0, 8, -6}, {0, 0, 0});
+    Camera* stage = MakeCamera({0, -100, -3}, {0, -100, 0}, 5);
+    auto target = RenderTexture::Create(256, 128);
+    ASSERT_NE(target, nullptr);
+    stage->targetTexture = target;
+    Renderer& r = Engine::GetService<Renderer>();
+    EXPECT_EQ(r.activeCamera(), screen) << "the higher depth of a camera that draws into a picture does not count";
+    EXPECT_EQ(target->width(), 256);
+    EXPECT_EQ(target->height(), 128);
+    EXPECT_EQ(target->samples(), 0) << "no graphics, no samples";
+    EXPECT_TRUE(r.overlay().HasTexture(target->texture()));
+    EXPECT_EQ(r.overlay().TextureSize(target->texture()), Vec2(256, 128));
+    for (int i = 0; i < 4; ++i) {
+        Engine::Step(1.0f / 90.0f);
+    }
+    EXPECT_EQ(target->framesDrawn(), 4);
+    stage->SetEnabled(false);
+    Engine::Step(1.0f / 90.0f);
+    EXPECT_EQ(target->framesDrawn(), 4) << "a disabled camera draws nothing";
+}
+
+TEST_F(NullRendererTest, ARenderTextureIsFreedWithItsLastReference) {
+    Renderer& r = Engine::GetService<Renderer>();
+    Camera* stage = MakeCamera({0, -100, -3}, {0, -100, 0});
+    stage->targetTexture = RenderTexture::Create(64, 64);
+    const TextureId id = stage->targetTexture->texture();
+    EXPECT_EQ(r.renderTextureCount(), 1);
+    Destroy(&stage->gameObject());
+    Engine::Step(1.0f / 90.0f);
+    EXPECT_EQ(r.renderTextureCount(), 0);
+    EXPECT_FALSE(r.overlay().HasTexture(id));
+    EXPECT_FALSE(r.overlay().UpdateTexture(id, 1, 1, nullptr));
+}
+
+TEST_F(NullRendererTest, BadRenderTextureSizesAreRefused) {
+    LogCapture log;
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{0, 64}, {64, -1}, {5000, 64}}) {
+        EXPECT_EQ(RenderTexture::Create(w, h), nullptr) << w << "x" << h;
+    }
+    EXPECT_TRUE(log.Contains("RenderTexture: cannot make"));
+    EXPECT_EQ(Engine::GetService<Renderer>().renderTextureCount(), 0);
+}
+
+TEST_F(NullRendererTest, ARenderTextureOutlivingTheRendererIsHarmless) {
+    auto target = RenderTexture::Create(32, 32);
+    Engine::Reset();
+    EXPECT_EQ(target->texture(), 0u);
+    target.reset();
+}

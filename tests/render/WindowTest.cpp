@@ -74,6 +74,9 @@ bool IsRed(const Color& c) {
 bool IsBlue(const Color& c) {
     return c.b > c.r + 0.25f && c.b > c.g + 0.05f;
 }
+bool IsGreen(const Color& c) {
+    return c.g > c.r + 0.25f && c.g > c.b + 0.25f;
+}
 bool IsOrange(const Color& c) {
     return c.r > c.b + 0.3f && c.g > c.b + 0.05f;
 }
@@ -394,4 +397,55 @@ TEST_F(WindowTest, TouchesGetTheirOwnFingersAfterTheMouse) {
     EXPECT_EQ(t.phase, TouchPhase::Moved);
     EXPECT_FLOAT_EQ(t.position.x, 270.0f);
     EXPECT_FLOAT_EQ(t.position.y, 240.0f);
+}
+
+TEST_F(WindowTest, ACameraDrawsAStageIntoAPictureTheOverlayShowsTheRightWayUp) {
+    // The world: a blue floor under the screen's camera. The stage, far below and on a layer of its own: a
+    // red box above a green one, seen only by the stage's camera.
+    constexpr int kStage = 15;
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0, 8, -6});
+    eye->transform().LookAt({0, 0, 0});
+    eye->AddComponent<Camera>()->cullingMask = ~(1u << kStage);
+    CreatePrimitive(PrimitiveType::Plane, "Floor", nullptr, Color::Hex(0x2040FF))
+        ->transform()
+        .SetLocalScale({20, 1, 20});
+    GameObject* top = CreatePrimitive(PrimitiveType::Box, "Top", nullptr, Color::Hex(0xFF0000));
+    top->transform().SetPosition({0, -99, 0});
+    GameObject* bottom = CreatePrimitive(PrimitiveType::Box, "Bottom", nullptr, Color::Hex(0x00FF00));
+    bottom->transform().SetPosition({0, -101, 0});
+    top->SetLayer(kStage);
+    bottom->SetLayer(kStage);
+    for (GameObject* o : {top, bottom}) {
+        o->GetComponent<MeshRenderer>()->material().unlit = true;
+    }
+    GameObject* stageEye = GameObject::Create("StageCamera");
+    stageEye->transform().SetPosition({0, -100, -6});
+    stageEye->transform().LookAt({0, -100, 0});
+    auto* stage = stageEye->AddComponent<Camera>();
+    stage->cullingMask = 1u << kStage;
+    stage->targetTexture = RenderTexture::Create(128, 128);
+    ASSERT_NE(stage->targetTexture, nullptr);
+    EXPECT_GE(stage->targetTexture->samples(), 1);
+
+    struct UiPass final : Service {
+        TextureId tex = 0;
+        int Order() const override { return 1000; }
+        void OnRender() override {
+            Renderer2D& o = Engine::GetService<Renderer>().overlay();
+            o.Begin();
+            o.DrawTexturedQuad(tex, {100, 300, 256, 256}, {}, Color::White());
+            o.End();
+        }
+    };
+    Engine::GetService<UiPass>().tex = stage->targetTexture->texture();
+    const Picture img = Frame();
+    const Color above = img.AtScreen(228, 428 + 45);
+    const Color below = img.AtScreen(228, 428 - 45);
+    const Color corner = img.AtScreen(110, 310);
+    EXPECT_TRUE(IsRed(above)) << Describe(above);
+    EXPECT_TRUE(IsGreen(below)) << Describe(below);
+    EXPECT_TRUE(IsBlue(corner)) << "the picture is clear where the stage is empty: " << Describe(corner);
+    EXPECT_FALSE(IsRed(img.AtScreen(450, 800))) << "the world's camera does not see the stage";
+    EXPECT_EQ(stage->targetTexture->framesDrawn(), 1);
 }
