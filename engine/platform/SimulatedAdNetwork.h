@@ -1,0 +1,111 @@
+#pragma once
+// An ad network that lives inside the game: what a phone's network does, minus the internet. Loads answer
+// after a delay of real time with a fill or a failure; a shown full-screen ad stays on screen until the user
+// closes it, and a rewarded video pays (OnUserEarnedReward) only when the user watched it to the end.
+//
+// Who plays the user: a test calls WatchToEnd() / CloseAd(); the desktop build's house ads draw the ad and
+// call them from their countdown and close button (see onPresent). Answers can be scripted per call
+// (PushLoadAnswer, PushShowAnswer); without a script the fill mode decides, and "flaky" draws from the one
+// seeded random source.
+//
+// Events are queued and delivered at the start of a later frame by the ad service, never inside the call
+// that caused them.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/AdNetwork.h"
+
+namespace engine {
+
+class SimulatedAdNetwork : public AdNetwork {
+  public:
+    enum class Fill { Always, Never, Flaky };
+    enum class Format { Banner, Interstitial, Rewarded };
+
+    struct Settings {
+        Fill fill = Fill::Always;
+        // Real seconds from a load (or from Initialize) to its answer; 0 answers on the next frame.
+        float loadSeconds = 0;
+        float initializeSeconds = 0;
+        // Chance that a load or a show fails in flaky mode (0…1).
+        float flakyFailChance = 0.3f;
+    };
+    struct LoadAnswer {
+        bool fill = true;
+        float seconds = 0;
+        std::string message = "No fill";
+    };
+    struct ShowAnswer {
+        bool fail = false;
+        std::string message = "Ad failed to show";
+    };
+
+    SimulatedAdNetwork();
+    explicit SimulatedAdNetwork(Settings settings);
+    ~SimulatedAdNetwork() override;
+
+    void Initialize(std::function<void()> onComplete) override;
+    std::shared_ptr<BannerView> CreateBannerView(std::string_view adUnitId, AdSize size,
+                                                 AdPosition position) override;
+    std::shared_ptr<InterstitialAd> CreateInterstitialAd(std::string_view adUnitId) override;
+    std::shared_ptr<RewardedAd> CreateRewardedAd(std::string_view adUnitId) override;
+
+    // The next load (of any format) answers like this instead of by the fill mode; answers queue up.
+    void PushLoadAnswer(LoadAnswer answer);
+    // The next show of a full-screen ad answers like this.
+    void PushShowAnswer(ShowAnswer answer);
+
+    // The full-screen ad on screen now, if any.
+    bool IsShowing() const { return m_Showing != nullptr; }
+    Format ShowingFormat() const;
+    // The user watched the rewarded video to its end: the reward is earned (the video stays until closed).
+    void WatchToEnd();
+    // The user closes the full-screen ad (after watching or not).
+    void CloseAd();
+
+    // Banners on screen now (loaded and not destroyed), and banner views created so far.
+    int BannersShown() const;
+    int BannerViewsCreated() const { return m_BannerViewsCreated; }
+    int LoadsRequested() const { return m_LoadsRequested; }
+
+    // Called when a full-screen ad starts showing (format, unit id) and when it leaves the screen.
+    std::function<void(Format, const std::string&)> onPresent;
+    std::function<void()> onDismiss;
+
+    // Delivers the events whose time has come.
+    void Update(double unscaledNow) override;
+
+    struct Ad;
+
+  private:
+    friend struct AdAccess;
+    template <class T>
+    std::shared_ptr<T> Make(std::string_view adUnitId);
+    void Load(const std::shared_ptr<Ad>& ad);
+    void Show(const std::shared_ptr<Ad>& ad);
+    void Post(double delaySeconds, std::shared_ptr<Ad> keepAlive, std::function<void()> event);
+    bool DrawFailure();
+
+    struct Pending {
+        double due = 0;
+        std::uint64_t order = 0;
+        std::shared_ptr<Ad> keepAlive;
+        std::function<void()> event;
+    };
+
+    Settings m_Settings;
+    std::deque<LoadAnswer> m_LoadScript;
+    std::deque<ShowAnswer> m_ShowScript;
+    std::vector<Pending> m_Pending;
+    // Every ad made, so that ads outliving the network stop calling it.
+    std::vector<std::weak_ptr<Ad>> m_Ads;
+    std::shared_ptr<Ad> m_Showing;
+    std::uint64_t m_NextOrder = 0;
+    int m_BannerViewsCreated = 0;
+    int m_LoadsRequested = 0;
+};
+
+}  // namespace engine

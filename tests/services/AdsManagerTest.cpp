@@ -1,0 +1,285 @@
+// The advertising controller over a scripted network: the watch routine's waits, the events one frame after
+// the network's reward and close, the between-levels ad, a second request changing what the first video pays,
+// and the two mends (the time scale it found is given back; one banner on screen however many levels end).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/AdNetwork.h"
+#include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/runtime/Runtime.h"
+#include "game/core/EventManager.h"
+#include "game/services/AdsManager.h"
+
+namespace {
+
+using engine::SimulatedAdNetwork;
+using game::AdsManager;
+using game::GameEvent;
+using game::RewardType;
+
+constexpr float kDt = 0.1f;
+
+// Hears the reward events and notes the frame of each.
+class RewardEar : public engine::Component {
+  public:
+    std::vector<std::pair<GameEvent, int>> heard;
+
+    void OnEnable() override { ForEach<true>(); }
+    void OnDisable() override { ForEach<false>(); }
+
+  private:
+    template <GameEvent E>
+    void Heard() {
+        heard.emplace_back(E, engine::Time::frameCount());
+    }
+    template <bool Add, GameEvent... Es>
+    void Subscribe() {
+        if constexpr (Add) {
+            (game::EventManager::AddListener(Es, game::Listener::Of<&RewardEar::Heard<Es>>(this)), ...);
+        } else {
+            (game::EventManager::RemoveListener(Es, game::Listener::Of<&RewardEar::Heard<Es>>(this)), ...);
+        }
+    }
+    template <bool Add>
+    void ForEach() {
+        Subscribe<Add, GameEvent::ADS_CHARACTER_LOGIC, GameEvent::ADS_CHARACTER_2_LOGIC,
+                  GameEvent::ADS_CHARACTER_2_ANIM, GameEvent::ADS_GOLD_1_LOGIC, GameEvent::ADS_GOLD_1_ANIM,
+                  GameEvent::ADS_GOLD_2_LOGIC, GameEvent::ADS_GOLD_2_ANIM>();
+    }
+};
+
+class AdsManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::AdNetwork::SetCurrent(&network_);
+        AdsManager::ShowLoadingContent = [this](bool shown) { panel_.emplace_back("content", shown, Now()); };
+        AdsManager::ShowNetworkError = [this](bool shown) { panel_.emplace_back("error", shown, Now()); };
+        network_.onPresent = [this](SimulatedAdNetwork::Format format, const std::string&) {
+            presented_.emplace_back(format, Now());
+        };
+        ear_ = engine::GameObject::Create("Ear")->AddComponent<RewardEar>();
+    }
+    void TearDown() override {
+        engine::Engine::Reset();
+        engine::AdNetwork::SetCurrent(nullptr);
+        AdsManager::ShowLoadingContent = nullptr;
+        AdsManager::ShowNetworkError = nullptr;
+    }
+
+    static float Now() { return engine::Time::time(); }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            engine::Engine::Step(kDt);
+        }
+    }
+
+    // A controller whose network has initialised and answered its first loads.
+    AdsManager* Boot() {
+        AdsManager* ads = engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+        ads->m_BannerId = "pub-1234567890123456/1000000001";
+        ads->m_InterId = "pub-1234567890123456/1000000002";
+        ads->m_RewardId = "pub-1234567890123456/1000000003";
+        Frames(3);
+        return ads;
+    }
+
+    SimulatedAdNetwork network_;
+    RewardEar* ear_ = nullptr;
+    std::vector<std::tuple<std::string, bool, float>> panel_;
+    std::vector<std::pair<SimulatedAdNetwork::Format, float>> presented_;
+    engine::LogCapture log_;
+};
+
+TEST_F(AdsManagerTest, AGoldVideoShowsAfterTheLoadingWaitAndPaysOneFrameAfterTheRewardAndTheClose) {
+    AdsManager* ads = Boot();
+    ASSERT_TRUE(ads->rewardedAd->IsLoaded());
+    const float asked = Now();
+    ads->WatchRewardVideo(RewardType::GOLD_1);
+    Frames(9);
+    EXPECT_FALSE(network_.IsShowing()) << "the loading content stays for a whole second";
+    Frames(2);
+    ASSERT_TRUE(network_.IsShowing());
+    ASSERT_EQ(presented_.size(), 1u);
+    EXPECT_EQ(presented_[0].first, SimulatedAdNetwork::Format::Rewarded);
+    ASSERT_EQ(panel_.size(), 2u);
+    EXPECT_EQ(panel_[0], std::make_tuple(std::string("content"), true, asked));
+    EXPECT_NEAR(std::get<2>(panel_[1]) - asked, 1.0f, kDt / 2) << "hidden at the end of the frame that reached 1 s";
+    EXPECT_FALSE(std::get<1>(panel_[1]));
+
+    network_.WatchToEnd();
+    const int rewarded = engine::Time::frameCount() + 1;  // the network's answer arrives next frame
+    Frames(3);
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_EQ(ear_->heard[0], std::make_pair(GameEvent::ADS_GOLD_1_LOGIC, rewarded + 1));
+
+    network_.CloseAd();
+    const int closed = engine::Time::frameCount() + 1;
+    Frames(3);
+    ASSERT_EQ(ear_->heard.size(), 2u);
+    EXPECT_EQ(ear_->heard[1], std::make_pair(GameEvent::ADS_GOLD_1_ANIM, closed + 1));
+    EXPECT_TRUE(ads->rewardedAd->IsLoaded()) << "a closed video is replaced by a new one";
+}
+
+TEST_F(AdsManagerTest, WithNothingLoadedTheNetworkNoteShowsForHalfASecondAndNothingIsRaised) {
+    network_.PushLoadAnswer({.fill = false});  // interstitial at initialisation
+    network_.PushLoadAnswer({.fill = false});  // its reload
+    network_.PushLoadAnswer({.fill = false});  // banner
+    network_.PushLoadAnswer({.fill = false});  // rewarded video
+    AdsManager* ads = Boot();
+    ASSERT_FALSE(ads->rewardedAd->IsLoaded());
+    const int loadsBefore = network_.LoadsRequested();
+    const float asked = Now();
+    ads->WatchRewardVideo(RewardType::CHARACTER);
+    Frames(20);
+    ASSERT_EQ(panel_.size(), 4u);
+    EXPECT_EQ(std::get<0>(panel_[2]), "error");
+    EXPECT_TRUE(std::get<1>(panel_[2]));
+    EXPECT_NEAR(std::get<2>(panel_[2]) - asked, 1.0f, kDt / 2);
+    EXPECT_EQ(std::get<0>(panel_[3]), "error");
+    EXPECT_FALSE(std::get<1>(panel_[3]));
+    EXPECT_NEAR(std::get<2>(panel_[3]) - std::get<2>(panel_[2]), 0.5f, kDt / 2);
+    EXPECT_TRUE(ear_->heard.empty());
+    EXPECT_FALSE(network_.IsShowing());
+    EXPECT_EQ(network_.LoadsRequested(), loadsBefore + 1) << "a new rewarded video is asked for";
+}
+
+TEST_F(AdsManagerTest, ClosingAVideoPaysOnlyTheKindsThatHaveAClosingEvent) {
+    struct Case {
+        RewardType type;
+        bool watched;
+        std::vector<GameEvent> expected;
+    };
+    const Case cases[] = {
+        {RewardType::CHARACTER, true, {GameEvent::ADS_CHARACTER_LOGIC}},
+        {RewardType::CHARACTER, false, {}},
+        {RewardType::CHARACTER_2, false, {GameEvent::ADS_CHARACTER_2_ANIM}},
+        {RewardType::GOLD_2, false, {GameEvent::ADS_GOLD_2_ANIM}},
+        {RewardType::GOLD_2, true, {GameEvent::ADS_GOLD_2_LOGIC, GameEvent::ADS_GOLD_2_ANIM}},
+    };
+    AdsManager* ads = Boot();
+    for (const Case& c : cases) {
+        ear_->heard.clear();
+        ASSERT_TRUE(ads->rewardedAd->IsLoaded());
+        ads->WatchRewardVideo(c.type);
+        Frames(12);
+        ASSERT_TRUE(network_.IsShowing());
+        if (c.watched) {
+            network_.WatchToEnd();
+            Frames(3);
+        }
+        network_.CloseAd();
+        Frames(3);
+        std::vector<GameEvent> heard;
+        for (const auto& [event, frame] : ear_->heard) {
+            heard.push_back(event);
+        }
+        EXPECT_EQ(heard, c.expected) << "kind " << static_cast<int>(c.type) << (c.watched ? " watched" : " closed");
+    }
+}
+
+TEST_F(AdsManagerTest, BetweenLevelsWithoutAnInterstitialTheRewardedVideoShowsAndPaysTheLastKindAsked) {
+    network_.PushLoadAnswer({.fill = false});  // interstitial at initialisation
+    network_.PushLoadAnswer({.fill = false});  // its reload
+    AdsManager* ads = Boot();
+    ASSERT_FALSE(ads->interstitial->IsLoaded());
+    ASSERT_TRUE(ads->rewardedAd->IsLoaded());
+    ads->m_RewardType = RewardType::GOLD_1;
+    ads->Ad();
+    ASSERT_TRUE(network_.IsShowing());
+    EXPECT_EQ(network_.ShowingFormat(), SimulatedAdNetwork::Format::Rewarded);
+    network_.WatchToEnd();
+    Frames(3);
+    ASSERT_EQ(ear_->heard.size(), 1u);
+    EXPECT_EQ(ear_->heard[0].first, GameEvent::ADS_GOLD_1_LOGIC);
+}
+
+TEST_F(AdsManagerTest, BetweenLevelsALoadedInterstitialShowsAndIsReloaded) {
+    AdsManager* ads = Boot();
+    ASSERT_TRUE(ads->interstitial->IsLoaded());
+    ads->Ad();
+    EXPECT_TRUE(log_.Contains("Inter Loaded"));
+    ASSERT_TRUE(network_.IsShowing());
+    EXPECT_EQ(network_.ShowingFormat(), SimulatedAdNetwork::Format::Interstitial);
+    network_.CloseAd();
+    Frames(2);
+    EXPECT_TRUE(log_.Contains("HandleAdClosed event received"));
+    EXPECT_TRUE(ads->interstitial->IsLoaded());
+}
+
+TEST_F(AdsManagerTest, ASecondRequestBeforeTheCloseDecidesWhatTheFirstVideoPays) {
+    AdsManager* ads = Boot();
+    ads->WatchRewardVideo(RewardType::GOLD_1);
+    Frames(12);
+    ASSERT_TRUE(network_.IsShowing());
+    ads->WatchRewardVideo(RewardType::CHARACTER_2);
+    network_.WatchToEnd();
+    Frames(2);
+    network_.CloseAd();
+    Frames(3);
+    std::vector<GameEvent> heard;
+    for (const auto& [event, frame] : ear_->heard) {
+        heard.push_back(event);
+    }
+    EXPECT_EQ(heard, (std::vector<GameEvent>{GameEvent::ADS_CHARACTER_2_LOGIC, GameEvent::ADS_CHARACTER_2_ANIM}));
+}
+
+TEST_F(AdsManagerTest, AVideoThatFailsToShowLogsTheMessageAsksForAnotherAndPaysNothing) {
+    AdsManager* ads = Boot();
+    network_.PushShowAnswer({.fail = true, .message = "decoder busy"});
+    ads->WatchRewardVideo(RewardType::GOLD_1);
+    Frames(13);
+    EXPECT_TRUE(log_.Contains("HandleRewardedAdFailedToShow event received with message: decoder busy"));
+    EXPECT_TRUE(ads->rewardedAd->IsLoaded()) << "the next video is already there";
+    EXPECT_TRUE(ear_->heard.empty());
+}
+
+TEST_F(AdsManagerTest, InitialisationGivesBackTheTimeScaleItFound) {
+    network_.PushLoadAnswer({.fill = true});
+    engine::Time::SetTimeScale(0);  // the player paused while the network was starting
+    Boot();
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    engine::Time::SetTimeScale(1);
+}
+
+TEST_F(AdsManagerTest, EveryLevelEndReplacesTheBannerInsteadOfStackingOneMore) {
+    Boot();
+    ASSERT_EQ(network_.BannersShown(), 1);
+    for (int level = 0; level < 3; ++level) {
+        game::EventManager::CallEvent(GameEvent::LEVEL_END);
+        Frames(2);
+    }
+    EXPECT_EQ(network_.BannerViewsCreated(), 4);
+    EXPECT_EQ(network_.BannersShown(), 1);
+}
+
+TEST_F(AdsManagerTest, ASecondControllerRemovesItselfAndTheFirstStays) {
+    AdsManager* first = Boot();
+    engine::GameObject::Create("Second")->AddComponent<AdsManager>();
+    Frames(3);
+    EXPECT_EQ(AdsManager::Instance(), first);
+    EXPECT_EQ(engine::FindObjectsOfType<AdsManager>().size(), 1u);
+}
+
+TEST(AdUnitId, OnlyAPublisherASlashAndAUnitNumberAreAccepted) {
+    const std::pair<const char*, bool> cases[] = {
+        {"pub-1234567890123456/1000000001", true},
+        {"pub-1/2", true},
+        {"", false},
+        {"pub-/1000000001", false},
+        {"pub-1234567890123456/", false},
+        {"pub-1234567890123456", false},
+        {"1234567890123456/1000000001", false},
+        {"pub-12345x/1000000001", false},
+        {"pub-1234567890123456/10000/01", false},
+        {" pub-1234567890123456/1000000001", false},
+    };
+    for (const auto& [id, valid] : cases) {
+        EXPECT_EQ(engine::IsValidAdUnitId(id), valid) << '"' << id << '"';
+    }
+}
+
+}  // namespace
