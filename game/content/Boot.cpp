@@ -2,6 +2,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Scene.h"
+#include "game/content/AdsContent.h"
 #include "game/content/LevelContent.h"
 #include "game/content/PlayContent.h"
 #include "game/content/SeekerContent.h"
@@ -20,6 +21,7 @@ void BuildBootScene() {
     root->AddComponent<EventManager2>();
     CreateProfileManagers();
     AddPersistentManagers(*root);
+    AddAdsManager();
 }
 
 }  // namespace

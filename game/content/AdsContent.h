@@ -1,0 +1,22 @@
+#pragma once
+// The advertising controller as the game boots it: its three ad unit ids from the tuning file's "ads"
+// section, and the loading panel it switches while a video is fetched.
+#include <string>
+
+namespace game::content {
+
+struct AdUnitIds {
+    std::string banner;
+    std::string interstitial;
+    std::string rewarded;
+};
+
+// The ids in the tuning file ("bannerId", "interstitialId", "rewardedId").
+AdUnitIds AdUnitIdsData();
+// Empty when every id has the publisher/unit form; otherwise one line naming the key at fault and its value.
+std::string CheckAdUnitIds();
+
+// Creates the process's advertising controller (it keeps itself across scene loads).
+void AddAdsManager();
+
+}  // namespace game::content
