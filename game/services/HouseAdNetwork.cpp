@@ -28,6 +28,13 @@ HouseAdNetwork::HouseAdNetwork(Fill fill)
     onDismiss = [] { HouseAdScreen::Get().Dismiss(); };
 }
 
+std::shared_ptr<engine::BannerView> HouseAdNetwork::CreateBannerView(std::string_view adUnitId,
+                                                                     engine::AdSize size,
+                                                                     engine::AdPosition position) {
+    HouseAdScreen::Get().m_Network = this;
+    return SimulatedAdNetwork::CreateBannerView(adUnitId, size, position);
+}
+
 HouseAdNetwork::~HouseAdNetwork() {
     onPresent = nullptr;
     onDismiss = nullptr;

@@ -27,6 +27,10 @@ class HouseAdNetwork : public engine::SimulatedAdNetwork {
 
     explicit HouseAdNetwork(Fill fill);
     ~HouseAdNetwork() override;
+
+    // The strip is drawn from the moment a banner view exists: the screen is made here if need be.
+    std::shared_ptr<engine::BannerView> CreateBannerView(std::string_view adUnitId, engine::AdSize size,
+                                                         engine::AdPosition position) override;
 };
 
 }  // namespace game

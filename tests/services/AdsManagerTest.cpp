@@ -3,6 +3,7 @@
 // and the two mends (the time scale it found is given back; one banner on screen however many levels end).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,11 @@
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Button.h"
 #include "game/core/EventManager.h"
 #include "game/services/AdsManager.h"
+#include "game/services/HouseAdNetwork.h"
+#include "game/services/HouseAdScreen.h"
 
 namespace {
 
@@ -279,6 +283,103 @@ TEST(AdUnitId, OnlyAPublisherASlashAndAUnitNumberAreAccepted) {
     };
     for (const auto& [id, valid] : cases) {
         EXPECT_EQ(engine::IsValidAdUnitId(id), valid) << '"' << id << '"';
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's house ads: the countdowns, what a close pays, and the banner strip.
+class HouseAdsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::Engine::Reset();
+        engine::AdNetwork::SetCurrent(&network_);
+    }
+    void TearDown() override {
+        engine::Engine::Reset();
+        engine::AdNetwork::SetCurrent(nullptr);
+    }
+    static void Seconds(float s) {
+        for (float t = 0; t < s; t += kDt) {
+            engine::Engine::Step(kDt);
+        }
+    }
+    // A rewarded video, loaded and on screen; `earned` says whether the network said the reward was earned.
+    std::shared_ptr<engine::RewardedAd> ShowVideo() {
+        auto video = network_.CreateRewardedAd("pub-1/3");
+        video->OnUserEarnedReward = [this] { ++earned_; };
+        video->events.OnAdClosed = [this] { ++closed_; };
+        video->LoadAd({});
+        Seconds(0.6f);
+        EXPECT_TRUE(video->IsLoaded());
+        video->Show();
+        return video;
+    }
+    static game::HouseAdScreen& Screen() { return game::HouseAdScreen::Get(); }
+
+    game::HouseAdNetwork network_{SimulatedAdNetwork::Fill::Always};
+    int earned_ = 0;
+    int closed_ = 0;
+};
+
+TEST_F(HouseAdsTest, AVideoWatchedToTheEndPaysAndClosingItThenClosesIt) {
+    auto video = ShowVideo();
+    ASSERT_TRUE(Screen().IsFullScreenShown());
+    Seconds(game::HouseAdNetwork::kRewardedSeconds - 0.5f);
+    EXPECT_EQ(earned_, 0);
+    Seconds(1);
+    EXPECT_EQ(earned_, 1);
+    EXPECT_TRUE(Screen().IsFullScreenShown()) << "the video stays until the player closes it";
+    Screen().btn_Close->Click();
+    Seconds(0.2f);
+    EXPECT_EQ(closed_, 1);
+    EXPECT_FALSE(Screen().IsFullScreenShown());
+}
+
+TEST_F(HouseAdsTest, AVideoClosedEarlyPaysNothingButStillCloses) {
+    auto video = ShowVideo();
+    Seconds(2);
+    ASSERT_TRUE(Screen().btn_Close->gameObject().activeInHierarchy()) << "a video may be left at any time";
+    Screen().btn_Close->Click();
+    Seconds(game::HouseAdNetwork::kRewardedSeconds);
+    EXPECT_EQ(earned_, 0);
+    EXPECT_EQ(closed_, 1);
+}
+
+TEST_F(HouseAdsTest, AnInterstitialOffersItsCloseButtonOnlyAfterItsWait) {
+    auto inter = network_.CreateInterstitialAd("pub-1/2");
+    inter->LoadAd({});
+    Seconds(0.6f);
+    inter->Show();
+    EXPECT_FALSE(Screen().btn_Close->gameObject().activeSelf());
+    Seconds(game::HouseAdNetwork::kInterstitialSeconds + 0.2f);
+    EXPECT_TRUE(Screen().btn_Close->gameObject().activeSelf());
+}
+
+TEST_F(HouseAdsTest, TheBannerStripShowsWhileABannerIsLoadedAndGoesWithIt) {
+    auto banner = network_.CreateBannerView("pub-1/1", engine::AdSize::Banner(), engine::AdPosition::Bottom);
+    Screen();
+    banner->LoadAd({});
+    Seconds(0.7f);
+    EXPECT_TRUE(Screen().g_Banner->activeSelf());
+    banner->Destroy();
+    Seconds(0.2f);
+    EXPECT_FALSE(Screen().g_Banner->activeSelf());
+}
+
+TEST(HouseAdFill, TheOptionWordsNameTheThreeModes) {
+    using Fill = SimulatedAdNetwork::Fill;
+    const std::pair<const char*, std::optional<Fill>> cases[] = {
+        {"fill", Fill::Always}, {"nofill", Fill::Never}, {"flaky", Fill::Flaky}, {"Fill", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [word, expected] : cases) {
+        Fill fill = Fill::Always;
+        EXPECT_EQ(game::HouseAdNetwork::ParseFill(word, fill), expected.has_value()) << word;
+        if (expected) {
+            EXPECT_EQ(fill, *expected) << word;
+        }
     }
 }
 
