@@ -3,20 +3,24 @@
 #include "app/Demo.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/AdNetwork.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/SeekerAvoidance.h"
+#include "game/content/AdsContent.h"
 #include "game/content/Boot.h"
 #include "game/content/LevelContent.h"
 #include "game/enemy/Enemy.h"
+#include "game/services/HouseAdNetwork.h"
 
 namespace app {
 namespace {
@@ -138,6 +142,18 @@ int Run(const Options& o, const char* argv0) {
     }
     SettingsStore::Open(SettingsStore::DefaultOptions(o.dataDir));
     game::content::RegisterAll();
+    if (const std::string error = game::content::CheckAdUnitIds(); !error.empty()) {
+        std::fprintf(stderr, "lurkabout: %s\n", error.c_str());
+        return 1;
+    }
+    // A window shows what a phone would: ads that fill. Headless runs are the bot's and the tests', which
+    // ask for ads when they want them.
+    game::HouseAdNetwork::Fill fill = o.headless ? game::HouseAdNetwork::Fill::Never : game::HouseAdNetwork::Fill::Always;
+    if (!o.ads.empty()) {
+        game::HouseAdNetwork::ParseFill(o.ads, fill);
+    }
+    game::HouseAdNetwork houseAds(fill);
+    AdNetwork::SetCurrent(&houseAds);
     game::Enemy::s_BlindForDebug = o.blindSeekers;
     if (o.demo) {
         RegisterDemoScene();
@@ -171,6 +187,7 @@ int Run(const Options& o, const char* argv0) {
 
     Engine::SendQuit();
     Engine::Reset();
+    AdNetwork::SetCurrent(nullptr);
     return code;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/services/HouseAdNetwork.h"
+
 namespace app {
 namespace {
 
@@ -29,7 +31,7 @@ std::string Usage() {
     return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
            "                 [--assets DIR] [--level N] [--autoplay [--levels A-B] [--attempts N]]\n"
            "                 [--blind-seekers] [--seed N] [--demo] [--screenshot FILE.png]\n"
-           "                 [--size WxH] [--help]\n";
+           "                 [--size WxH] [--ads fill|nofill|flaky] [--help]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -131,6 +133,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--ads") {
+            game::HouseAdNetwork::Fill fill{};
+            if (!value(v) || !game::HouseAdNetwork::ParseFill(v, fill)) {
+                return fail("--ads needs fill, nofill or flaky");
+            }
+            o.ads = v;
         } else {
             return fail("unknown option '" + a + "'");
         }

@@ -26,6 +26,7 @@ struct Options {
     std::optional<unsigned> seed;  // random seed
     int width = 540;               // window size in pixels
     int height = 960;
+    std::string ads;               // "fill", "nofill" or "flaky" (empty: fill in a window, nofill headless)
 };
 
 struct ParseResult {

@@ -51,6 +51,14 @@ TEST(OptionsTest, ReadsLevelRanges) {
     EXPECT_EQ(r.options.attempts, 5);
 }
 
+TEST(OptionsTest, ReadsTheAdFillMode) {
+    for (const char* mode : {"fill", "nofill", "flaky"}) {
+        auto r = ParseOptions({"--ads", mode});
+        ASSERT_EQ(r.error, "") << mode;
+        EXPECT_EQ(r.options.ads, mode);
+    }
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* named;  // the option the one-line error must name
@@ -73,6 +81,8 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--size", "10x10"}, "--size"},
         {{"--frames", "5", "--seconds", "1"}, "--seconds"},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot"},
+        {{"--ads"}, "--ads"},
+        {{"--ads", "always"}, "--ads"},
     };
     for (const auto& c : cases) {
         auto r = ParseOptions(c.args);
