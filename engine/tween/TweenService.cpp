@@ -167,30 +167,104 @@ void TweenService::RunPhase(UpdatePhase phase) {
                   active_.end());
 }
 
-void TweenService::Seek(Record& r, double position, bool fire) {
-    if (r.kind == Kind::Sequence) {
-        SeekSequence(r, position, fire);
-    } else {
-        SeekValue(r, position, fire);
-    }
-}
-
 void TweenService::Fire(Record& r, TweenCallback& cb) {
     if (cb && !r.killed) {
         cb();
     }
 }
 
-void TweenService::SeekValue(Record& r, double position, bool fire) {
+// Where a playhead stands inside a tween's loops: which loop, how far into it, and whether it is at the end.
+struct TweenService::Playhead {
+    bool done = false;
+    int loopIndex = 0;
+    int loops = 1;
+    double time = 0;    // seconds into the loop (the loop's length when done)
+    double length = 0;  // one loop: the duration of a value, the timeline of a sequence
+};
+
+TweenService::Playhead TweenService::PlayheadAt(const Record& r, double position, double total) {
+    Playhead p;
+    p.length = r.kind == Kind::Sequence ? r.itemsEnd : static_cast<double>(r.duration);
+    p.loops = r.loops;
+    p.time = p.length;
+    if (p.length <= kEpsilon) {
+        // Nothing to play: done the moment it starts, as one loop.
+        p.done = true;
+        p.loops = 1;
+        return p;
+    }
+    const double local = position - r.delay;
+    p.done = local + kEpsilon >= total - r.delay;
+    if (p.done) {
+        p.loopIndex = p.loops - 1;
+        return p;
+    }
+    const double cycles = std::floor(std::max(0.0, local) / p.length);
+    p.loopIndex = static_cast<int>(std::min(cycles, 1e9));
+    p.time = local - cycles * p.length;
+    return p;
+}
+
+void TweenService::Rewind(Record& r) {
+    if (r.kind == Kind::Sequence) {
+        SeekItems(r, -1, false);
+    } else if (r.captured && r.kind != Kind::Callback && !TargetGone(r)) {
+        Apply(r, 0, false);
+    }
+    r.started = r.completed = false;
+    r.completedLoops = 0;
+}
+
+// A sequence plays out every loop the playhead left since the last update (its items reach their ends and
+// start again from the top); a value has nothing to show in between.
+bool TweenService::FinishPassedLoops(Record& r, const Playhead& p, bool fire) {
+    const bool yoyo = r.loopType == LoopType::Yoyo;
+    while (r.completedLoops < p.loopIndex) {
+        const bool back = yoyo && r.completedLoops % 2 == 1;
+        SeekItems(r, back ? -1 : p.length, fire && !back);
+        if (r.killed) {
+            return false;
+        }
+        ++r.completedLoops;
+        if (fire) {
+            Fire(r, r.onStepComplete);
+            if (r.killed) {
+                return false;
+            }
+        }
+        if (!yoyo || back) {
+            SeekItems(r, -1, false);
+        }
+    }
+    return true;
+}
+
+// Shows the playhead: a value writes its eased point, a sequence brings its items there.
+bool TweenService::Show(Record& r, const Playhead& p, bool fire) {
+    const bool back = r.loopType == LoopType::Yoyo && p.loopIndex % 2 == 1;
+    if (r.kind == Kind::Sequence) {
+        SeekItems(r, back ? p.length - p.time : p.time, fire && !back);
+        if (r.killed) {
+            return false;
+        }
+    } else if (r.kind != Kind::Callback) {
+        const float t = p.done ? 1.0f : static_cast<float>(p.time / p.length);
+        Apply(r, back ? 1 - t : t, p.done);
+    } else {
+        return true;  // a callback has no update of its own
+    }
+    if (fire) {
+        Fire(r, r.onUpdate);
+    }
+    return !r.killed;
+}
+
+void TweenService::Seek(Record& r, double position, bool fire) {
     r.position = position;
     if (position + kEpsilon < r.delay) {
-        // Before its start (a sequence rewinding it): back to the start value, ready to start again.
+        // Before its start (a sequence rewinding it): back to the start, ready to start again.
         if (r.started || r.completed) {
-            if (r.captured && r.kind != Kind::Callback && !TargetGone(r)) {
-                Apply(r, 0, false);
-            }
-            r.started = r.completed = false;
-            r.completedLoops = 0;
+            Rewind(r);
         }
         return;
     }
@@ -219,40 +293,16 @@ void TweenService::SeekValue(Record& r, double position, bool fire) {
         }
     }
 
-    const double local = position - r.delay;
-    bool done;
-    int loopIndex = 0;
-    int loops = r.loops;
-    float t = 1;
-    if (r.duration <= 0) {
-        done = true;
-        loops = 1;
-    } else {
-        done = local + kEpsilon >= total - r.delay;
-        if (done) {
-            loopIndex = loops - 1;
-        } else {
-            const double d = r.duration;
-            const double cycles = std::floor(std::max(0.0, local) / d);
-            loopIndex = static_cast<int>(std::min(cycles, 1e9));
-            t = static_cast<float>((local - cycles * d) / d);
-        }
-    }
-    if (r.loopType == LoopType::Yoyo && loopIndex % 2 == 1) {
-        t = 1 - t;
-    }
-    if (r.kind != Kind::Callback) {
-        Apply(r, t, done);
-        if (fire) {
-            Fire(r, r.onUpdate);
-            if (r.killed) {
-                return;
-            }
-        }
-    }
-    const int passed = done ? loops : loopIndex;
+    const Playhead p = PlayheadAt(r, position, total);
+    const int passed = p.done ? p.loops : p.loopIndex;
     if (passed < r.completedLoops) {
-        r.completedLoops = passed;
+        r.completedLoops = passed;  // moved back (inside a sequence that is itself going back)
+    }
+    if (r.kind == Kind::Sequence && !FinishPassedLoops(r, p, fire)) {
+        return;
+    }
+    if (!Show(r, p, fire)) {
+        return;
     }
     while (r.completedLoops < passed) {
         ++r.completedLoops;
@@ -263,112 +313,7 @@ void TweenService::SeekValue(Record& r, double position, bool fire) {
             }
         }
     }
-    if (done) {
-        r.completed = true;
-        if (fire) {
-            Fire(r, r.onComplete);
-        }
-        if (r.parent == kNone) {
-            pendingRelease_.push_back({r.index, r.serial});
-            activeDirty_ = true;
-        }
-    }
-}
-
-void TweenService::SeekSequence(Record& r, double position, bool fire) {
-    r.position = position;
-    if (position + kEpsilon < r.delay) {
-        if (r.started || r.completed) {
-            SeekItems(r, -1, false);
-            r.started = r.completed = false;
-            r.completedLoops = 0;
-        }
-        return;
-    }
-    if (TargetGone(r)) {
-        MarkKilled(r);
-        return;
-    }
-    const double total = TotalLength(r);
-    if (r.completed) {
-        if (position + kEpsilon >= total) {
-            return;
-        }
-        r.completed = false;
-    }
-    r.captured = true;
-    if (!r.started) {
-        r.started = true;
-        if (fire) {
-            Fire(r, r.onStart);
-            if (r.killed) {
-                return;
-            }
-        }
-    }
-
-    const double length = r.itemsEnd;
-    const double local = position - r.delay;
-    bool done;
-    int loopIndex = 0;
-    int loops = r.loops;
-    double time = length;
-    if (length <= kEpsilon) {
-        done = true;
-        loops = 1;
-    } else {
-        done = local + kEpsilon >= total - r.delay;
-        if (done) {
-            loopIndex = loops - 1;
-        } else {
-            const double cycles = std::floor(std::max(0.0, local) / length);
-            loopIndex = static_cast<int>(std::min(cycles, 1e9));
-            time = local - cycles * length;
-        }
-    }
-    const bool yoyo = r.loopType == LoopType::Yoyo;
-    if (loopIndex < r.completedLoops) {
-        r.completedLoops = loopIndex;  // moved back (inside a sequence that is itself going back)
-    }
-    // Finish each loop the playhead left since the last update, then start the next one from the top.
-    while (r.completedLoops < loopIndex) {
-        const bool back = yoyo && r.completedLoops % 2 == 1;
-        SeekItems(r, back ? -1 : length, fire && !back);
-        if (r.killed) {
-            return;
-        }
-        ++r.completedLoops;
-        if (fire) {
-            Fire(r, r.onStepComplete);
-            if (r.killed) {
-                return;
-            }
-        }
-        if (!yoyo || back) {
-            SeekItems(r, -1, false);
-        }
-    }
-    const bool back = yoyo && loopIndex % 2 == 1;
-    SeekItems(r, back ? length - time : time, fire && !back);
-    if (r.killed) {
-        return;
-    }
-    if (fire) {
-        Fire(r, r.onUpdate);
-        if (r.killed) {
-            return;
-        }
-    }
-    if (done) {
-        if (r.completedLoops < loops) {
-            r.completedLoops = loops;
-            if (fire) {
-                Fire(r, r.onStepComplete);
-                if (r.killed) {
-                    return;
-                }
-            }
-        }
+    if (p.done) {
         r.completed = true;
         if (fire) {
             Fire(r, r.onComplete);

@@ -126,8 +126,11 @@ class TweenService final : public Service {
     void RunPhase(UpdatePhase phase);
     // Brings a tween to `position` seconds of its own time; callbacks only when fire (moving forward).
     void Seek(Record& r, double position, bool fire);
-    void SeekValue(Record& r, double position, bool fire);
-    void SeekSequence(Record& r, double position, bool fire);
+    struct Playhead;
+    static Playhead PlayheadAt(const Record& r, double position, double total);
+    void Rewind(Record& r);
+    bool FinishPassedLoops(Record& r, const Playhead& p, bool fire);
+    bool Show(Record& r, const Playhead& p, bool fire);
     void SeekItems(Record& r, double time, bool fire);
     void Capture(Record& r);
     void Apply(Record& r, float t, bool atEnd);

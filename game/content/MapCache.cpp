@@ -1,0 +1,25 @@
+#include "game/content/MapCache.h"
+
+#include <optional>
+
+#include "engine/runtime/Resources.h"
+
+namespace game::content {
+
+MapResult MapCache::Load(const std::string& relativePath) {
+    const std::string key = engine::Resources::AssetPath(relativePath);
+    if (auto it = maps_.find(key); it != maps_.end()) {
+        return MapResult{it->second, {}};
+    }
+    std::optional<std::string> text = engine::Resources::ReadText(relativePath);
+    if (!text) {
+        return MapResult{nullptr, relativePath + ": file: cannot be read (missing?)"};
+    }
+    MapResult result = read_(*text, relativePath);
+    if (result) {
+        maps_.emplace(key, result.map);
+    }
+    return result;
+}
+
+}  // namespace game::content

@@ -1,0 +1,100 @@
+// The parse stage alone: a small map text in, its tiles and objects out, with no geometry derived yet.
+#include <gtest/gtest.h>
+
+#include "game/content/MapParser.h"
+
+namespace {
+
+using game::content::GroundKind;
+using game::content::MapParser;
+
+// Four tiles wide, three high: a wall along the top, a hole, water, a ramp run of two rising east, a
+// raised tile at its top, and a Deadly rectangle over tile (0, 2).
+constexpr const char* kSmallMap = R"({
+  "type": "map", "orientation": "orthogonal", "infinite": false,
+  "width": 4, "height": 3, "tilewidth": 32, "tileheight": 32, "nextobjectid": 6,
+  "properties": [{"name": "levelGold", "type": "int", "value": 40},
+                 {"name": "mapType", "type": "string", "value": "BONUS"}],
+  "tilesets": [{"firstgid": 1, "name": "tiles", "tilecount": 8, "image": "tiles.png",
+                "tiles": [{"id": 0, "type": "floor"}, {"id": 1, "type": "raised"}, {"id": 2, "type": "ramp_e"},
+                          {"id": 3, "type": "wall"}, {"id": 4, "type": "water"}, {"id": 5, "class": "hole"}]}],
+  "layers": [
+    {"name": "ground", "type": "tilelayer", "width": 4, "height": 3,
+     "data": [1, 1, 1, 1,
+              3, 3, 2, 0,
+              1, 5, 1, 6]},
+    {"name": "walls", "type": "tilelayer", "width": 4, "height": 3,
+     "data": [4, 4, 4, 4,
+              0, 0, 0, 0,
+              0, 0, 0, 0]},
+    {"name": "objects", "type": "objectgroup", "objects": [
+      {"id": 1, "type": "HiderSpawn", "name": "Hider", "point": true, "x": 80, "y": 48},
+      {"id": 2, "type": "Door", "name": "Door", "point": true, "x": 16, "y": 48,
+       "properties": [{"name": "facing", "type": "string", "value": "Left"}]},
+      {"id": 3, "type": "Key", "name": "K1", "point": true, "x": 16, "y": 80,
+       "properties": [{"name": "order", "type": "int", "value": 1}]},
+      {"id": 4, "type": "Key", "name": "K0", "point": true, "x": 80, "y": 80,
+       "properties": [{"name": "order", "type": "int", "value": 0}]},
+      {"id": 5, "type": "Deadly", "name": "", "x": 0, "y": 64, "width": 32, "height": 32}
+    ]}
+  ]
+})";
+
+TEST(MapParser, ASmallMapGivesItsTilesAndObjectsAndNoGeometry) {
+    MapParser::Result r = MapParser::Parse(kSmallMap, "Small.tmj");
+    ASSERT_TRUE(r) << r.error;
+    const auto& m = *r.map;
+    EXPECT_EQ(m.file, "Small.tmj");
+    EXPECT_EQ(m.width, 4);
+    EXPECT_EQ(m.height, 3);
+    EXPECT_EQ(m.mapType, game::MapType::BONUS);
+    EXPECT_EQ(m.levelGold, 40);
+    EXPECT_EQ(m.nextObjectId, 6);
+    EXPECT_EQ(m.tilesetImage, "tiles.png");
+
+    struct Cell {
+        int x, y;
+        GroundKind kind;
+        bool wall;
+    };
+    for (const Cell& c : {Cell{0, 0, GroundKind::Floor, true}, Cell{0, 1, GroundKind::RampE, false},
+                          Cell{1, 1, GroundKind::RampE, false}, Cell{2, 1, GroundKind::Raised, false},
+                          Cell{3, 1, GroundKind::Hole, false}, Cell{1, 2, GroundKind::Water, false},
+                          Cell{3, 2, GroundKind::Hole, false}}) {
+        EXPECT_EQ(m.GroundAt(c.x, c.y), c.kind) << c.x << ", " << c.y;
+        EXPECT_EQ(m.WallAt(c.x, c.y), c.wall) << c.x << ", " << c.y;
+    }
+    // The run of two rises half a unit per tile.
+    EXPECT_FLOAT_EQ(*m.SurfaceHeight(0.5f, -1.5f), 0.25f);
+    EXPECT_FLOAT_EQ(*m.SurfaceHeight(1.5f, -1.5f), 0.75f);
+    EXPECT_TRUE(m.DeadlyAt(0, 2));   // under the Deadly rectangle
+    EXPECT_TRUE(m.DeadlyAt(1, 2));   // water
+    EXPECT_FALSE(m.DeadlyAt(2, 2));  // plain floor
+
+    EXPECT_EQ(m.hider.id, 1);
+    EXPECT_FLOAT_EQ(m.hider.position.x, 2.5f);
+    EXPECT_FLOAT_EQ(m.hider.position.z, -1.5f);
+    EXPECT_FLOAT_EQ(m.hider.position.y, 1.0f);  // standing on the raised tile
+    EXPECT_EQ(m.door.facing, game::DoorInMapDir::Left);
+    ASSERT_EQ(m.keys.size(), 2u);
+    EXPECT_EQ(m.keys[0].name, "K0");  // collection order, not file order
+    EXPECT_EQ(m.keys[1].name, "K1");
+    ASSERT_EQ(m.deadlyAreas.size(), 1u);
+    EXPECT_EQ(m.objectIds, (std::vector<int>{1, 2, 3, 4, 5}));
+
+    // Geometry is the next stage's work.
+    EXPECT_TRUE(m.geometry.floors.empty());
+    EXPECT_TRUE(m.geometry.floorMesh.empty());
+}
+
+TEST(MapParser, AFaultNamesTheFileAndThePlace) {
+    std::string text = kSmallMap;
+    text.replace(text.find("\"Left\""), 6, "\"Up\"");
+    MapParser::Result r = MapParser::Parse(text, "Small.tmj");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error,
+              "Small.tmj: object 2 (Door 'Door'): unknown facing 'Up' (known: BackWard, Forward, Left, Right)");
+    EXPECT_EQ(MapParser::Parse("{", "Small.tmj").error, "Small.tmj: file: not JSON (syntax error at byte 2)");
+}
+
+}  // namespace
