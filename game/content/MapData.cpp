@@ -73,6 +73,20 @@ void MapData::MeasureRamps() {
     }
 }
 
+float GroundTop(GroundKind k) {
+    switch (k) {
+        case GroundKind::Hole:
+            return MapHeights::Bottom;
+        case GroundKind::Raised:
+            return MapHeights::Raised;
+        case GroundKind::Water:
+        case GroundKind::Lava:
+            return MapHeights::Liquid;
+        default:
+            return MapHeights::Floor;
+    }
+}
+
 int MapData::TileX(float x) {
     return static_cast<int>(std::floor(x));
 }
@@ -94,18 +108,11 @@ std::optional<float> MapData::SurfaceHeight(float x, float z) const {
         return std::nullopt;
     }
     const GroundKind k = GroundAt(tx, ty);
-    switch (k) {
-        case GroundKind::Hole:
-            return std::nullopt;
-        case GroundKind::Floor:
-            return MapHeights::Floor;
-        case GroundKind::Raised:
-            return MapHeights::Raised;
-        case GroundKind::Water:
-        case GroundKind::Lava:
-            return MapHeights::Liquid;
-        default:
-            break;
+    if (k == GroundKind::Hole) {
+        return std::nullopt;
+    }
+    if (!IsRamp(k)) {
+        return GroundTop(k);
     }
     // Fraction of the way uphill across this tile.
     const float fx = x - static_cast<float>(tx);   // 0 at the west edge

@@ -30,6 +30,9 @@ bool IsLiquid(GroundKind k);
 // Uphill direction of a ramp in tile steps (Tiled y grows downwards, so north is −y); (0, 0) for the rest.
 std::pair<int, int> Uphill(GroundKind k);
 
+// Height of the top of a cell's ground, ramps at their foot; a hole shows the slabs' underside.
+float GroundTop(GroundKind k);
+
 // A straight run of ramp tiles of one kind, from its low end (x, y) uphill.
 struct RampRun {
     int x = 0, y = 0;

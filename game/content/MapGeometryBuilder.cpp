@@ -71,20 +71,7 @@ float Noise(int x, int y) {
 
 // Height of the ground a neighbouring cell shows beside an edge (for the faces that close the gap).
 float NeighbourTop(const MapData& m, int tx, int ty) {
-    if (!m.Inside(tx, ty)) {
-        return MapHeights::Bottom;
-    }
-    switch (m.GroundAt(tx, ty)) {
-        case GroundKind::Hole:
-            return MapHeights::Bottom;
-        case GroundKind::Raised:
-            return MapHeights::Raised;
-        case GroundKind::Water:
-        case GroundKind::Lava:
-            return MapHeights::Liquid;
-        default:
-            return MapHeights::Floor;
-    }
+    return GroundTop(m.GroundAt(tx, ty));  // outside the map reads as a hole
 }
 
 float AreaGround(const MapData& m, const MapData::Area& a) {
