@@ -39,6 +39,7 @@
 #include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
 #include "game/ui/PopupCaller.h"
+#include "game/ui/UIPillFit.h"
 #include "game/ui/UITextShadow.h"
 
 namespace game::content {
@@ -452,10 +453,14 @@ engine::Button* IconButton(const char* name, GameObject* parent, Vec2 anchor, Ve
     return button;
 }
 
-// A dark pill with an icon on its left and a value label beside it.
+// A dark pill with an icon on its left and a value label beside it; the pill widens for a long value, away
+// from the side of the screen it is pinned to.
 engine::Text* Counter(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
                       engine::BuiltinSprite icon, std::string_view value, GameObject** holder) {
     GameObject* pill = UIObject(name, parent, anchor, offset, size);
+    engine::RectTransform& rect = engine::RectOf(*pill);
+    rect.SetPivot({anchor.x, 0.5f});
+    rect.SetAnchoredPosition({offset.x + (anchor.x - 0.5f) * size.x, offset.y});
     AddImage(pill, engine::BuiltinSprite::Panel, kPill, true);
     const float iconSize = size.y * 0.86f;
     GameObject* glyph = UIObject("Icon", pill, {0, 0.5f}, {size.y * 0.5f, 0}, {iconSize, iconSize});
@@ -465,6 +470,11 @@ engine::Text* Counter(const char* name, GameObject* parent, Vec2 anchor, Vec2 of
     GameObject* text =
         UIObject("Value", pill, {0, 0.5f}, {size.y * 1.05f + width * 0.5f, 2}, {width, size.y});
     engine::Text* label = AddText(text, value, size.y * 0.56f, kWhite);
+    auto* fit = pill->AddComponent<UIPillFit>();
+    fit->label = label;
+    fit->textStart = size.y * 1.05f;
+    fit->endPadding = size.x - fit->textStart - width;
+    fit->minWidth = size.x;
     *holder = pill;
     return label;
 }

@@ -247,6 +247,15 @@ std::shared_ptr<engine::Mesh> LevelMeshes::Door() {
     return mesh;
 }
 
+namespace {
+// Tipped back so its face shows from above as well as from the side.
+const Quat kCoinLean = glm::angleAxis(glm::radians(-45.0f), Vec3(1, 0, 0));
+}  // namespace
+
+Vec3 LevelMeshes::CoinFace() {
+    return kCoinLean * Vec3(0, 0, 1);
+}
+
 std::shared_ptr<engine::Mesh> LevelMeshes::Coin(int value) {
     static std::map<int, std::shared_ptr<engine::Mesh>> meshes;
     auto& mesh = meshes[value];
@@ -258,8 +267,7 @@ std::shared_ptr<engine::Mesh> LevelMeshes::Coin(int value) {
         b.Cylinder(Vec3(0), Vec3(0, 0, 1), radius, 0.09f, 20, rim, face);
         // A raised centre on both faces.
         b.Cylinder(Vec3(0), Vec3(0, 0, 1), radius * 0.6f, 0.13f, 16, rim, Color::Hex(0xFFE98A));
-        // Tipped back so its face shows from above as well as from the side.
-        Lean(b, glm::angleAxis(glm::radians(-45.0f), Vec3(1, 0, 0)), 1.2f);
+        Lean(b, kCoinLean, 1.2f);
         mesh = b.Finish("Coin");
     }
     return mesh;

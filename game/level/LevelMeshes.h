@@ -49,8 +49,11 @@ struct LevelMeshes {
     static std::shared_ptr<engine::Mesh> Key();
     // The exit: frame and glowing panel, 1.3 wide and 2.1 tall, standing on its origin, facing +z.
     static std::shared_ptr<engine::Mesh> Door();
-    // A standing coin facing ±z, centred on its origin; bigger and richer for higher values (1, 5, 10).
+    // A coin centred on its origin, tipped back; bigger and richer for higher values (1, 5, 10).
     static std::shared_ptr<engine::Mesh> Coin(int value);
+    // The direction one face of every coin looks in, in the mesh's own space (unit); the other face looks
+    // the opposite way.
+    static engine::Vec3 CoinFace();
     // A wooden crate of unit size centred on its origin (scale the object to size it).
     static std::shared_ptr<engine::Mesh> Crate();
     // A striped ball of unit diameter centred on its origin.

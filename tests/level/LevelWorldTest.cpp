@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "game/content/LevelContent.h"
 #include "game/content/MapLoader.h"
+#include "game/content/PlayContent.h"
+#include "game/content/Tuning.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/level/GoldInGame.h"
@@ -276,13 +279,52 @@ TEST_F(LevelWorld, AGoldPickUpHangsUnderItsSpawnPointTurnedOver) {
     EXPECT_NEAR(gold->transform().position().y, 0.8f, 1e-5);
 }
 
-TEST_F(LevelWorld, KeysAndGoldSpinAtFourHundredFiftyDegreesASecond) {
+TEST_F(LevelWorld, KeysSpinAtFourHundredFiftyDegreesASecond) {
     UseMap(1, Fixture());
     World().LoadMap();
     KeyKey* key = Map().m_Keys[0].Get();
     const Vec3 before = key->transform().forward();
     Frames(9);  // 0.1 s
     EXPECT_NEAR(engine::Angle(before, key->transform().forward()), 45.0f, 0.5f);
+}
+
+TEST_F(LevelWorld, CoinsKeepAFaceToTheCameraAndSwingOutOfStep) {
+    // A real level's coins under the game's own camera, placed as in play over the hider's spawn.
+    game::Tuning::Load();
+    LevelLinks::StoreLevel(2);
+    World().LoadMap();
+    const game::content::CameraTuning tuning = game::content::CameraTuningData();
+    GameObject* rig = GameObject::Create("Camera");
+    rig->transform().SetPosition(World().m_Char->transform().position() + tuning.offset);
+    rig->transform().SetEulerAngles(tuning.rotation);
+    rig->AddComponent<engine::Camera>();
+    std::vector<GoldInGame*> coins;
+    for (const auto& g : World().m_GoldInGames) {
+        coins.push_back(g.Get());
+    }
+    ASSERT_GE(coins.size(), 3u);
+    float leastFacing = 1;
+    float spreadSum = 0;
+    constexpr int kFrames = 90;  // a second: more than a whole swing
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Frames(1);
+        for (GoldInGame* coin : coins) {
+            const Vec3 toCamera = glm::normalize(rig->transform().position() - coin->transform().position());
+            leastFacing = std::min(leastFacing, std::abs(glm::dot(coin->FaceDirection(), toCamera)));
+        }
+        // Coins in step are all turned alike: the widest angle between two of them (either face) stays 0.
+        float widest = 0;
+        for (GoldInGame* a : coins) {
+            for (GoldInGame* b : coins) {
+                const float cosAB = std::abs(glm::dot(a->FaceDirection(), b->FaceDirection()));
+                widest = std::max(widest, glm::degrees(std::acos(std::min(cosAB, 1.0f))));
+            }
+        }
+        spreadSum += widest;
+    }
+    // Never nearer edge-on than the swing allows: the face keeps well over half its width.
+    EXPECT_GT(leastFacing, std::cos(glm::radians(GoldInGame::kSwingDegrees)) - 0.02f);
+    EXPECT_GT(spreadSum / kFrames, 20.0f) << "degrees between the two coins turned most apart, on average";
 }
 
 TEST_F(LevelWorld, TheHiderWalkingIntoAKeyCollectsIt) {

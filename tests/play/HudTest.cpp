@@ -176,4 +176,28 @@ TEST_F(Hud, PausingStopsTimeHidesTheJoystickAndResumingBringsItBack) {
     EXPECT_TRUE(On(hud_->g_Joystick));
 }
 
+TEST_F(Hud, ACounterPillWidensForALongValueAndKeepsItClearOfItsIcon) {
+    BootToLevel(2);
+    engine::RectTransform& pill = engine::RectOf(*hud_->g_Gold);
+    const float laidOut = pill.size().x;
+    const float leftEdge = pill.ScreenRect().min.x;
+    const engine::UIRect icon = engine::RectOf(pill.transform().Find("Icon")->gameObject()).ScreenRect();
+    struct Case {
+        const char* text;
+        bool wider;
+    };
+    for (const Case c : {Case{"600", false}, Case{"31.491K", true}, Case{"999.999aa", true}, Case{"0", false}}) {
+        hud_->txt_TotalGold->SetText(c.text);
+        Frames(1);
+        EXPECT_EQ(pill.size().x > laidOut + 1, c.wider) << c.text;
+        EXPECT_NEAR(pill.ScreenRect().min.x, leftEdge, 0.5f) << c.text << ": pinned by its left edge";
+        // The letters as drawn: the label's middle, half the text's own width each side.
+        const engine::UIRect label = engine::RectOf(hud_->txt_TotalGold->gameObject()).ScreenRect();
+        const float scale = label.width() / engine::RectOf(hud_->txt_TotalGold->gameObject()).size().x;
+        const float half = hud_->txt_TotalGold->PreferredSize().x * scale * 0.5f;
+        EXPECT_GT(label.center().x - half, icon.max.x) << c.text << ": clear of the coin";
+        EXPECT_LT(label.center().x + half, pill.ScreenRect().max.x) << c.text << ": inside the pill";
+    }
+}
+
 }  // namespace
