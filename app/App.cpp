@@ -12,6 +12,7 @@
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/sdl/Window.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/autoplay/Autoplay.h"
@@ -155,6 +156,7 @@ int Run(const Options& o, const char* argv0) {
     game::HouseAdNetwork houseAds(fill);
     AdNetwork::SetCurrent(&houseAds);
     game::Enemy::s_BlindForDebug = o.blindSeekers;
+    engine::DebugLines::SetEnabled(o.debugLines);
     if (o.demo) {
         RegisterDemoScene();
         SceneManager::LoadScene(kDemoScene);

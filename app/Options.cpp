@@ -30,7 +30,7 @@ bool ParseDouble(const std::string& s, double& out) {
 std::string Usage() {
     return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
            "                 [--assets DIR] [--level N] [--autoplay [--levels A-B] [--attempts N]]\n"
-           "                 [--blind-seekers] [--seed N] [--demo] [--screenshot FILE.png]\n"
+           "                 [--blind-seekers] [--debug-lines] [--seed N] [--demo] [--screenshot FILE.png]\n"
            "                 [--size WxH] [--ads fill|nofill|flaky] [--help]\n";
 }
 
@@ -59,6 +59,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--blind-seekers") {
             o.blindSeekers = true;
+        } else if (a == "--debug-lines") {
+            o.debugLines = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

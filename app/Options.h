@@ -11,6 +11,8 @@ struct Options {
     bool demo = false;
     bool autoplay = false;
     bool blindSeekers = false;
+    // Draws the engine's debug lines (a guard's way to its next checkpoint).
+    bool debugLines = false;
     bool help = false;
     std::optional<long> frames;     // stop after this many frames
     std::optional<double> seconds;  // stop after this much game time

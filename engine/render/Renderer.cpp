@@ -7,6 +7,7 @@
 
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLines.h"
 #include "engine/render/GlDevice.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -14,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
@@ -292,6 +294,13 @@ void Renderer::DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32
         device_->BeginScene(std::max(Screen::width(), 1), std::max(Screen::height(), 1), settings_, f);
     }
     Collect(f.viewProj, f.eye, viewDir, mask);
+    // Debug lines, when asked for, go over everything else on the screen's view: last, far to near.
+    if (DebugLines* lines = Engine::FindService<DebugLines>();
+        !target && lines != nullptr && !lines->segments().empty()) {
+        const Mesh& mesh = lines->BuildMesh(f.eye);
+        device_->Prepare(mesh);
+        transparent_.push_back(Item{&mesh, &lines->material(), Mat4(1.0f), -1e30f});
+    }
     BuildBatches(mask);
     device_->UploadInstances(instances_);
     bool drewBackground = !background;

@@ -8,6 +8,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "game/enemy/Enemy.h"
+#include "game/enemy/PatrolSight.h"
 
 namespace game {
 
@@ -33,6 +34,26 @@ engine::GameObject* Piece(engine::GameObject& parent, const char* name, engine::
 }  // namespace
 
 CatchMeter& CatchMeter::Build(engine::GameObject& root, Enemy& enemy, float height) {
+    CatchMeter& meter = Build(root, height);
+    meter.m_Enemy = &enemy;
+    return meter;
+}
+
+CatchMeter& CatchMeter::Build(engine::GameObject& root, PatrolSight& sight, float height) {
+    CatchMeter& meter = Build(root, height);
+    meter.m_Sight = &sight;
+    return meter;
+}
+
+float CatchMeter::Fraction() const {
+    if (const Enemy* enemy = m_Enemy.Get()) {
+        return enemy->CatchFraction();
+    }
+    const PatrolSight* sight = m_Sight.Get();
+    return sight != nullptr ? sight->CatchFraction() : 0.0f;
+}
+
+CatchMeter& CatchMeter::Build(engine::GameObject& root, float height) {
     engine::GameObject* holder = engine::GameObject::Create("CatchMeter", &root.transform());
     holder->transform().SetLocalPosition(engine::Vec3(0, height, 0));
     // Dark backing a little larger than the bar, so an empty meter still reads as a meter.
@@ -48,7 +69,6 @@ CatchMeter& CatchMeter::Build(engine::GameObject& root, Enemy& enemy, float heig
           engine::Color::Hex(0xFFE14D));
 
     auto* meter = root.AddComponent<CatchMeter>();
-    meter->m_Enemy = &enemy;
     meter->g_Meter = holder;
     meter->g_Fill = fill;
     meter->g_Mark = mark;
@@ -93,8 +113,7 @@ void CatchMeter::Show(float fraction) {
 }
 
 void CatchMeter::LateUpdate() {
-    const Enemy* enemy = m_Enemy.Get();
-    Show(enemy != nullptr ? enemy->CatchFraction() : 0.0f);
+    Show(Fraction());
     engine::GameObject* holder = g_Meter.Get();
     if (holder == nullptr || !holder->activeSelf()) {
         return;

@@ -13,13 +13,16 @@ class GameObject;
 namespace game {
 
 class Enemy;
+class PatrolSight;
 
 class CatchMeter : public engine::Component {
   public:
     // Width of the full bar, world units.
     static constexpr float kWidth = 0.9f;
 
+    // Whose catch it shows: a seeker's, or a patrol's.
     engine::Ref<Enemy> m_Enemy;
+    engine::Ref<PatrolSight> m_Sight;
     // The meter's holder (a child of the seeker), the bar that fills and the mark shown when caught.
     engine::Ref<engine::GameObject> g_Meter;
     engine::Ref<engine::GameObject> g_Fill;
@@ -32,11 +35,14 @@ class CatchMeter : public engine::Component {
 
     // Builds the holder, its backing, the fill and the mark under `parent` (the seeker's root).
     static CatchMeter& Build(engine::GameObject& root, Enemy& enemy, float height);
+    static CatchMeter& Build(engine::GameObject& root, PatrolSight& sight, float height);
 
     void OnEnable() override;
     void LateUpdate() override;
 
   private:
+    static CatchMeter& Build(engine::GameObject& root, float height);
+    float Fraction() const;
     void Show(float fraction);
     float m_Shown = -1.0f;
     float m_Clock = 0.0f;

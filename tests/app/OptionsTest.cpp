@@ -17,6 +17,8 @@ TEST(OptionsTest, ReadsTheHeadlessRunOptions) {
     EXPECT_EQ(*r.options.frames, 900);
     EXPECT_DOUBLE_EQ(r.options.dt, 0.02);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
+    EXPECT_FALSE(r.options.debugLines) << "debug lines are off unless asked for";
+    EXPECT_TRUE(ParseOptions({"--debug-lines"}).options.debugLines);
 }
 
 TEST(OptionsTest, DefaultsToNinetyFramesPerSecond) {
