@@ -87,15 +87,25 @@ struct TileRect {
     float x0, z0, x1, z1;
     bool checker;
     TileRect(int tx, int ty)
-        : x(tx), y(ty), x0(static_cast<float>(tx)), z0(-static_cast<float>(ty) - 1), x1(x0 + 1),
-          z1(-static_cast<float>(ty)), checker(((tx + ty) & 1) == 0) {}
+        : x(tx),
+          y(ty),
+          x0(static_cast<float>(tx)),
+          z0(-static_cast<float>(ty) - 1),
+          x1(x0 + 1),
+          z1(-static_cast<float>(ty)),
+          checker(((tx + ty) & 1) == 0) {}
 };
 
 class GeometryBuilder {
   public:
     explicit GeometryBuilder(const MapData& m)
-        : m_(m), floor_(g_.floorMesh), raised_(g_.raisedMesh), walls_(g_.wallMesh), water_(g_.waterMesh),
-          lava_(g_.lavaMesh), danger_(g_.dangerMesh) {}
+        : m_(m),
+          floor_(g_.floorMesh),
+          raised_(g_.raisedMesh),
+          walls_(g_.wallMesh),
+          water_(g_.waterMesh),
+          lava_(g_.lavaMesh),
+          danger_(g_.dangerMesh) {}
 
     MapGeometry Run() {
         AddBodies();
@@ -130,13 +140,15 @@ class GeometryBuilder {
         AddMerged(
             g_.floors, [&](int x, int y) { return Kind(x, y) == GroundKind::Floor || IsRamp(Kind(x, y)); },
             MapHeights::Floor);
-        AddMerged(g_.raised, [&](int x, int y) { return Kind(x, y) == GroundKind::Raised; }, MapHeights::Raised);
+        AddMerged(
+            g_.raised, [&](int x, int y) { return Kind(x, y) == GroundKind::Raised; }, MapHeights::Raised);
         for (const CellRect& r : MergeCells(m_, [&](int x, int y) { return IsLiquid(Kind(x, y)); })) {
             g_.liquidBeds.push_back(BoxOver(r, MapHeights::Bottom, MapHeights::Liquid));
             // A little inside the pool's edge: brushing past the bank is not yet falling in.
             g_.deadly.push_back(BoxOver(r, MapHeights::Liquid - 0.2f, 0.5f, 0.15f));
         }
-        AddMerged(g_.walls, [&](int x, int y) { return m_.WallAt(x, y); }, MapHeights::WallTop);
+        AddMerged(
+            g_.walls, [&](int x, int y) { return m_.WallAt(x, y); }, MapHeights::WallTop);
     }
 
     void AddDeadlyAreaBoxes() {
@@ -180,8 +192,8 @@ class GeometryBuilder {
         g_.ramps.push_back(ramp);
 
         const Vec3 l = lateral * 0.5f;
-        raised_.Quad(lowMid - l, lowMid + l, highMid + l, highMid - l, normal, palette::RampLow, palette::RampLow,
-                     palette::RampHigh, palette::RampHigh);
+        raised_.Quad(lowMid - l, lowMid + l, highMid + l, highMid - l, normal, palette::RampLow,
+                     palette::RampLow, palette::RampHigh, palette::RampHigh);
         const Vec3 highFoot(highMid.x, MapHeights::Floor, highMid.z);
         raised_.Tri(lowMid + l, highFoot + l, highMid + l, glm::normalize(lateral), palette::RaisedSideHigh);
         raised_.Tri(lowMid - l, highFoot - l, highMid - l, -glm::normalize(lateral), palette::RaisedSideHigh);
@@ -214,8 +226,8 @@ class GeometryBuilder {
         walls_.Top(t.x0, t.z0, t.x1, t.z1, MapHeights::WallTop, palette::WallTop);
         for (const auto& d : kDirs) {
             if (!m_.WallAt(t.x + d[0], t.y + d[1])) {
-                walls_.Side(t.x, t.y, d[0], d[1], NeighbourTop(m_, t.x + d[0], t.y + d[1]), MapHeights::WallTop,
-                            palette::WallSideLow, palette::WallSideHigh);
+                walls_.Side(t.x, t.y, d[0], d[1], NeighbourTop(m_, t.x + d[0], t.y + d[1]),
+                            MapHeights::WallTop, palette::WallSideLow, palette::WallSideHigh);
             }
         }
     }
@@ -243,7 +255,8 @@ class GeometryBuilder {
                    Shade(palette::FloorGrout, x + 1, y + 1), Shade(palette::FloorGrout, x + 1, y),
                    Shade(palette::FloorGrout, x, y));
         floor_.Top(t.x0 + kGrout, t.z0 + kGrout, t.x1 - kGrout, t.z1 - kGrout, MapHeights::Floor,
-                   Shade(tile, x, y + 1), Shade(tile, x + 1, y + 1), Shade(tile, x + 1, y), Shade(tile, x, y));
+                   Shade(tile, x, y + 1), Shade(tile, x + 1, y + 1), Shade(tile, x + 1, y),
+                   Shade(tile, x, y));
     }
 
     // Cliffs down into holes and banks down to liquids.
@@ -255,7 +268,8 @@ class GeometryBuilder {
             }
             const float below = NeighbourTop(m_, nx, ny);
             if (below == MapHeights::Bottom) {
-                floor_.Side(t.x, t.y, d[0], d[1], below, MapHeights::Floor, palette::CliffDeep, palette::Cliff);
+                floor_.Side(t.x, t.y, d[0], d[1], below, MapHeights::Floor, palette::CliffDeep,
+                            palette::Cliff);
             } else if (below == MapHeights::Liquid) {
                 const bool hot = Kind(nx, ny) == GroundKind::Lava;
                 floor_.Side(t.x, t.y, d[0], d[1], below, MapHeights::Floor,

@@ -35,7 +35,8 @@ void MapMeshWriter::Tri(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3&
 
 void MapMeshWriter::Top(float x0, float z0, float x1, float z1, float y, const Color& c00, const Color& c10,
                         const Color& c11, const Color& c01) {
-    Quad(Vec3(x0, y, z0), Vec3(x1, y, z0), Vec3(x1, y, z1), Vec3(x0, y, z1), Vec3(0, 1, 0), c00, c10, c11, c01);
+    Quad(Vec3(x0, y, z0), Vec3(x1, y, z0), Vec3(x1, y, z1), Vec3(x0, y, z1), Vec3(0, 1, 0), c00, c10, c11,
+         c01);
 }
 
 void MapMeshWriter::Side(int tx, int ty, int dx, int dy, float bottom, float top, const Color& low,
@@ -56,8 +57,8 @@ void MapMeshWriter::Side(int tx, int ty, int dx, int dy, float bottom, float top
         a = Vec3(x1, 0, zBottom), b = Vec3(x0, 0, zBottom);
     }
     const Vec3 n(static_cast<float>(dx), 0, static_cast<float>(-dy));
-    Quad(Vec3(a.x, bottom, a.z), Vec3(b.x, bottom, b.z), Vec3(b.x, top, b.z), Vec3(a.x, top, a.z), n, low, low,
-         high, high);
+    Quad(Vec3(a.x, bottom, a.z), Vec3(b.x, bottom, b.z), Vec3(b.x, top, b.z), Vec3(a.x, top, a.z), n, low,
+         low, high, high);
 }
 
 }  // namespace game::content

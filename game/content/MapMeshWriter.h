@@ -20,8 +20,8 @@ class MapMeshWriter {
              const engine::Color& col);
     // A flat horizontal rectangle at height y over world x0..x1, z0..z1, corners coloured in world order
     // (x0, z0), (x1, z0), (x1, z1), (x0, z1).
-    void Top(float x0, float z0, float x1, float z1, float y, const engine::Color& c00, const engine::Color& c10,
-             const engine::Color& c11, const engine::Color& c01);
+    void Top(float x0, float z0, float x1, float z1, float y, const engine::Color& c00,
+             const engine::Color& c10, const engine::Color& c11, const engine::Color& c01);
     void Top(float x0, float z0, float x1, float z1, float y, const engine::Color& col) {
         Top(x0, z0, x1, z1, y, col, col, col, col);
     }

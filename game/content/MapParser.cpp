@@ -464,7 +464,8 @@ class Parser {
         s.order = RequiredInt(o, ref, "order");
         s.heading = OptionalFloat(o, ref, "heading").value_or(0.0f);
         if (auto [it, fresh] = seekerOrders_.emplace(s.order, ref); !fresh) {
-            Fail(ref.Where(), "seeker order " + std::to_string(s.order) + " also used by " + it->second.Where());
+            Fail(ref.Where(),
+                 "seeker order " + std::to_string(s.order) + " also used by " + it->second.Where());
         }
         map_.seekers.push_back(std::move(s));
     }
@@ -484,10 +485,11 @@ class Parser {
         door_ = &ref;
         map_.door.point = PointOf(o, ref);
         const std::string facing = RequiredString(o, ref, "facing");
-        static const std::pair<std::string_view, DoorInMapDir> facings[] = {{"Forward", DoorInMapDir::Forward},
-                                                                             {"BackWard", DoorInMapDir::BackWard},
-                                                                             {"Right", DoorInMapDir::Right},
-                                                                             {"Left", DoorInMapDir::Left}};
+        static const std::pair<std::string_view, DoorInMapDir> facings[] = {
+            {"Forward", DoorInMapDir::Forward},
+            {"BackWard", DoorInMapDir::BackWard},
+            {"Right", DoorInMapDir::Right},
+            {"Left", DoorInMapDir::Left}};
         for (const auto& [name, dir] : facings) {
             if (name == facing) {
                 map_.door.facing = dir;

@@ -7,17 +7,17 @@ EventManager::Table& EventManager::EventDictionary() {
     return *table;
 }
 
-Listener EventManager::AddListener(GameEvent event, Listener listener) {
-    EventDictionary().Add(event, listener, /*unique=*/false);
+Listener EventManager::AddListener(PlainEvent event, Listener listener) {
+    EventDictionary().Add(event.event(), listener, /*unique=*/false);
     return listener;
 }
 
-void EventManager::RemoveListener(GameEvent event, Listener listener) {
-    EventDictionary().Remove(event, listener);
+void EventManager::RemoveListener(PlainEvent event, Listener listener) {
+    EventDictionary().Remove(event.event(), listener);
 }
 
-void EventManager::CallEvent(GameEvent event) {
-    EventDictionary().Dispatch(event);
+void EventManager::CallEvent(PlainEvent event) {
+    EventDictionary().Dispatch(event.event());
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
 // The argument buses: one independent GameEvent bus per argument type T (the game uses int, bool and
-// BigNumber). A raise on one bus never reaches another, nor the plain bus. Unlike the plain bus, a listener
+// BigNumber). Each event travels on the bus of its payload type only (BusEvent checks it when the call is
+// compiled), so a raise on one bus never reaches another, nor the plain bus. Unlike the plain bus, a listener
 // is held at most once per event.
-#include "game/core/GameEvent.h"
+#include "game/core/BusEvent.h"
 #include "game/core/Listener.h"
 #include "game/core/ListenerTable.h"
 
@@ -21,15 +22,17 @@ class EventManagerWithParam {
     }
 
     // Appends the listener unless an equal one is already in the event's list.
-    static void AddListener(GameEvent event, Listener listener) {
-        EventDictionaryWithParam().Add(event, listener, /*unique=*/true);
+    static void AddListener(BusEvent<T> event, Listener listener) {
+        EventDictionaryWithParam().Add(event.event(), listener, /*unique=*/true);
     }
     // Removes the first equal listener; nothing happens when there is none.
-    static void RemoveListener(GameEvent event, Listener listener) {
-        EventDictionaryWithParam().Remove(event, listener);
+    static void RemoveListener(BusEvent<T> event, Listener listener) {
+        EventDictionaryWithParam().Remove(event.event(), listener);
     }
     // Runs the event's listeners in order, passing each the same value.
-    static void CallEvent(GameEvent event, T value) { EventDictionaryWithParam().Dispatch(event, value); }
+    static void CallEvent(BusEvent<T> event, T value) {
+        EventDictionaryWithParam().Dispatch(event.event(), value);
+    }
 };
 
 }  // namespace game

@@ -12,9 +12,9 @@ namespace {
 
 // The events of each kind: one frame after the reward, one frame after the close (none for CHARACTER).
 struct RewardEvents {
-    GameEvent logic;
+    PlainEvent logic;
     bool hasAnim;
-    GameEvent anim;
+    PlainEvent anim;
 };
 
 RewardEvents EventsOf(RewardType type) {

@@ -172,11 +172,13 @@ const BusKind kPlainBus{
 };
 const BusKind kIntBus{
     "Int",
-    [](Probe& p) { IntBus::AddListener(GameEvent::LEVEL_START, ListenerWith<int>::Of<&Probe::OnInt>(&p)); },
     [](Probe& p) {
-        IntBus::RemoveListener(GameEvent::LEVEL_START, ListenerWith<int>::Of<&Probe::OnInt>(&p));
+        IntBus::AddListener(GameEvent::CHAR_CLAIM_KEYKEY, ListenerWith<int>::Of<&Probe::OnInt>(&p));
     },
-    [] { IntBus::CallEvent(GameEvent::LEVEL_START, 7); },
+    [](Probe& p) {
+        IntBus::RemoveListener(GameEvent::CHAR_CLAIM_KEYKEY, ListenerWith<int>::Of<&Probe::OnInt>(&p));
+    },
+    [] { IntBus::CallEvent(GameEvent::CHAR_CLAIM_KEYKEY, 7); },
     [](const std::string& probe) { return probe + ":7"; },
 };
 
@@ -299,23 +301,23 @@ TEST_F(EventBus, AListenerThatThrowsEndsTheDispatch) {
     EXPECT_EQ(journal, (Calls{"A", "B"}));
 }
 
-// CLAIM_GOLD_IN_GAME has a listener on each of the four buses; a raise reaches only its own bus.
+// Each bus has a listener on an event of its own; a raise reaches only its own bus. (An event on another bus
+// than its payload's does not compile: the build's compile-fail check tries it.)
 TEST_F(EventBus, EachBusHearsOnlyItsOwnRaises) {
     Probe plain = MakeProbe("plain");
     Probe number = MakeProbe("int");
     Probe flag = MakeProbe("bool");
     Probe gold = MakeProbe("gold");
-    const GameEvent e = GameEvent::CLAIM_GOLD_IN_GAME;
-    EventManager::AddListener(e, Listener::Of<&Probe::On>(&plain));
-    IntBus::AddListener(e, ListenerWith<int>::Of<&Probe::OnInt>(&number));
-    BoolBus::AddListener(e, ListenerWith<bool>::Of<&Probe::OnBool>(&flag));
-    GoldBus::AddListener(e, ListenerWith<BigNumber>::Of<&Probe::OnGold>(&gold));
+    EventManager::AddListener(GameEvent::LEVEL_START, Listener::Of<&Probe::On>(&plain));
+    IntBus::AddListener(GameEvent::CHAR_CLAIM_KEYKEY, ListenerWith<int>::Of<&Probe::OnInt>(&number));
+    BoolBus::AddListener(GameEvent::LEVEL_PAUSE, ListenerWith<bool>::Of<&Probe::OnBool>(&flag));
+    GoldBus::AddListener(GameEvent::CLAIM_GOLD_IN_GAME, ListenerWith<BigNumber>::Of<&Probe::OnGold>(&gold));
 
     const std::vector<std::pair<std::function<void()>, Calls>> raises = {
-        {[&] { EventManager::CallEvent(e); }, {"plain"}},
-        {[&] { IntBus::CallEvent(e, 5); }, {"int:5"}},
-        {[&] { BoolBus::CallEvent(e, true); }, {"bool:true"}},
-        {[&] { GoldBus::CallEvent(e, BigNumber(1.5, 1)); }, {"gold:1.5K"}},
+        {[&] { EventManager::CallEvent(GameEvent::LEVEL_START); }, {"plain"}},
+        {[&] { IntBus::CallEvent(GameEvent::CHAR_CLAIM_KEYKEY, 5); }, {"int:5"}},
+        {[&] { BoolBus::CallEvent(GameEvent::LEVEL_PAUSE, true); }, {"bool:true"}},
+        {[&] { GoldBus::CallEvent(GameEvent::CLAIM_GOLD_IN_GAME, BigNumber(1.5, 1)); }, {"gold:1.5K"}},
     };
     for (const auto& [raise, expected] : raises) {
         journal.clear();
@@ -331,25 +333,29 @@ TEST_F(EventBus, UnheardRaisesAndUnknownRemovalsAreIgnored) {
     EventManager::CallEvent(GameEvent::LEVEL_END);
     IntBus::CallEvent(GameEvent::EQUIP_CHAR, 1);
 
-    // A value outside the enumeration has no list: subscribing to it and raising it do nothing.
+    // A value outside the enumeration cannot be named to a bus; its table has no list for it either:
+    // subscribing to it and raising it do nothing.
     const auto outside = static_cast<GameEvent>(99);
-    EventManager::AddListener(outside, Listener::Of<&Probe::On>(&a));
-    EventManager::CallEvent(outside);
-    EventManager::CallEvent(static_cast<GameEvent>(-1));
+    EventManager::Table& table = EventManager::EventDictionary();
+    table.Add(outside, Listener::Of<&Probe::On>(&a), /*unique=*/false);
+    table.Dispatch(outside);
+    table.Dispatch(static_cast<GameEvent>(-1));
     EXPECT_TRUE(journal.empty());
 }
 
-// The daily timer's moments travel on the text-keyed bus: with every other event heard, 21 and 22 reach
-// nobody.
+// The daily timer's moments travel on the text-keyed bus: no GameEvent bus takes 21 or 22 (the compile-fail
+// check tries), and even the tables below the buses, with every other event heard, give them to nobody.
 TEST_F(EventBus, DailyTimerValuesReachNobody) {
     Probe a = MakeProbe("A");
     for (int e = 0; e <= static_cast<int>(GameEvent::ADS_GOLD_2_ANIM); ++e) {
-        EventManager::AddListener(static_cast<GameEvent>(e), Listener::Of<&Probe::On>(&a));
-        IntBus::AddListener(static_cast<GameEvent>(e), ListenerWith<int>::Of<&Probe::OnInt>(&a));
+        EventManager::EventDictionary().Add(static_cast<GameEvent>(e), Listener::Of<&Probe::On>(&a), false);
+        IntBus::EventDictionaryWithParam().Add(static_cast<GameEvent>(e),
+                                               ListenerWith<int>::Of<&Probe::OnInt>(&a), true);
     }
     for (GameEvent e : {GameEvent::NOTI_DAILY_TIMEOUT, GameEvent::NOTI_DAILY_RUNNING}) {
-        EventManager::CallEvent(e);
-        IntBus::CallEvent(e, 1);
+        EXPECT_EQ(game::PayloadOf(e), game::EventPayload::NoBus);
+        EventManager::EventDictionary().Dispatch(e);
+        IntBus::EventDictionaryWithParam().Dispatch(e, 1);
     }
     EXPECT_TRUE(journal.empty());
 }

@@ -29,7 +29,9 @@ class MapCacheTest : public ::testing::Test {
         engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
         std::filesystem::remove_all(root_);
     }
-    void Write(const std::string& name, const std::string& text) { std::ofstream(root_ / "maps" / name) << text; }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(root_ / "maps" / name) << text;
+    }
 
     // Reads "good" as a map and anything else as a fault.
     MapCache::Reader Counting() {

@@ -92,8 +92,9 @@ TEST(MapParser, AFaultNamesTheFileAndThePlace) {
     text.replace(text.find("\"Left\""), 6, "\"Up\"");
     MapParser::Result r = MapParser::Parse(text, "Small.tmj");
     EXPECT_FALSE(r);
-    EXPECT_EQ(r.error,
-              "Small.tmj: object 2 (Door 'Door'): unknown facing 'Up' (known: BackWard, Forward, Left, Right)");
+    EXPECT_EQ(
+        r.error,
+        "Small.tmj: object 2 (Door 'Door'): unknown facing 'Up' (known: BackWard, Forward, Left, Right)");
     EXPECT_EQ(MapParser::Parse("{", "Small.tmj").error, "Small.tmj: file: not JSON (syntax error at byte 2)");
 }
 

@@ -50,9 +50,9 @@ TEST_F(MapSceneBuilderTest, EveryPartOfTheMapBecomesAnObjectTheControllerKnows) 
 
     GameObject* root = GameObject::Create("Map");
     MapSceneBuilder::Build(*root, map);
-    EXPECT_EQ(ChildNames(*root), (std::set<std::string>{"Ground", "Walls", "DeadZones", "PitFloor", "Key0",
-                                                        "Key1", "Key2", "Door", "HiderSpawn", "SeekerSpawn1",
-                                                        "GoldSpawn7"}));
+    EXPECT_EQ(ChildNames(*root),
+              (std::set<std::string>{"Ground", "Walls", "DeadZones", "PitFloor", "Key0", "Key1", "Key2",
+                                     "Door", "HiderSpawn", "SeekerSpawn1", "GoldSpawn7"}));
     auto* controller = root->GetComponent<MapController>();
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->m_Keys.size(), 3u);

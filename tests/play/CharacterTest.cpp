@@ -47,7 +47,7 @@ class CountingCharacter : public Character {
 // Counts raises of an event for as long as it lives.
 class EventCounter {
   public:
-    explicit EventCounter(GameEvent e) : event_(e) {
+    explicit EventCounter(game::PlainEvent e) : event_(e) {
         EventManager::AddListener(e, Listener::Of<&EventCounter::Hit>(this));
     }
     ~EventCounter() { EventManager::RemoveListener(event_, Listener::Of<&EventCounter::Hit>(this)); }
@@ -55,7 +55,7 @@ class EventCounter {
     int count = 0;
 
   private:
-    GameEvent event_;
+    game::PlainEvent event_;
 };
 
 class Hider : public PlayHarness {

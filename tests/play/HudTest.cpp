@@ -139,7 +139,8 @@ TEST_F(Hud, OnLevelOneTheHintShowsUntilTheFirstPushAndThePauseButtonStaysHidden)
 }
 
 TEST_F(Hud, WinningOrBeingCaughtHidesThePlayWidgets) {
-    for (GameEvent end : {GameEvent::CHAR_WIN, GameEvent::CHAR_SPOTTED}) {
+    for (game::PlainEvent end :
+         std::initializer_list<game::PlainEvent>{GameEvent::CHAR_WIN, GameEvent::CHAR_SPOTTED}) {
         BootToLevel(2);
         hud_->OnPlay();
         Seconds(1.1f);

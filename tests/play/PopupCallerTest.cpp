@@ -24,19 +24,19 @@ class ResultHooks : public PlayHarness {
         ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
     }
     // The level's end as its owners raise it: the event first, then the flag.
-    static void End(GameEvent e) {
+    static void End(game::PlainEvent e) {
         EventManager::CallEvent(e);
         Flow()->m_LevelStart = false;
     }
 };
 
 struct Counter {
-    explicit Counter(GameEvent e) : event(e) {
+    explicit Counter(game::PlainEvent e) : event(e) {
         EventManager::AddListener(e, Listener::Of<&Counter::Hit>(this));
     }
     ~Counter() { EventManager::RemoveListener(event, Listener::Of<&Counter::Hit>(this)); }
     void Hit() { ++count; }
-    GameEvent event;
+    game::PlainEvent event;
     int count = 0;
 };
 
