@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/Physics.h"
@@ -17,98 +18,14 @@
 #include "game/enemy/AIConeDetection.h"
 #include "game/enemy/Enemy.h"
 #include "game/enemy/Enemy1.h"
+#include "game/enemy/SeekerTuning.h"
+#include "game/player/Character.h"
 
 namespace game::autoplay {
 
 namespace {
-constexpr float kReplanSeconds = 0.1f;
 constexpr float kRadToDeg = 57.29578f;
 constexpr float kTau = 6.2831853f;
-// Where a seeker's eye is, above its feet: the cones are seen from there.
-constexpr float kEyeHeight = 0.35f;
-// Seekers farther than this leave the bot's own steering alone (world units).
-constexpr float kCalmDistance = 7.5f;
-// The hider's running speed as it really goes (turns, brushing walls), world units per second, and the
-// seconds of sight that complete a catch.
-constexpr float kRunSpeed = 4.0f;
-constexpr float kCatchSeconds = 1.2f;
-// The rules a player learns: within this a seeker gives chase (world units), even behind a wall, round which
-// it then comes; the hider keeps out of that range, a little wider where it can see the hider at once.
-constexpr float kChaseRange = 3.5f;
-constexpr float kChaseUnsafe = 3.9f;
-constexpr float kChaseHidden = 3.7f;
-// How much farther than its drawn edge a cone is kept clear of: a replan's worth of running and a turn.
-constexpr float kInstantReachMargin = 0.8f;
-constexpr float kInstantAngleMargin = 18.0f;
-constexpr float kReachMargin = 0.5f;
-constexpr float kAngleMargin = 12.0f;
-// A zombie standing still may turn to any side at any moment: nearer than its reach and this is no place to
-// be (world units).
-constexpr float kInstantDiscMargin = 0.6f;
-// Where to wait: farther still from every seeker, so one that wanders this way is seen coming in time and
-// the way out is not through it (world units).
-constexpr float kWaitChase = 5.0f;
-constexpr float kWaitHidden = 4.6f;
-constexpr float kWaitInstantMargin = 1.5f;
-// Hider and zombie on different floors (world units of height): a zombie on a ramp is on its way to the
-// hider's floor.
-constexpr float kOtherFloor = 0.9f;
-// Seekers are expected to walk on as they walk now for this long (seconds); a zombie's leg is followed to
-// its end (at most kLegSeconds).
-constexpr float kPredictSeconds = 1.0f;
-constexpr float kLegSeconds = 2.0f;
-// The costs of a cell, on top of its length.
-constexpr float kHardCost = 400.0f;
-constexpr float kInstantNearCost = 30.0f;
-constexpr float kInstantNearSlope = 40.0f;
-constexpr float kConeCost = 40.0f;
-constexpr float kChaseCost = 40.0f;
-constexpr float kChaseHiddenCost = 8.0f;
-constexpr float kEdgeCost = 1.5f;
-// The way is followed towards its cell this far ahead (world units).
-constexpr float kCarrot = 1.0f;
-// Closer than this the target is run at straight (world units).
-constexpr float kStraightRange = 0.8f;
-// What to do is weighed by playing the next seconds forward in steps, over runs this long (world units) in
-// each of kSectors directions. Seekers walk this fast (world units per second); a patrolling one is expected
-// to walk on for kPredictSeconds, a chasing one to come straight at the hider, turning to it this fast.
-constexpr float kRollSeconds = 2.0f;
-constexpr float kRollStep = 0.1f;
-constexpr float kRollRadius = 6.0f;
-constexpr int kSectors = 16;
-constexpr float kSeekerSpeed = 1.5f;
-constexpr float kSeekerTurn = 150.0f;  // degrees per second
-// Meaning to move but not this far in this long (world units, seconds): stuck on something.
-constexpr float kPinnedDistance = 0.2f;
-constexpr float kPinnedSeconds = 0.4f;
-// Ending a rollout nearer a zombie in sight than its reach and kZombieRoom costs up to kZombieNearCost.
-constexpr float kZombieRoom = 2.5f;
-constexpr float kZombieNearCost = 120.0f;
-constexpr float kZombieRoundCost = 50.0f;  // as near by the floor, out of its sight
-// A zombie is expected to turn this fast (degrees per second) once this many seconds have passed.
-constexpr float kZombieTurn = 90.0f;
-constexpr float kZombieTurnDelay = 0.2f;
-constexpr float kSeekerStops = 0.6f;  // it comes no nearer than this (world units)
-// A choice that ends where the last one ended is kept rather than swapped for one barely better.
-constexpr float kKeepBonus = 8.0f;
-// This near the door, the run straight at it touches it (world units); a meter full on the way there
-// costs kDoorMeterCost.
-constexpr float kDoorReach = 0.8f;
-constexpr float kDoorMeterCost = 30.0f;
-// Each world unit still to run to the target costs this much in a rollout; farther than kFarAway counts as
-// kFarAway. After kHurrySeconds without coming nearer, going on counts twice as much, and so on.
-constexpr float kProgressWeight = 3.0f;
-constexpr float kFarAway = 60.0f;
-constexpr float kHurrySeconds = 20.0f;
-// After this many seconds without coming nearer the target, a chaser's catch in a rollout weighs less and
-// less: a hundred times less kDareSeconds × 9 later.
-constexpr float kPatience = 30.0f;
-// A chaser standing by the hider without looking at it (as near as it comes) stays so for as long as the
-// hider stays: after this many seconds of that, caution has waited as long as it ever waits (seconds).
-constexpr float kStandoffSeconds = 2.0f;
-constexpr float kDareSeconds = 3.0f;
-// A catch in a rollout costs this, more the sooner it comes.
-constexpr float kCaught = 1e5f;
 // The cost of a way that does not exist.
 constexpr float kNoWay = std::numeric_limits<float>::infinity();
 // The eight neighbours of a cell: four sides, then four corners.
@@ -149,8 +66,8 @@ void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
     gridMesh_ = &mesh;
     const engine::Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
     origin_ = engine::Vec3(lo.x, 0, lo.z);
-    nx_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / kCell)));
-    nz_ = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / kCell)));
+    nx_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / p_.cell)));
+    nz_ = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / p_.cell)));
     const std::size_t n = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
     height_.assign(n, std::numeric_limits<float>::quiet_NaN());
     cost_.assign(n, 0.0f);
@@ -159,14 +76,14 @@ void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
     from_.assign(n, -1);
     closed_.assign(n, 0);
     const float midY = (lo.y + hi.y) * 0.5f;
-    const float reach = (hi.y - lo.y) * 0.5f + 0.6f;
+    const float reach = (hi.y - lo.y) * 0.5f + 0.6f;  // the mesh's whole height, and a little
     for (int z = 0; z < nz_; ++z) {
         for (int x = 0; x < nx_; ++x) {
-            const engine::Vec3 c = origin_ + engine::Vec3((static_cast<float>(x) + 0.5f) * kCell, midY,
-                                                          (static_cast<float>(z) + 0.5f) * kCell);
+            const engine::Vec3 c = origin_ + engine::Vec3((static_cast<float>(x) + 0.5f) * p_.cell, midY,
+                                                          (static_cast<float>(z) + 0.5f) * p_.cell);
             engine::NavMeshHit hit;
             if (mesh.SamplePosition(c, hit, reach, engine::NavMesh::AllAreas) &&
-                Flat(hit.position, c) < kCell * 0.5f + 0.01f) {
+                Flat(hit.position, c) < p_.cell * 0.5f + 0.01f) {
                 height_[static_cast<std::size_t>(z * nx_ + x)] = hit.position.y;
             }
         }
@@ -202,14 +119,14 @@ void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
                 }
                 const int nb = zz * nx_ + xx;
                 const float hn = height_[static_cast<std::size_t>(nb)];
-                if (std::isnan(hn) || std::fabs(hn - hc) > 0.35f) {
+                if (std::isnan(hn) || std::fabs(hn - hc) > p_.climb) {
                     continue;
                 }
                 if (k >= 4 && (std::isnan(height_[static_cast<std::size_t>(z * nx_ + xx)]) ||
                                std::isnan(height_[static_cast<std::size_t>(zz * nx_ + x)]))) {
                     continue;
                 }
-                if (std::fabs(hn - hc) > 0.02f || edge_[static_cast<std::size_t>(c)] != 0) {
+                if (std::fabs(hn - hc) > p_.level || edge_[static_cast<std::size_t>(c)] != 0) {
                     engine::NavMeshHit hit;
                     if (mesh.Raycast(CellCenter(c), CellCenter(nb), hit, engine::NavMesh::AllAreas)) {
                         continue;
@@ -222,8 +139,8 @@ void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
 }
 
 int SeekerAvoidance::CellOf(const engine::Vec3& at) const {
-    const int x = static_cast<int>(std::floor((at.x - origin_.x) / kCell));
-    const int z = static_cast<int>(std::floor((at.z - origin_.z) / kCell));
+    const int x = static_cast<int>(std::floor((at.x - origin_.x) / p_.cell));
+    const int z = static_cast<int>(std::floor((at.z - origin_.z) / p_.cell));
     if (x < 0 || z < 0 || x >= nx_ || z >= nz_) {
         return -1;
     }
@@ -233,8 +150,8 @@ int SeekerAvoidance::CellOf(const engine::Vec3& at) const {
 engine::Vec3 SeekerAvoidance::CellCenter(int cell) const {
     const int x = cell % nx_, z = cell / nx_;
     const float h = height_[static_cast<std::size_t>(cell)];
-    return origin_ + engine::Vec3((static_cast<float>(x) + 0.5f) * kCell, std::isnan(h) ? 0.0f : h,
-                                  (static_cast<float>(z) + 0.5f) * kCell);
+    return origin_ + engine::Vec3((static_cast<float>(x) + 0.5f) * p_.cell, std::isnan(h) ? 0.0f : h,
+                                  (static_cast<float>(z) + 0.5f) * p_.cell);
 }
 
 bool SeekerAvoidance::Walkable(const engine::Vec3& at) const {
@@ -250,8 +167,8 @@ int SeekerAvoidance::Settle(const engine::Vec3& p) const {
     }
     int best = -1;
     float bestD = 1e9f;
-    const int cx = static_cast<int>(std::floor((p.x - origin_.x) / kCell));
-    const int cz = static_cast<int>(std::floor((p.z - origin_.z) / kCell));
+    const int cx = static_cast<int>(std::floor((p.x - origin_.x) / p_.cell));
+    const int cz = static_cast<int>(std::floor((p.z - origin_.z) / p_.cell));
     for (int dz = -3; dz <= 3; ++dz) {
         for (int dx = -3; dx <= 3; ++dx) {
             const int x = cx + dx, z = cz + dz;
@@ -271,6 +188,31 @@ int SeekerAvoidance::Settle(const engine::Vec3& p) const {
 
 // ---- What the seekers threaten
 
+void SeekerAvoidance::Read(const Enemy& e, Watcher& w) const {
+    // The cone drawn on the floor is cut to the sight test; without one, the sight test the tuning sets.
+    w.reach = SeekerTuning::Get().SightReach();
+    w.halfAngle = SeekerTuning::Get().SightHalfAngle();
+    if (const AIConeDetection* cone = e.m_FOV.Get()) {
+        w.reach = cone->m_fConeLenght;
+        w.halfAngle = cone->m_fAngleOfView;
+    }
+    w.catchSeconds = e.m_CatchTimeMax;
+    w.chaseRange = e.m_RangeChase;
+    w.speed = e.m_MoveSpd;
+    w.legSeconds = e.m_PatrolTimeMax;
+    w.sameFloor = Enemy1::kSameFloorHeight;
+    w.turn = p_.chaserTurn;
+    w.stops = 0;
+    if (const engine::NavMeshAgent* agent = e.nav_Agent.Get()) {
+        w.speed = agent->speed();
+        w.stops = agent->stoppingDistance();
+    }
+    w.eyeHeight = 0;
+    if (const engine::GameObject* eye = e.tf_ViewPoint.Get()) {
+        w.eyeHeight = eye->transform().localPosition().y;
+    }
+}
+
 void SeekerAvoidance::See(float dt) {
     std::vector<Watcher> seen;
     for (Enemy* e : engine::FindObjectsOfType<Enemy>()) {
@@ -278,16 +220,13 @@ void SeekerAvoidance::See(float dt) {
         w.enemy = e;
         w.position = e->Owner().position();
         w.forward = FlatUnit(e->Owner().forward());
-        if (const AIConeDetection* cone = e->m_FOV.Get()) {
-            w.reach = cone->m_fConeLenght;
-            w.halfAngle = cone->m_fAngleOfView;
-        }
         w.instant = dynamic_cast<Enemy1*>(e) != nullptr;
         w.fraction = e->CatchFraction();
+        Read(*e, w);
         for (Watcher& old : watchers_) {
             if (old.enemy == w.enemy) {
                 const engine::Vec3 v = dt > 0 ? (w.position - old.position) / dt : old.velocity;
-                w.velocity = glm::mix(old.velocity, engine::Vec3(v.x, 0, v.z), 0.3f);
+                w.velocity = glm::mix(old.velocity, engine::Vec3(v.x, 0, v.z), p_.velocityBlend);
                 w.depth = std::move(old.depth);
                 w.floor = std::move(old.floor);
                 break;
@@ -301,7 +240,7 @@ void SeekerAvoidance::See(float dt) {
 bool SeekerAvoidance::Visible(const Watcher& w, const engine::Vec3& at, bool exact) const {
     if (exact) {
         // As the seekers look: from the eye to the feet, past the walls.
-        return !engine::Physics::Linecast(w.position + engine::Vec3(0, kEyeHeight, 0), at,
+        return !engine::Physics::Linecast(w.position + engine::Vec3(0, w.eyeHeight, 0), at,
                                           content::Layers::SightBlockers);
     }
     if (w.depth.empty()) {
@@ -312,62 +251,67 @@ bool SeekerAvoidance::Visible(const Watcher& w, const engine::Vec3& at, bool exa
     if (a < 0) {
         a += kTau;
     }
-    const int i = static_cast<int>(a / kTau * kRays) % kRays;
+    const int i = static_cast<int>(a / kTau * AvoidanceParams::kRays) % AvoidanceParams::kRays;
     // The farthest of the rays around: better to fear a sliver behind a corner than to miss one.
     float far = 0;
     for (int k = -1; k <= 2; ++k) {
-        far = std::max(far, w.depth[static_cast<std::size_t>((i + k + kRays) % kRays)]);
+        far = std::max(
+            far,
+            w.depth[static_cast<std::size_t>((i + k + AvoidanceParams::kRays) % AvoidanceParams::kRays)]);
     }
-    return d < far + 0.4f;
+    return d < far + p_.viewSlack;
 }
 
 SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float seconds, bool exact,
                                                   bool waiting) const {
-    const float chaseUnsafe = waiting ? kWaitChase : kChaseUnsafe;
-    const float chaseHidden = waiting ? kWaitHidden : kChaseHidden;
-    const float discMargin = waiting ? kWaitInstantMargin : kInstantDiscMargin;
+    const float seenMargin = waiting ? p_.waitSeenMargin : p_.chaseSeenMargin;
+    const float hiddenMargin = waiting ? p_.waitHiddenMargin : p_.chaseHiddenMargin;
+    const float discMargin = waiting ? p_.waitInstantMargin : p_.instantDiscMargin;
     Threat t;
     for (const Watcher& w : watchers_) {
+        const float chaseUnsafe = w.chaseRange + seenMargin;
+        const float chaseHidden = w.chaseRange + hiddenMargin;
         const float speed = glm::length(w.velocity);
-        const bool walking = speed > 0.3f;
+        const bool walking = speed > p_.walkingSpeed;
         const engine::Vec3 heading = walking ? w.velocity / speed : w.forward;
-        const engine::Vec3 pos = w.position + w.velocity * std::min(seconds, kPredictSeconds);
+        const engine::Vec3 pos = w.position + w.velocity * std::min(seconds, p_.predictSeconds);
         const float d = Flat(at, pos);
-        if (d > std::max(w.reach, chaseUnsafe) + 2.5f) {
+        if (d > std::max(w.reach, chaseUnsafe) + p_.threatBeyond) {
             continue;
         }
         const bool visible = Visible(w, at, exact);
         if (w.instant) {
-            if (std::fabs(at.y - w.position.y) > kOtherFloor || !visible) {
+            if (std::fabs(at.y - w.position.y) > w.sameFloor + p_.otherFloorMargin || !visible) {
                 continue;
             }
-            bool hard = seconds <= 0 && InConeOf(at, w.position, w.forward, w.reach + kInstantReachMargin,
-                                                 w.halfAngle + kInstantAngleMargin);
-            // Walking: its cone sweeps along the rest of its leg.
-            for (float s = seconds; walking && !hard && s <= std::max(seconds, kLegSeconds) + 0.01f;
-                 s += 0.4f) {
-                hard = InConeOf(at, w.position + w.velocity * std::min(s, kLegSeconds), heading,
-                                w.reach + kInstantReachMargin, w.halfAngle + kInstantAngleMargin);
+            bool hard = seconds <= 0 && InConeOf(at, w.position, w.forward, w.reach + p_.instantReachMargin,
+                                                 w.halfAngle + p_.instantAngleMargin);
+            // Walking: its cone sweeps along the rest of its leg (no farther than a play-out looks ahead).
+            const float leg = std::min(w.legSeconds, p_.rollSeconds);
+            for (float s = seconds; walking && !hard && s <= std::max(seconds, leg) + 0.01f;
+                 s += p_.zombieSweepStep) {
+                hard = InConeOf(at, w.position + w.velocity * std::min(s, leg), heading,
+                                w.reach + p_.instantReachMargin, w.halfAngle + p_.instantAngleMargin);
             }
             if (hard) {
                 t.hard = t.unsafe = t.zombie = true;
-                t.cost += kHardCost;
+                t.cost += p_.hardCost;
             }
             if (d < w.reach + discMargin) {
                 t.unsafe = t.zombie = true;
-                t.cost += kInstantNearCost + kInstantNearSlope * (1.0f - d / (w.reach + discMargin));
+                t.cost += p_.instantNearCost + p_.instantNearSlope * (1.0f - d / (w.reach + discMargin));
             }
             continue;
         }
-        if (visible && InConeOf(at, pos, heading, w.reach + kReachMargin, w.halfAngle + kAngleMargin)) {
+        if (visible && InConeOf(at, pos, heading, w.reach + p_.reachMargin, w.halfAngle + p_.angleMargin)) {
             t.unsafe = true;
-            t.cost += kConeCost;
+            t.cost += p_.coneCost;
         }
         if (visible && d < chaseUnsafe) {
             t.unsafe = true;
-            t.cost += kChaseCost * (1.0f - 0.5f * d / chaseUnsafe);
-        } else if (d < std::max(kChaseRange + 0.3f, chaseHidden)) {
-            t.cost += kChaseHiddenCost;
+            t.cost += p_.chaseCost * (1.0f - 0.5f * d / chaseUnsafe);
+        } else if (d < std::max(w.chaseRange + p_.chaseCostMargin, chaseHidden)) {
+            t.cost += p_.chaseHiddenCost;
             t.unsafe = t.unsafe || d < chaseHidden;
         }
     }
@@ -418,16 +362,17 @@ float SeekerAvoidance::Plan(const engine::Vec3& from, int goal, bool escaping, s
             if (!Linked(c, k)) {
                 continue;
             }
-            const float step = (k >= 4 ? 1.41421356f : 1.0f) * kCell;
+            const float step = (k >= 4 ? 1.41421356f : 1.0f) * p_.cell;
             float cost = cost_[static_cast<std::size_t>(n)];
             if (escaping) {
                 // Away from whoever gives chase: never past a seeker to a safe spot beyond it.
                 const engine::Vec3 at = CellCenter(n);
                 for (const Watcher& w : watchers_) {
                     const float now = Flat(from, w.position);
-                    const float range = w.instant ? w.reach + kInstantDiscMargin : kChaseUnsafe;
-                    if (now < range && Flat(at, w.position) < now - 0.3f) {
-                        cost += kHardCost * 0.5f;
+                    const float range =
+                        w.instant ? w.reach + p_.instantDiscMargin : w.chaseRange + p_.chaseSeenMargin;
+                    if (now < range && Flat(at, w.position) < now - p_.escapePast) {
+                        cost += p_.escapePastCost;
                     }
                 }
             }
@@ -461,18 +406,18 @@ void SeekerAvoidance::Replan(const SteeringQuery& q) {
     // How far each zombie is from every cell by the floor: round a corner it is nearer than it looks.
     for (Watcher& w : watchers_) {
         if (w.instant) {
-            Reach(w.position, w.reach + kZombieRoom + 1.0f);
+            Reach(w.position, w.reach + p_.zombieRoom + 1.0f);
             w.floor = g_;
         }
     }
     for (Watcher& w : watchers_) {
-        w.depth.assign(kRays, w.reach + 1.5f);
-        const engine::Vec3 eye = w.position + engine::Vec3(0, kEyeHeight, 0);
-        for (int i = 0; i < kRays; ++i) {
-            const float a = (static_cast<float>(i) + 0.5f) / kRays * kTau;
+        w.depth.assign(AvoidanceParams::kRays, w.reach + p_.viewBeyondReach);
+        const engine::Vec3 eye = w.position + engine::Vec3(0, w.eyeHeight, 0);
+        for (int i = 0; i < AvoidanceParams::kRays; ++i) {
+            const float a = (static_cast<float>(i) + 0.5f) / AvoidanceParams::kRays * kTau;
             engine::RaycastHit hit;
-            if (engine::Physics::Raycast(eye, engine::Vec3(std::sin(a), 0, std::cos(a)), hit, w.reach + 1.5f,
-                                         content::Layers::SightBlockers)) {
+            if (engine::Physics::Raycast(eye, engine::Vec3(std::sin(a), 0, std::cos(a)), hit,
+                                         w.reach + p_.viewBeyondReach, content::Layers::SightBlockers)) {
                 w.depth[static_cast<std::size_t>(i)] = hit.distance;
             }
         }
@@ -486,7 +431,7 @@ void SeekerAvoidance::Replan(const SteeringQuery& q) {
         const engine::Vec3 at = CellCenter(static_cast<int>(c));
         const Threat now = ThreatAt(at, 0);
         // Cells along an edge cost a little more, so the way keeps off ledges and water where it can.
-        cost_[c] = now.cost + (edge_[c] != 0 ? kEdgeCost : 0.0f);
+        cost_[c] = now.cost + (edge_[c] != 0 ? p_.edgeCost : 0.0f);
         safe_[c] = !ThreatAt(at, 0, false, true).unsafe && !ThreatAt(at, 0.6f, false, true).unsafe ? 1 : 0;
     }
     // How far every cell is from the target, by the floor.
@@ -504,7 +449,7 @@ void SeekerAvoidance::Replan(const SteeringQuery& q) {
     if (escapeGoal_ >= 0 && safe_[static_cast<std::size_t>(escapeGoal_)] != 0 &&
         (escape_.empty() || escape_.back() != escapeGoal_)) {
         const float kept = Plan(q.hider, escapeGoal_, true, spare_);
-        if (kept < fresh * 1.5f + 5.0f) {
+        if (kept < fresh * p_.keptEscapeShare + p_.keptEscapeSlack) {
             escape_.swap(spare_);
         } else {
             Plan(q.hider, -1, true, escape_);
@@ -519,7 +464,7 @@ engine::Vec3 SeekerAvoidance::Follow(const std::vector<int>& path, const engine:
     }
     std::size_t carrot = path.size() - 1;
     for (std::size_t i = 0; i < path.size(); ++i) {
-        if (Flat(CellCenter(path[i]), at) >= kCarrot) {
+        if (Flat(CellCenter(path[i]), at) >= p_.carrot) {
             carrot = i;
             break;
         }
@@ -538,24 +483,24 @@ engine::Vec3 SeekerAvoidance::Follow(const std::vector<int>& path, const engine:
 engine::Vec3 SeekerAvoidance::Retreat(const engine::Vec3& at) const {
     engine::Vec3 best(0);
     float bestScore = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < 24; ++i) {
-        const float a = static_cast<float>(i) / 24.0f * kTau;
+    for (int i = 0; i < AvoidanceParams::kRetreats; ++i) {
+        const float a = static_cast<float>(i) / static_cast<float>(AvoidanceParams::kRetreats) * kTau;
         const engine::Vec3 d(std::sin(a), 0, std::cos(a));
         float score = 0;
         float free = 0;
-        for (float step = 0.4f; step <= 2.41f; step += 0.4f) {
+        for (float step = p_.retreatStep; step <= p_.retreatLength + 0.01f; step += p_.retreatStep) {
             const engine::Vec3 p = at + d * step;
             if (!Walkable(p)) {
                 break;
             }
             free = step;
-            score += ThreatAt(p, step / kRunSpeed).cost;
+            score += ThreatAt(p, step / runSpeed_).cost;
         }
-        if (free < 0.79f) {
+        if (free < p_.retreatShortest - 0.01f) {
             continue;
         }
         // A way that runs into a wall soon is a trap.
-        score += (2.4f - free) * 40.0f;
+        score += (p_.retreatLength - free) * p_.retreatTrapCost;
         if (score < bestScore) {
             bestScore = score;
             best = d;
@@ -591,7 +536,7 @@ void SeekerAvoidance::Reach(const engine::Vec3& from, float radius) {
                 continue;
             }
             const int n = (cz + kDz[k]) * nx_ + cx + kDx[k];
-            const float g = g_[static_cast<std::size_t>(c)] + (k >= 4 ? 1.41421356f : 1.0f) * kCell;
+            const float g = g_[static_cast<std::size_t>(c)] + (k >= 4 ? 1.41421356f : 1.0f) * p_.cell;
             if (g <= radius && g < g_[static_cast<std::size_t>(n)]) {
                 g_[static_cast<std::size_t>(n)] = g;
                 from_[static_cast<std::size_t>(n)] = c;
@@ -613,8 +558,8 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
     std::vector<Sim> sims;
     sims.reserve(watchers_.size());
     for (const Watcher& w : watchers_) {
-        const bool chasing = !w.instant && Flat(from, w.position) <= kChaseRange;
-        sims.push_back({w.position, w.forward, chasing ? w.fraction * kCatchSeconds : 0.0f, chasing});
+        const bool chasing = !w.instant && Flat(from, w.position) <= w.chaseRange;
+        sims.push_back({w.position, w.forward, chasing ? w.fraction * w.catchSeconds : 0.0f, chasing});
     }
     // How far from the chaser a catch comes: the farther, the likelier a real seeker loses sight first.
     // A chaser's catch weighs less for a hider that has waited beside it long enough (`dare`): a seeker
@@ -623,22 +568,25 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
     const auto left = [&](const engine::Vec3& at) {
         const int cell = Settle(at);
         const float way = cell >= 0 ? toGoal_[static_cast<std::size_t>(cell)] : kNoWay;
-        return hurry * kProgressWeight * std::min(way, kFarAway);
+        return hurry * p_.progressWeight * std::min(way, p_.farAway);
     };
     engine::Vec3 h = from;
     const auto caught = [&](float t, float gap, bool chaser) {
-        const float cost = kCaught + (kRollSeconds - t) * 1e4f - 100.0f * gap;
+        const float cost = p_.caught + (p_.rollSeconds - t) * p_.caughtPerSecond - p_.caughtGap * gap;
         return (chaser ? cost / (dare * dare) : cost) + left(h);
     };
-    const auto sees = [](const engine::Vec3& eye, const engine::Vec3& at) {
-        return !engine::Physics::Linecast(eye + engine::Vec3(0, kEyeHeight, 0), at,
+    // Whether seeker `w`, standing at `feet`, sees the hider at `at`.
+    const auto sees = [](const Watcher& w, const engine::Vec3& feet, const engine::Vec3& at) {
+        return !engine::Physics::Linecast(feet + engine::Vec3(0, w.eyeHeight, 0), at,
                                           content::Layers::SightBlockers);
     };
     std::size_t next = 1;  // the first cell is the hider's own
+    // The fullest meter on the way: seconds of sight, and the catch time of its seeker.
     float worstMeter = 0;
+    float worstCatch = 1;
     float risk = 0;
-    for (float t = kRollStep; t <= kRollSeconds + 1e-3f; t += kRollStep) {
-        for (float left = kRunSpeed * kRollStep; left > 0 && next < way.size();) {
+    for (float t = p_.rollStep; t <= p_.rollSeconds + 1e-3f; t += p_.rollStep) {
+        for (float left = runSpeed_ * p_.rollStep; left > 0 && next < way.size();) {
             const engine::Vec3 c = CellCenter(way[next]);
             const float d = Flat(h, c);
             if (d <= left) {
@@ -653,70 +601,74 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
         }
         // At the door the level is won: a seeker closing in no longer matters, and a meter that filled on the
         // way only a little, for the doubt in how fast it really fills.
-        if (planDoor_ && Flat(h, planTarget_) < kDoorReach) {
-            return kDoorMeterCost * worstMeter / kCatchSeconds + 30.0f * risk;
+        if (planDoor_ && Flat(h, planTarget_) < p_.doorReach) {
+            return p_.doorMeterCost * worstMeter / worstCatch + p_.riskCost * risk;
         }
         for (std::size_t i = 0; i < sims.size(); ++i) {
             const Watcher& w = watchers_[i];
             Sim& s = sims[i];
             const float speed = glm::length(w.velocity);
-            const bool walking = speed > 0.3f;
+            const bool walking = speed > p_.walkingSpeed;
             const float d = Flat(h, s.pos);
             if (w.instant) {
-                if (walking && t <= kLegSeconds) {
-                    s.pos += w.velocity * kRollStep;  // a zombie's leg is followed to its end
+                if (walking && t <= w.legSeconds) {
+                    s.pos += w.velocity * p_.rollStep;  // a zombie's leg is followed to its end
                 }
-                if (std::fabs(h.y - w.position.y) > kOtherFloor || d > w.reach + kInstantDiscMargin) {
+                if (std::fabs(h.y - w.position.y) > w.sameFloor + p_.otherFloorMargin ||
+                    d > w.reach + p_.instantDiscMargin) {
                     continue;
                 }
                 const engine::Vec3 heading = walking ? w.velocity / speed : w.forward;
                 // It may turn at any moment (a new leg, a new heading): the longer ahead, the wider it may
                 // look.
-                const float sweep = kZombieTurn * std::max(0.0f, t - kZombieTurnDelay);
-                const bool inCone = InConeOf(h, s.pos, heading, w.reach + kReachMargin,
-                                             std::min(180.0f, w.halfAngle + kAngleMargin + sweep));
-                if (sees(s.pos, h)) {
+                const float sweep = p_.zombieTurn * std::max(0.0f, t - p_.zombieTurnDelay);
+                const bool inCone = InConeOf(h, s.pos, heading, w.reach + p_.reachMargin,
+                                             std::min(180.0f, w.halfAngle + p_.angleMargin + sweep));
+                if (sees(w, s.pos, h)) {
                     if (inCone) {
                         return caught(t, d, false);
                     }
                     // Near a zombie that may turn this way at any moment.
-                    risk += kRollStep;
+                    risk += p_.rollStep;
                 }
                 continue;
             }
-            if (d > kChaseRange) {
+            if (d > w.chaseRange) {
                 s.chasing = false;
                 s.meter = 0;
-                if (walking && t <= kPredictSeconds) {
-                    s.pos += w.velocity * kRollStep;
+                if (walking && t <= p_.predictSeconds) {
+                    s.pos += w.velocity * p_.rollStep;
                 }
                 continue;
             }
             s.chasing = true;
             const engine::Vec3 towards = FlatUnit(h - s.pos);
-            if (d > kSeekerStops) {
-                s.pos += towards * kSeekerSpeed * kRollStep;
+            if (d > w.stops) {
+                s.pos += towards * w.speed * p_.rollStep;
             }
-            // It turns to the hider as fast as seekers are seen to turn, while it walks: one that has come as
-            // near as it goes stands as it stood.
+            // It turns to the hider while it walks: one that has come as near as it goes stands as it stood.
             const float off = FlatAngle(s.heading, towards);
-            if (d > kSeekerStops && off > 1e-3f) {
-                const float turn = std::min(1.0f, kSeekerTurn * kRollStep / off);
+            if (d > w.stops && off > 1e-3f) {
+                const float turn = std::min(1.0f, w.turn * p_.rollStep / off);
                 s.heading = FlatUnit(glm::mix(s.heading, towards, turn));
                 if (glm::length(s.heading) < 0.5f) {
                     s.heading = towards;
                 }
             }
-            const bool seen =
-                d < w.reach && FlatAngle(s.heading, towards) < w.halfAngle + 5.0f && sees(s.pos, h);
-            s.meter = std::clamp(s.meter + (seen ? kRollStep : -kRollStep), 0.0f, kCatchSeconds);
-            if (s.meter >= kCatchSeconds - 1e-3f) {
+            const bool seen = d < w.reach &&
+                              FlatAngle(s.heading, towards) < w.halfAngle + p_.sightAngleMargin &&
+                              sees(w, s.pos, h);
+            s.meter = std::clamp(s.meter + (seen ? p_.rollStep : -p_.rollStep), 0.0f, w.catchSeconds);
+            if (s.meter >= w.catchSeconds - 1e-3f) {
                 return caught(t, d, true);
             }
-            worstMeter = std::max(worstMeter, s.meter);
+            if (s.meter / w.catchSeconds > worstMeter / worstCatch) {
+                worstMeter = s.meter;
+                worstCatch = w.catchSeconds;
+            }
         }
     }
-    float score = 100.0f * worstMeter / kCatchSeconds + 30.0f * risk;
+    float score = p_.meterCost * worstMeter / worstCatch + p_.riskCost * risk;
     // Where it ends: still in a chase, or where a zombie may turn to look.
     for (std::size_t i = 0; i < sims.size(); ++i) {
         const Watcher& w = watchers_[i];
@@ -724,16 +676,17 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
         if (w.instant) {
             // A zombie this near, in sight or a few steps round a corner, may be looking this way in a
             // moment.
-            const float near = w.reach + kZombieRoom;
-            if (d < near && std::fabs(h.y - w.position.y) <= kOtherFloor && sees(sims[i].pos, h)) {
-                score += kZombieNearCost * (1.0f - d / near);
+            const float near = w.reach + p_.zombieRoom;
+            if (d < near && std::fabs(h.y - w.position.y) <= w.sameFloor + p_.otherFloorMargin &&
+                sees(w, sims[i].pos, h)) {
+                score += p_.zombieNearCost * (1.0f - d / near);
             } else if (const float gap = FloorGap(w, h); gap < near) {
-                score += kZombieRoundCost * (1.0f - gap / near);
+                score += p_.zombieRoundCost * (1.0f - gap / near);
             }
         } else {
-            score += 40.0f * sims[i].meter / kCatchSeconds;
-            if (d < kChaseUnsafe) {
-                score += 10.0f + 20.0f * (1.0f - d / kChaseUnsafe);
+            score += p_.endMeterCost * sims[i].meter / w.catchSeconds;
+            if (const float unsafe = w.chaseRange + p_.chaseSeenMargin; d < unsafe) {
+                score += p_.endChaseCost + p_.endChaseSlope * (1.0f - d / unsafe);
             }
         }
     }
@@ -741,14 +694,14 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
 }
 
 void SeekerAvoidance::Choose(const SteeringQuery& q) {
-    Reach(q.hider, kRollRadius);
-    int pick[kSectors];
-    float far[kSectors];
+    Reach(q.hider, p_.rollRadius);
+    int pick[AvoidanceParams::kSectors];
+    float far[AvoidanceParams::kSectors];
     std::fill(std::begin(pick), std::end(pick), -1);
     std::fill(std::begin(far), std::end(far), 0.0f);
     for (std::size_t c = 0; c < g_.size(); ++c) {
         const float g = g_[c];
-        if (closed_[c] == 0 || g < 1.0f || g > kRollRadius) {
+        if (closed_[c] == 0 || g < 1.0f || g > p_.rollRadius) {
             continue;
         }
         const engine::Vec3 p = CellCenter(static_cast<int>(c));
@@ -756,7 +709,7 @@ void SeekerAvoidance::Choose(const SteeringQuery& q) {
         if (a < 0) {
             a += kTau;
         }
-        const int sector = static_cast<int>(a / kTau * kSectors) % kSectors;
+        const int sector = static_cast<int>(a / kTau * AvoidanceParams::kSectors) % AvoidanceParams::kSectors;
         if (g > far[sector]) {
             far[sector] = g;
             pick[sector] = static_cast<int>(c);
@@ -764,13 +717,13 @@ void SeekerAvoidance::Choose(const SteeringQuery& q) {
     }
     float bestScore = std::numeric_limits<float>::infinity();
     // The longer caution has got nowhere, the more going on counts.
-    const float hurry = 1.0f + sinceProgress_ / kHurrySeconds;
-    const float dare = 1.0f + std::max(0.0f, sinceProgress_ - kPatience) / kDareSeconds;
+    const float hurry = 1.0f + sinceProgress_ / p_.hurrySeconds;
+    const float dare = 1.0f + std::max(0.0f, sinceProgress_ - p_.patience) / p_.dareSeconds;
     const auto weigh = [&](std::vector<int>& way, const char* mode, bool onPath) {
         float score = Rollout(way, q.hider, hurry, dare);
         const engine::Vec3 end = way.empty() ? q.hider : CellCenter(way.back());
         if (chosen_ && Flat(end, chosenEnd_) < 1.0f) {
-            score -= kKeepBonus;
+            score -= p_.keepBonus;
         }
         if (score < bestScore) {
             bestScore = score;
@@ -806,7 +759,7 @@ void SeekerAvoidance::Choose(const SteeringQuery& q) {
             break;
         }
         way_ = path_;
-        const float cells = part * kRunSpeed * kRollSeconds / kCell + 1.0f;
+        const float cells = part * runSpeed_ * p_.rollSeconds / p_.cell + 1.0f;
         if (part < 1.0f) {
             way_.resize(std::min(way_.size(), static_cast<std::size_t>(cells)));
         }
@@ -843,7 +796,7 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     for (const Watcher& w : watchers_) {
         nearest = std::min(nearest, Flat(w.position, q.hider));
     }
-    if (nearest > kCalmDistance) {
+    if (nearest > p_.calmDistance) {
         waited_ = 0;
         chosen_ = false;
         mode_ = "calm";
@@ -861,11 +814,11 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     }
     // A standoff: the hider stands, and so does every chaser by it.
     bool chaserNear = false;
-    bool still = Flat(q.hider, standoffAt_) < kPinnedDistance;
+    bool still = Flat(q.hider, standoffAt_) < p_.pinnedDistance;
     for (const Watcher& w : watchers_) {
-        if (!w.instant && Flat(w.position, q.hider) <= kChaseRange) {
+        if (!w.instant && Flat(w.position, q.hider) <= w.chaseRange) {
             chaserNear = true;
-            still = still && glm::length(w.velocity) < 0.3f;
+            still = still && glm::length(w.velocity) < p_.walkingSpeed;
         }
     }
     if (chaserNear && still) {
@@ -874,13 +827,17 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
         standoff_ = 0;
         standoffAt_ = q.hider;
     }
-    if (standoff_ > kStandoffSeconds) {
-        sinceProgress_ = std::max(sinceProgress_, kPatience);
+    if (standoff_ > p_.standoffSeconds) {
+        sinceProgress_ = std::max(sinceProgress_, p_.patience);
     }
 
     replanIn_ -= dt;
     if (replanIn_ <= 0 || Flat(q.target, planTarget_) > 0.01f) {
-        replanIn_ = kReplanSeconds;
+        replanIn_ = p_.replanSeconds;
+        // The hider's speed as it really goes: its running speed, less what turns and walls take from it.
+        if (const Character* hider = engine::FindObjectOfType<Character>()) {
+            runSpeed_ = hider->RunSpeed() * p_.runShare;
+        }
         planTarget_ = q.target;
         planDoor_ = q.door;
         Replan(q);
@@ -890,19 +847,19 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
 
     // Not getting anywhere where it means to go (a box the grid does not know, a corner): back off the
     // freest way a moment.
-    const bool moving = !best_.empty() && Flat(CellCenter(best_.back()), q.hider) > kCell;
-    if (!moving || Flat(q.hider, lastAt_) > kPinnedDistance) {
+    const bool moving = !best_.empty() && Flat(CellCenter(best_.back()), q.hider) > p_.cell;
+    if (!moving || Flat(q.hider, lastAt_) > p_.pinnedDistance) {
         pinned_ = 0;
         lastAt_ = q.hider;
     } else {
         pinned_ += dt;
     }
-    if (pinned_ > kPinnedSeconds) {
+    if (pinned_ > p_.pinnedSeconds) {
         pinned_ = 0;
-        wriggleFor_ = 0.4f;
+        wriggleFor_ = p_.wriggleSeconds;
         // Still where the last backing off began: that way is blocked too (a box the grid does not know),
         // so this one turns a quarter further round.
-        wriggleTurn_ = Flat(q.hider, wriggleFrom_) < kPinnedDistance ? wriggleTurn_ + 1 : 0;
+        wriggleTurn_ = Flat(q.hider, wriggleFrom_) < p_.pinnedDistance ? wriggleTurn_ + 1 : 0;
         wriggleFrom_ = q.hider;
     }
     if (wriggleFor_ > 0) {
@@ -916,10 +873,10 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     }
     if (!moving) {
         waited_ += dt;
-        return onPath_ && toTarget < kStraightRange ? FlatUnit(q.target - q.hider) : engine::Vec3(0);
+        return onPath_ && toTarget < p_.straightRange ? FlatUnit(q.target - q.hider) : engine::Vec3(0);
     }
     waited_ = 0;
-    if (onPath_ && toTarget < kStraightRange) {
+    if (onPath_ && toTarget < p_.straightRange) {
         return FlatUnit(q.target - q.hider);
     }
     return Follow(best_, q.hider);

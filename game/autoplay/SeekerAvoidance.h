@@ -2,8 +2,9 @@
 // The autoplay bot's eye for seekers: it keeps the hider out of sight the way a careful player does, from
 // what a player sees on the screen — where each seeker stands and where it is walking, its cone on the floor
 // (cut by the walls), its catch meter, and its kind (the zombie catches on first sight) — and steers through
-// the same joystick. It knows the rules a player learns: a seeker gives chase to a hider that comes within a
-// few steps, and needs over a second of clear sight to catch.
+// the same joystick. It knows the rules a player learns, and reads them from each seeker as the game set it
+// up (the tuning file and its template): within its chase range a seeker gives chase, and it needs its catch
+// time of clear sight to catch; it walks at its agent's speed and sees from its eye.
 //
 // Every tenth of a second it plans the way to the bot's target over a grid of the navigation mesh, on which
 // cells in a cone, in a seeker's chase range or near a zombie cost dearly, so the way bends round seekers.
@@ -13,7 +14,8 @@
 // within chase range come at the hider, turn to it and fill their meters while they see it, the others walk
 // on, a zombie catches on sight. A catch outweighs everything; then meters filled, ending near a seeker, and
 // the way still left to the target, which counts more the longer caution has got nowhere. Touching the door
-// ends the play-out: the level is won. Far from every seeker it leaves the bot's own steering alone.
+// ends the play-out: the level is won. Far from every seeker it leaves the bot's own steering alone. Its own
+// weights (how far ahead, how wide a berth, what costs what) are in AvoidanceParams.
 //
 //   game::autoplay::Configure(1, 50, 5);
 //   game::autoplay::InstallSeekerAvoidance();
@@ -24,6 +26,7 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Service.h"
 #include "game/autoplay/Autoplay.h"
+#include "game/autoplay/AvoidanceParams.h"
 
 namespace engine {
 class NavMeshData;
@@ -40,8 +43,8 @@ void InstallSeekerAvoidance();
 
 class SeekerAvoidance final : public engine::Service {
   public:
-    // Side of a grid cell, world units.
-    static constexpr float kCell = 0.5f;
+    // The bot's own weights.
+    const AvoidanceParams& params() const { return p_; }
 
     // The push for this frame (the steering hook).
     engine::Vec3 Steer(const SteeringQuery& q);
@@ -52,11 +55,20 @@ class SeekerAvoidance final : public engine::Service {
         engine::Vec3 position{0, 0, 0};
         engine::Vec3 forward{0, 0, 1};  // flat, unit length
         engine::Vec3 velocity{0, 0, 0};
-        float reach = 3.5f;       // the cone's length
-        float halfAngle = 35.0f;  // the cone's half opening, degrees
-        bool instant = false;     // catches on first sight
-        float fraction = 0;       // how full its catch meter is, 0…1
-        // How far it can see in each of kRays directions around it (walls cut the cone).
+        float fraction = 0;  // how full its catch meter is, 0…1
+        // The rules it plays by, as the game set it up (its tuning and template).
+        float reach = 0;         // the cone's length: how far its sight reaches, world units
+        float halfAngle = 0;     // the cone's half opening, degrees
+        bool instant = false;    // catches on first sight
+        float catchSeconds = 0;  // seconds of clear sight that complete its catch
+        float chaseRange = 0;    // nearer than this it gives chase, world units
+        float speed = 0;         // its walking speed, world units per second
+        float turn = 0;          // how fast it turns to where it walks, degrees per second
+        float stops = 0;         // it comes no nearer than this to where it walks, world units
+        float eyeHeight = 0;     // its eye above its feet, world units: it sees from there
+        float sameFloor = 0;     // a zombie sees only on its own floor: heights this near, world units
+        float legSeconds = 0;    // it walks no longer than this at a time, seconds
+        // How far it can see in each of AvoidanceParams::kRays directions around it (walls cut the cone).
         std::vector<float> depth;
         // A zombie's: how far it is by the floor from each cell near it (infinite beyond).
         std::vector<float> floor;
@@ -80,14 +92,16 @@ class SeekerAvoidance final : public engine::Service {
     // "dash" (straight for the door), "escape", "shift" (to the nearest safe spot), "wait", "wriggle" (off a
     // corner it is stuck in).
     const char* mode() const { return mode_; }
+    // The hider's speed the play-outs run it at, world units per second.
+    float runSpeed() const { return runSpeed_; }
     // Where the way being followed ends (for traces).
     engine::Vec3 heading() const { return heading_; }
 
   private:
-    static constexpr int kRays = 48;
-
     void BuildGrid(engine::NavMeshData& mesh);
     void See(float dt);
+    // The rules seeker `e` plays by, into `w`.
+    void Read(const Enemy& e, Watcher& w) const;
     void Replan(const SteeringQuery& q);
     // A* over the cell costs from `from` to cell `goal` (to the nearest safe cell when -1); `escaping` keeps
     // the way from passing seekers. The way's cost, infinite when there is none.
@@ -159,6 +173,8 @@ class SeekerAvoidance final : public engine::Service {
     // Seconds the hider has stood at standoffAt_ with a chaser standing by it.
     float standoff_ = 0;
     engine::Vec3 standoffAt_{0, 0, 0};
+    const AvoidanceParams p_{};
+    float runSpeed_ = 0;  // the hider's speed as it really goes, world units per second
     const char* mode_ = "bot";
     engine::Vec3 heading_{0, 0, 0};
 };

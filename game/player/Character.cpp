@@ -21,7 +21,6 @@ namespace game {
 
 namespace {
 constexpr float kRadToDeg = 57.29578f;
-constexpr float kRunFactor = 3.0f;
 }  // namespace
 
 engine::Vec3 Character::RayStartPoint() const {

@@ -41,8 +41,12 @@ class Character : public InGameObject, public engine::ContactListener {
     CharState m_CharState = CharState::IDLE;
     // The direction of movement, unit length or zero.
     engine::Vec3 m_MoveInput{0, 0, 0};
-    // Running speed factor: world units per second are 3 × m_MoveSpd (each character template sets its own).
+    // Running speed factor: world units per second are kRunFactor × m_MoveSpd (each character template sets
+    // its own).
     float m_MoveSpd = 700;
+    static constexpr float kRunFactor = 3.0f;
+    // World units per second at a full push of the joystick.
+    float RunSpeed() const { return kRunFactor * m_MoveSpd; }
     // How fast the heading follows the direction of movement.
     float turnSpeed = 8;
     // Heading in degrees about the vertical axis (0 faces world +Z, 90 faces +X); never wrapped.

@@ -3,10 +3,13 @@
 // not, at the target or not, which way it went.
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -569,6 +572,108 @@ TEST_F(Avoidance, APatrollingSeekerOffTheWayDoesNotKeepTheBotFromTheTarget) {
         EXPECT_TRUE(run.reached) << "in well under twice the time of a straight run\n" << run.trace;
         EXPECT_LT(run.fullest, 0.5f) << "its cone hardly reddens\n" << run.trace;
     }
+}
+
+// ---- The rules come from the game's data
+
+// The shipped assets copied into the test's folder, the tuning file changed by `edit`; then booted from, as
+// the game boots from its assets folder.
+void BootFromAssetsWith(const std::string& dir, const std::function<void(nlohmann::json&)>& edit) {
+    const std::filesystem::path copy = std::filesystem::path(dir) / "assets";
+    std::filesystem::remove_all(copy);
+    std::filesystem::copy(LURKABOUT_TEST_ASSETS, copy, std::filesystem::copy_options::recursive);
+    const std::filesystem::path file = copy / "data" / "tuning.json";
+    nlohmann::json tuning;
+    std::ifstream(file) >> tuning;
+    edit(tuning);
+    std::ofstream(file) << tuning.dump(2);
+    engine::Resources::SetAssetRoot(copy.string());
+    game::Tuning::Load();
+    game::SeekerTuning::Reload();
+}
+
+TEST_F(Avoidance, TheBotsModelOfASeekerFollowsTheTuningTheGameBootsWith) {
+    // One value of the tuning file changed in a copy of the assets: the seeker the game builds from them, and
+    // the bot's reading of it, change with it. Each row names the value in the file, what it is set to, and
+    // where the bot keeps it.
+    using Watcher = SeekerAvoidance::Watcher;
+    struct Row {
+        const char* what;
+        const char* key;  // in the "seekers" section
+        float value;
+        std::function<float(const Watcher&)> read;
+    } rows[] = {
+        {"catch time", "catchTimeMax", 2.5f, [](const Watcher& w) { return w.catchSeconds; }},
+        {"chase range", "rangeChase", 5.0f, [](const Watcher& w) { return w.chaseRange; }},
+        {"seeker speed", "moveSpeed", 2.25f, [](const Watcher& w) { return w.speed; }},
+        {"stopping distance", "stoppingDistance", 1.0f, [](const Watcher& w) { return w.stops; }},
+        {"patrol leg", "patrolTimeMax", 1.5f, [](const Watcher& w) { return w.legSeconds; }},
+        {"eye height", "eyeHeight", 0.6f, [](const Watcher& w) { return w.eyeHeight; }},
+        {"opening of sight", "rangeAngle", 90.0f, [](const Watcher& w) { return w.halfAngle * 2; }},
+        {"reach of sight", "rangeCatch", 3.0f,
+         [](const Watcher& w) {
+             const game::SeekerTuning& t = game::SeekerTuning::Get();
+             return w.reach - (t.SightReach() - t.rangeCatch);
+         }},
+    };
+    // The bot's reading of a bat two units behind the hider.
+    const auto watch = [&](const std::function<void(nlohmann::json&)>& edit) {
+        TearDown();
+        SetUp();
+        BootFromAssetsWith(dir_, edit);
+        Bake();
+        MakeHider(Vec3(0));
+        MakeSeeker(kBat, Vec3(0, 0, -2), 180);
+        engine::Engine::Step(kFrame);
+        Avoid().Steer(Query(Vec3(0, 0, 9)));
+        return Avoid().watchers().empty() ? Watcher{} : Avoid().watchers().front();
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const float shipped = r.read(watch([](nlohmann::json&) {}));
+        ASSERT_NE(shipped, r.value) << "the shipped file says otherwise";
+        const float changed = r.read(watch([&](nlohmann::json& t) {
+            ASSERT_TRUE(t["seekers"][r.key].is_number()) << "the shipped file has the value";
+            t["seekers"][r.key] = r.value;
+        }));
+        EXPECT_FLOAT_EQ(changed, r.value);
+    }
+}
+
+TEST_F(Avoidance, AWiderChaseRangeInTheTuningKeepsTheBotFartherFromAChaser) {
+    // A bat looking away five units off: outside the shipped chase range the spot is safe to be at; with a
+    // chase range of six in the tuning file it is not.
+    const auto unsafe = [&](const std::function<void(nlohmann::json&)>& edit) {
+        TearDown();
+        SetUp();
+        BootFromAssetsWith(dir_, edit);
+        Bake();
+        MakeHider(Vec3(-9, 0, -9));
+        MakeSeeker(kBat, Vec3(0, 0, -5), 180);
+        engine::Engine::Step(kFrame);
+        Avoid().Steer(Query(Vec3(0, 0, 9)));
+        return Avoid().ThreatAt(Vec3(0), 0).unsafe;
+    };
+    EXPECT_FALSE(unsafe([](nlohmann::json&) {}));
+    EXPECT_TRUE(unsafe([](nlohmann::json& t) { t["seekers"]["rangeChase"] = 6.0f; }));
+}
+
+TEST_F(Avoidance, TheHiderRunsInThePlayOutsAsFastAsItsCharacterIs) {
+    // The speed of the hider in the play-outs follows the character's own move speed.
+    const auto runSpeed = [&](float moveSpeed) {
+        TearDown();
+        SetUp();
+        Bake();
+        MakeHider(Vec3(0))->m_MoveSpd = moveSpeed;
+        MakeSeeker(kBat, Vec3(0, 0, -2), 180);
+        engine::Engine::Step(kFrame);
+        Avoid().Steer(Query(Vec3(0, 0, 9)));
+        return Avoid().runSpeed();
+    };
+    const float shipped = game::content::HiderTuningFor(1).moveSpeed;
+    const float slow = runSpeed(shipped), fast = runSpeed(shipped * 2);
+    EXPECT_GT(slow, 0.0f);
+    EXPECT_FLOAT_EQ(fast, slow * 2);
 }
 
 }  // namespace
