@@ -290,6 +290,8 @@ void BuildSeeker(int kind, GameObject& root) {
     cone->m_iConeVisibilityPrecision = t.conePrecision;
     cone->m_MaskLayerToIgnore = Layers::SightBlockers;
     cone->m_fConeOpacity = t.coneOpacity;
+    cone->m_fEdgeWidth = t.coneEdgeWidth;
+    cone->m_fEdgeShade = t.coneEdgeShade;
     engine::Material look;
     look.unlit = true;
     look.transparent = true;
@@ -350,6 +352,8 @@ SeekerKindTuning SeekerKindTuningFor(int kind) {
     t.coneStartDistance = ReadFloat(section, "coneStartDistance", t.coneStartDistance);
     t.rayStartHeight = ReadFloat(section, "rayStartHeight", t.rayStartHeight);
     t.coneOpacity = ReadFloat(section, "coneOpacity", t.coneOpacity);
+    t.coneEdgeWidth = ReadFloat(section, "coneEdgeWidth", t.coneEdgeWidth);
+    t.coneEdgeShade = ReadFloat(section, "coneEdgeShade", t.coneEdgeShade);
     const auto kinds = section.find("kinds");
     if (kinds == section.end() || !kinds->is_object()) {
         return t;

@@ -32,6 +32,8 @@ struct SeekerKindTuning {
     float shadowRadius = 0.55f;      // the soft shadow under it, world units
     int conePrecision = 20;          // angular steps of the cone (rays − 1)
     float coneOpacity = 0.5f;        // 0…1
+    float coneEdgeWidth = 0.0f;      // the dark outline of the fan, world units (0: none)
+    float coneEdgeShade = 0.25f;     // the outline's brightness against the fan's tint, 0…1
     float eyeHeight = 0.35f;         // the view point above the feet, world units
     float coneStartDistance = 0.2f;  // the hole at the fan's tip, world units
     float rayStartHeight = 0.85f;  // the wall test's ray start above the feet (the hider's aim point height)

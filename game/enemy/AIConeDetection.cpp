@@ -46,11 +46,17 @@ void AIConeDetection::InitAIConeDetection() {
 
     m_iVertMax = 2 * p + 2;
     m_iTrianglesMax = 2 * p;
-    m_vVertices.assign(static_cast<std::size_t>(m_iVertMax), engine::Vec3(0));
-    m_iTriangles.assign(static_cast<std::size_t>(3 * m_iTrianglesMax), 0);
-    m_vNormals.assign(static_cast<std::size_t>(m_iVertMax), engine::Vec3(0, 1, 0));
+    // The outline band, when there is one, follows the fan in the same arrays: one draw for both.
+    const int edgeVerts = EdgeVertexCount();
+    const int edgeTriangles = edgeVerts > 0 ? 2 * p + 4 : 0;
+    m_vVertices.assign(static_cast<std::size_t>(m_iVertMax + edgeVerts), engine::Vec3(0));
+    m_iTriangles.assign(static_cast<std::size_t>(3 * (m_iTrianglesMax + edgeTriangles)), 0);
+    m_vNormals.assign(static_cast<std::size_t>(m_iVertMax + edgeVerts), engine::Vec3(0, 1, 0));
     m_vColors.assign(static_cast<std::size_t>(m_iVertMax),
                      engine::Color(1, 1, 1, std::clamp(m_fConeOpacity, 0.0f, 1.0f)));
+    const float shade = std::clamp(m_fEdgeShade, 0.0f, 1.0f);
+    m_vColors.resize(static_cast<std::size_t>(m_iVertMax + edgeVerts),
+                     engine::Color(shade, shade, shade, std::clamp(m_fEdgeOpacity, 0.0f, 1.0f)));
     m_mConeMesh->SetVertices(m_vVertices);
     m_mConeMesh->SetTriangles(m_iTriangles);
     m_mConeMesh->SetNormals(m_vNormals);
@@ -62,6 +68,57 @@ void AIConeDetection::InitAIConeDetection() {
     m_fStartRadians = (360.0f - m_fAngleOfView) * kDegToRad;
     m_fCurrentRadians = m_fStartRadians;
     m_fSpan = p > 0 ? m_fAngleOfView / static_cast<float>(p) * kDegToRad * 2.0f : 0.0f;
+}
+
+int AIConeDetection::EdgeVertexCount() const {
+    // Two a ray along the far edge, four a side.
+    return m_fEdgeWidth > 0.0f && m_iConeVisibilityPrecision > 0 ? 2 * (m_iConeVisibilityPrecision + 1) + 8 : 0;
+}
+
+void AIConeDetection::BuildEdge(const engine::Vec3& o, const engine::Vec3& forward) {
+    const int p = m_iConeVisibilityPrecision;
+    const auto base = static_cast<std::size_t>(m_iVertMax);
+    auto at = static_cast<std::size_t>(3 * m_iTrianglesMax);
+    const auto quad = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t d) {
+        for (const std::size_t i : {a, b, c, a, c, d}) {
+            m_iTriangles[at++] = static_cast<int>(i);
+        }
+    };
+    // Far edge: from each far point back towards the seeker by the width, never past the near point.
+    for (int k = 0; k <= p; ++k) {
+        const engine::Vec3 nearP = m_vVertices[static_cast<std::size_t>(2 * k)];
+        const engine::Vec3 farP = m_vVertices[static_cast<std::size_t>(2 * k + 1)];
+        const engine::Vec3 span = farP - nearP;
+        const float length = glm::length(span);
+        const float w = std::min(m_fEdgeWidth, std::max(length, 0.0f));
+        const engine::Vec3 inner = length > 1e-5f ? farP - span / length * w : farP;
+        m_vVertices[base + static_cast<std::size_t>(2 * k)] = inner;
+        m_vVertices[base + static_cast<std::size_t>(2 * k + 1)] = farP;
+        if (k > 0) {
+            const std::size_t c = base + static_cast<std::size_t>(2 * k);
+            quad(c - 2, c - 1, c + 1, c);
+        }
+    }
+    // The two sides: a band along the first and the last ray, on the inside of the fan (towards forward).
+    const std::size_t sides = base + static_cast<std::size_t>(2 * p + 2);
+    for (int s = 0; s < 2; ++s) {
+        const int k = s == 0 ? 0 : p;
+        const engine::Vec3 nearP = m_vVertices[static_cast<std::size_t>(2 * k)];
+        const engine::Vec3 farP = m_vVertices[static_cast<std::size_t>(2 * k + 1)];
+        const engine::Vec3 ray = farP - o;
+        engine::Vec3 in = m_bIs2D ? engine::Vec3(-ray.y, ray.x, 0) : engine::Vec3(ray.z, 0, -ray.x);
+        if (glm::dot(in, forward) < 0) {
+            in = -in;
+        }
+        const float inLength = glm::length(in);
+        in = inLength > 1e-5f ? in / inLength * m_fEdgeWidth : engine::Vec3(0);
+        const std::size_t v = sides + static_cast<std::size_t>(4 * s);
+        m_vVertices[v + 0] = nearP;
+        m_vVertices[v + 1] = farP;
+        m_vVertices[v + 2] = farP + in;
+        m_vVertices[v + 3] = nearP + in;
+        quad(v, v + 1, v + 2, v + 3);
+    }
 }
 
 void AIConeDetection::Record(engine::GameObject* struck) {
@@ -135,6 +192,9 @@ void AIConeDetection::DrawVisibilityCone2() {
         m_iTriangles[at + 3] = c + 2;
         m_iTriangles[at + 4] = c + 3;
         m_iTriangles[at + 5] = c;
+    }
+    if (EdgeVertexCount() > 0) {
+        BuildEdge(o, f);
     }
     mesh->Clear();
     mesh->SetVertices(m_vVertices);

@@ -53,6 +53,13 @@ class AIConeDetection : public engine::Component {
     int m_iConeVisibilityPrecision = 3;
     // Opacity of the fan, 0…1: the vertices carry it, so the tinted material colour may stay opaque.
     float m_fConeOpacity = 1.0f;
+    // Width of the dark band along the fan's outline (its far edge, where sight ends, and its two sides),
+    // world units; 0 draws none. A pale fan on a pale floor reads by this edge. Its vertices follow the
+    // fan's 2p + 2 in the same mesh, so it takes the fan's tint: a dark shade of white, then of red.
+    float m_fEdgeWidth = 0.0f;
+    // Brightness of the edge against the fan's colour, 0…1 (0 black), and its opacity.
+    float m_fEdgeShade = 0.25f;
+    float m_fEdgeOpacity = 0.95f;
 
     // ---- Working state
     engine::Ref<engine::GameObject> m_goVisibilityCone;
@@ -103,6 +110,9 @@ class AIConeDetection : public engine::Component {
 
   private:
     void Record(engine::GameObject* struck);
+    // The outline band's vertices and triangles after the fan's, from this frame's rays.
+    void BuildEdge(const engine::Vec3& origin, const engine::Vec3& forward);
+    int EdgeVertexCount() const;
 
     engine::Ref<engine::MeshRenderer> m_ConeRenderer;
     bool m_Initialized = false;

@@ -1,0 +1,318 @@
+// What a player must read at a glance, in a real window: the vision cones on every kind of floor (the
+// contrast of their edge against the floor, measured in the picture), a bat's cone beside a wall, coins and
+// keys in a running level. The pictures are kept in the build folder (tests/play/shots) to look at.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/platform/sdl/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "game/content/MapLoader.h"
+#include "game/content/SeekerContent.h"
+#include "game/content/Tuning.h"
+#include "game/enemy/AIConeDetection.h"
+#include "game/enemy/Enemy.h"
+#include "game/enemy/SeekerTuning.h"
+#include "game/flow/GameManager.h"
+#include "game/level/InGameObjectsManager.h"
+#include "game/level/MapController.h"
+#include "game/player/CamController.h"
+#include "game/player/Character.h"
+#include "game/ui/PanelInGame.h"
+#include "tests/level/MapFixture.h"
+#include "tests/play/WindowGame.h"
+
+namespace {
+
+using engine::Color;
+using engine::Engine;
+using engine::Picture;
+using engine::Vec2;
+using engine::Vec3;
+using level_test::Fixture;
+using level_test::Point;
+using level_test::Prop;
+
+constexpr float kDt = 1.0f / 90.0f;
+
+// WCAG relative luminance of a colour as the screen shows it (sRGB channels 0…1).
+float Luminance(const Color& c) {
+    const auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+float ContrastRatio(const Color& a, const Color& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+class Readability : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Engine::Reset();
+        engine::Input::Clear();
+        game::Enemy::s_BlindForDebug = false;
+        engine::WindowOptions o;
+        o.title = "Lurkabout readability tests";
+        if (const char* d = std::getenv("LURKABOUT_TEST_VIDEO_DRIVER")) {
+            o.videoDriver = d;
+        }
+        ASSERT_TRUE(window_.Open(o));
+        ASSERT_TRUE(Engine::GetService<engine::Renderer>().InitGraphics());
+        engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
+        game::Tuning::Load();
+        game::SeekerTuning::Reload();
+        data_ = std::filesystem::temp_directory_path() / ("lurkabout-readability-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data_);
+        engine::SettingsStore::Options options;
+        options.directory = data_.string();
+        engine::SettingsStore::Open(options);
+        std::filesystem::create_directories(LURKABOUT_SHOTS);
+    }
+    void TearDown() override {
+        if (auto* r = Engine::FindService<engine::Renderer>()) {
+            r->ShutdownGraphics();
+        }
+        window_.Close();
+        Engine::Reset();
+        engine::Input::Clear();
+        engine::SettingsStore::Close();
+        game::Enemy::s_BlindForDebug = false;
+        std::filesystem::remove_all(data_);
+    }
+
+    void Frame() {
+        window_.PumpEvents();
+        Engine::Step(kDt);
+        window_.SwapBuffers();
+    }
+    void Seconds(float s) {
+        for (float t = 0; t < s; t += kDt) {
+            Frame();
+        }
+    }
+    template <class Done>
+    bool Until(Done done, float limit) {
+        for (float t = 0; t < limit; t += kDt) {
+            if (done()) {
+                return true;
+            }
+            Frame();
+        }
+        return done();
+    }
+    Picture Shot(const std::string& name) {
+        window_.PumpEvents();
+        Engine::Step(kDt);
+        Picture picture;
+        EXPECT_TRUE(Engine::GetService<engine::Renderer>().ReadFrame(picture));
+        window_.SwapBuffers();
+        EXPECT_TRUE(engine::WritePng(std::string(LURKABOUT_SHOTS) + "/" + name + ".png", picture));
+        return picture;
+    }
+    // Boots the game with its real seekers, the profile on `level`.
+    static void Boot(int level) {
+        playwindow::BootGame(level);
+        game::content::RegisterSeekerContent();
+    }
+    // Boots to `level` with `map` in its place, presses play and waits until the seekers are out.
+    void PlayFixture(int level, const Fixture& map) {
+        Boot(level);
+        auto parsed = game::content::MapLoader::Parse(map.Text(), "Readability.tmj");
+        ASSERT_TRUE(parsed) << parsed.error;
+        auto data = parsed.map;
+        engine::Resources::Register(game::content::MapLoader::LevelResourcePath(level),
+                                    engine::Template{"Map" + std::to_string(level), [data](engine::GameObject& root) {
+                                                         game::content::MapLoader::Build(root, data);
+                                                     }});
+        ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
+        Seconds(0.3f);
+        if (!playwindow::LevelRunning()) {
+            game::GameManager::Instance()->GetPanelInGame()->OnPlay();
+        }
+        ASSERT_TRUE(Until(
+            [] {
+                return playwindow::LevelRunning() && !game::InGameObjectsManager::Instance()->m_Enemies.empty();
+            },
+            5));
+    }
+    static std::vector<game::Enemy*> Seekers() {
+        std::vector<game::Enemy*> out;
+        for (const auto& ref : game::InGameObjectsManager::Instance()->m_Enemies) {
+            if (auto* e = ref ? ref->gameObject().GetComponent<game::Enemy>() : nullptr) {
+                out.push_back(e);
+            }
+        }
+        return out;
+    }
+    // Holds the play camera over a world point, at its playing offset.
+    void LookAt(const Vec3& at) {
+        game::CamController* cam = game::CamController::Instance();
+        cam->m_StartFollow = false;
+        cam->tf_Owner->transform().SetPosition(at + cam->v3_Offset);
+        Seconds(0.1f);
+    }
+
+    engine::Window window_;
+    std::filesystem::path data_;
+};
+
+Vec2 OnScreen(const Vec3& world) {
+    const Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+// The mean colour of the 3 × 3 pixels around a world point.
+Color Around(const Picture& picture, const Vec3& world) {
+    const Vec2 c = OnScreen(world);
+    float r = 0, g = 0, b = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const Color px = picture.AtScreen(static_cast<int>(c.x) + dx, static_cast<int>(c.y) + dy);
+            r += px.r / 9;
+            g += px.g / 9;
+            b += px.b / 9;
+        }
+    }
+    return {r, g, b, 1};
+}
+
+// A map with a stretch of each floor kind and a seeker looking across each, and a bat by a wall.
+//   x 1…7, y 2…7: raised floor (a seeker on it, looking east along it), a ramp down at x 8
+//   x 9…14, y 2…5: water; a seeker on the floor below it, looking north over it
+//   x 9…14, y 9…12: lava; a seeker below it looking north
+//   row 14: plain floor, a seeker looking east along it
+//   a wall across x 2…6 at y 18, the bat just below it looking into it
+Fixture FloorKinds() {
+    Fixture f;
+    f.width = 16;
+    f.height = 24;
+    f.ground.assign(static_cast<std::size_t>(f.width * f.height), level_test::Gid("floor"));
+    f.walls.assign(static_cast<std::size_t>(f.width * f.height), 0);
+    for (int x = 0; x < f.width; ++x) {
+        f.SetWall(x, 0);
+        f.SetWall(x, f.height - 1);
+    }
+    for (int y = 0; y < f.height; ++y) {
+        f.SetWall(0, y);
+        f.SetWall(f.width - 1, y);
+    }
+    for (int y = 2; y <= 7; ++y) {
+        for (int x = 1; x <= 7; ++x) {
+            f.SetGround(x, y, "raised");
+        }
+        f.SetGround(8, y, y == 4 || y == 5 ? "ramp_w" : "floor");
+    }
+    for (int y = 2; y <= 5; ++y) {
+        for (int x = 9; x <= 14; ++x) {
+            f.SetGround(x, y, "water");
+        }
+    }
+    for (int y = 9; y <= 12; ++y) {
+        for (int x = 9; x <= 14; ++x) {
+            f.SetGround(x, y, "lava");
+        }
+    }
+    for (int x = 2; x <= 6; ++x) {
+        f.SetWall(x, 18);
+    }
+    f.objects = nlohmann::json::array();
+    f.objects.push_back(Point(1, "HiderSpawn", "Hider", 8, 22));
+    f.objects.push_back(Point(2, "Door", "Door", 8, 1, {Prop("facing", "string", "BackWard")}));
+    f.objects.push_back(Point(3, "Key", "Key0", 13, 20, {Prop("order", "int", 0)}));
+    const auto seeker = [&](int id, const char* kind, int order, int tx, int ty, float heading) {
+        f.objects.push_back(Point(id, "SeekerSpawn", "Seeker" + std::to_string(order), tx, ty,
+                                  {Prop("heading", "float", heading), Prop("kind", "string", kind),
+                                   Prop("order", "int", order)}));
+    };
+    seeker(4, "Enemy3", 1, 2, 5, 90);     // raised
+    seeker(5, "Enemy3", 2, 11, 7, 0);     // over water
+    seeker(6, "Enemy3", 3, 11, 15, 0);    // over lava
+    seeker(7, "Enemy3", 4, 2, 14, 90);    // floor
+    seeker(8, "Enemy2", 5, 2, 19, 60);    // the bat by the wall
+    return f;
+}
+
+TEST_F(Readability, ConeEdgesStandOutOnEveryKindOfFloor) {
+    game::Enemy::s_BlindForDebug = true;  // still cones, neutral colour
+    PlayFixture(2, FloorKinds());
+    std::vector<game::Enemy*> seekers = Seekers();
+    ASSERT_EQ(seekers.size(), 5u);
+    struct Kind {
+        const char* name;
+        int order;  // spawn order of the seeker that looks across it
+    };
+    const float width = seekers[0]->m_FOV->m_fEdgeWidth;
+    ASSERT_GT(width, 0.0f) << "the template draws an edge";
+    for (const Kind k : {Kind{"raised", 0}, Kind{"water", 1}, Kind{"lava", 2}, Kind{"floor", 3}}) {
+        game::Enemy* e = seekers[static_cast<std::size_t>(k.order)];
+        const game::AIConeDetection& cone = *e->m_FOV;
+        LookAt(e->transform().position() + Vec3(1.5f, 0, -1.0f));
+        const Picture picture = Shot(std::string("cone_") + k.name);
+        // The middle ray: from the seeker out to where its sight ends.
+        const int mid = cone.m_iConeVisibilityPrecision / 2;
+        const Vec3 nearP = cone.m_vVertices[static_cast<std::size_t>(2 * mid)];
+        const Vec3 farP = cone.m_vVertices[static_cast<std::size_t>(2 * mid + 1)];
+        const Vec3 u = glm::normalize(farP - nearP);
+        const Color edge = Around(picture, farP - u * (width * 0.5f));
+        const Color fill = Around(picture, nearP + (farP - nearP) * 0.55f + Vec3(0.13f, 0, 0.13f));
+        Vec3 beyond = farP + u * 0.35f;
+        beyond.y = k.order == 0 ? 1.0f : k.order == 3 ? 0.0f : -0.3f;  // the surface past the edge
+        const Color floor = Around(picture, beyond);
+        const float edgeRatio = ContrastRatio(edge, floor);
+        const float fillRatio = ContrastRatio(fill, floor);
+        std::printf("cone on %s: edge %.2f:1, fill %.2f:1 (edge %.3f %.3f %.3f, fill %.3f %.3f %.3f, "
+                    "floor %.3f %.3f %.3f)\n",
+                    k.name, edgeRatio, fillRatio, edge.r, edge.g, edge.b, fill.r, fill.g, fill.b, floor.r,
+                    floor.g, floor.b);
+        EXPECT_GE(edgeRatio, 3.0f) << k.name;
+    }
+}
+
+TEST_F(Readability, ABatsConeBesideAWallLiesOnTheFloorOnTheSeekersSide) {
+    game::Enemy::s_BlindForDebug = true;
+    PlayFixture(2, FloorKinds());
+    std::vector<game::Enemy*> seekers = Seekers();
+    ASSERT_EQ(seekers.size(), 5u);
+    game::Enemy* bat = seekers[4];
+    LookAt(bat->transform().position() + Vec3(1.5f, 0, -1.5f));
+    Shot("bat_by_wall");
+    // Every point of the fan lies on the floor the bat stands on, and on its side of the wall (whose face
+    // is the line z = −19).
+    for (const Vec3& v : bat->m_FOV->m_vVertices) {
+        EXPECT_NEAR(v.y, bat->transform().position().y, 0.1f);
+        EXPECT_LE(v.z, -19.0f + 0.01f) << "not past the wall's face";
+    }
+}
+
+TEST_F(Readability, CoinsMidLevel) {
+    Boot(5);
+    ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
+    game::Enemy::s_BlindForDebug = true;
+    game::GameManager::Instance()->GetPanelInGame()->OnPlay();
+    ASSERT_TRUE(Until(playwindow::LevelRunning, 3));
+    Seconds(0.4f);
+    Shot("coins_level5");
+}
+
+TEST_F(Readability, LevelOneAtItsStart) {
+    Boot(1);
+    ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
+    ASSERT_TRUE(Until(playwindow::LevelRunning, 3));
+    Seconds(0.2f);
+    Shot("level1_start");
+}
+
+}  // namespace
