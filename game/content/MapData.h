@@ -75,6 +75,27 @@ struct MapDoor {
     DoorInMapDir facing = DoorInMapDir::Forward;
 };
 
+// A compass direction of the map: north is up the map (world +Z), east is world +X.
+enum class Compass : std::uint8_t { North, South, East, West };
+
+// A turning sentry: where it stands, the directions it looks in turn and how long it waits at each.
+struct MapSentry {
+    MapPoint point;
+    std::vector<Compass> looks;
+    std::vector<float> waits;  // seconds, one per look
+    bool continuous = true;    // turns at a steady speed (else blends to each look)
+};
+
+// A guard walking a route: the route's points (world, on the walking surface), the wait at each, and whether
+// it walks round (loop) or back and forth. It starts at the first point.
+struct MapGuard {
+    int id = 0;
+    std::string name;
+    std::vector<engine::Vec3> route;
+    std::vector<float> waits;  // seconds, one per point
+    bool loop = false;
+};
+
 enum class ObstacleShape : std::uint8_t { Box, Ball };
 
 struct MapObstacle {
@@ -144,6 +165,8 @@ struct MapData {
     MapDoor door;
     std::vector<MapGoldSpawn> golds;
     std::vector<MapObstacle> obstacles;
+    std::vector<MapSentry> sentries;
+    std::vector<MapGuard> guards;
     struct Area {
         int id = 0;
         std::string name;

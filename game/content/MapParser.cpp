@@ -1,6 +1,7 @@
 #include "game/content/MapParser.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -116,6 +117,56 @@ std::optional<float> OptionalFloat(const json& o, const ObjectRef& ref, std::str
         Fail(ref.Where(), "property " + Quoted(name) + " must be a number");
     }
     return v->get<float>();
+}
+
+std::optional<bool> OptionalBool(const json& o, const ObjectRef& ref, std::string_view name) {
+    const json* v = Property(o, name);
+    if (v == nullptr) {
+        return std::nullopt;
+    }
+    if (!v->is_boolean()) {
+        Fail(ref.Where(), "property " + Quoted(name) + " must be a bool");
+    }
+    return v->get<bool>();
+}
+
+// The comma-separated items of a text, spaces around them dropped.
+std::vector<std::string> Items(const std::string& text) {
+    std::vector<std::string> items;
+    std::string item;
+    auto flush = [&] {
+        const auto first = item.find_first_not_of(' ');
+        const auto last = item.find_last_not_of(' ');
+        items.push_back(first == std::string::npos ? std::string() : item.substr(first, last - first + 1));
+        item.clear();
+    };
+    for (char c : text) {
+        if (c == ',') {
+            flush();
+        } else {
+            item += c;
+        }
+    }
+    flush();
+    return items;
+}
+
+// A list of waits: seconds from 0, one per entry of what they wait at.
+std::vector<float> Waits(const json& o, const ObjectRef& ref, std::size_t count, const char* per) {
+    std::vector<float> waits;
+    for (const std::string& item : Items(RequiredString(o, ref, "waits"))) {
+        char* end = nullptr;
+        const double v = std::strtod(item.c_str(), &end);
+        if (item.empty() || end != item.c_str() + item.size() || !(v >= 0) || !(v < 1e4)) {
+            Fail(ref.Where(), "waits must be seconds from 0 separated by commas, has " + Quoted(item));
+        }
+        waits.push_back(static_cast<float>(v));
+    }
+    if (waits.size() != count) {
+        Fail(ref.Where(), "waits has " + std::to_string(waits.size()) + " entries, one per " + per + " needs " +
+                              std::to_string(count));
+    }
+    return waits;
 }
 
 std::optional<GroundKind> GroundKindNamed(std::string_view type) {
@@ -433,6 +484,7 @@ class Parser {
             {"HiderSpawn", &Parser::ReadHider}, {"SeekerSpawn", &Parser::ReadSeeker},
             {"Key", &Parser::ReadKey},          {"Door", &Parser::ReadDoor},
             {"Gold", &Parser::ReadGold},        {"Obstacle", &Parser::ReadObstacle},
+            {"Sentry", &Parser::ReadSentry},    {"Guard", &Parser::ReadGuard},
         };
         for (const auto& [type, read] : readers) {
             if (ref.type == type) {
@@ -441,7 +493,7 @@ class Parser {
             }
         }
         Fail(ref.Where(), "unknown object type " + Quoted(ref.type) +
-                              " (known: Deadly, Door, Gold, HiderSpawn, Key, Obstacle, SeekerSpawn)");
+                              " (known: Deadly, Door, Gold, Guard, HiderSpawn, Key, Obstacle, SeekerSpawn, Sentry)");
     }
 
     void ReadHider(const json& o, const ObjectRef& ref) {
@@ -558,6 +610,50 @@ class Parser {
         const float ground = map_.SurfaceHeight(cx, cz).value_or(MapHeights::Floor);
         ob.center = Vec3(cx, ground + ob.size.y / 2 + 0.01f, cz);
         map_.obstacles.push_back(std::move(ob));
+    }
+
+    void ReadSentry(const json& o, const ObjectRef& ref) {
+        MapSentry sentry;
+        sentry.point = PointOf(o, ref);
+        for (const std::string& look : Items(RequiredString(o, ref, "looks"))) {
+            static const std::pair<std::string_view, Compass> compass[] = {
+                {"N", Compass::North}, {"S", Compass::South}, {"E", Compass::East}, {"W", Compass::West}};
+            const auto it = std::find_if(std::begin(compass), std::end(compass),
+                                         [&](const auto& c) { return c.first == look; });
+            if (it == std::end(compass)) {
+                Fail(ref.Where(), "unknown look " + Quoted(look) + " (known: N, E, S, W, separated by commas)");
+            }
+            sentry.looks.push_back(it->second);
+        }
+        sentry.waits = Waits(o, ref, sentry.looks.size(), "look");
+        sentry.continuous = OptionalBool(o, ref, "continuous").value_or(true);
+        map_.sentries.push_back(std::move(sentry));
+    }
+
+    void ReadGuard(const json& o, const ObjectRef& ref) {
+        const json* line = Member(o, "polyline");
+        if (line == nullptr || !line->is_array() || line->size() < 2) {
+            Fail(ref.Where(), "must be a polyline of at least two points (its route)");
+        }
+        if (NumberOr(o, "rotation", 0) != 0) {
+            Fail(ref.Where(), "must not be rotated");
+        }
+        MapGuard guard;
+        guard.id = ref.id;
+        guard.name = ref.name;
+        const double x0 = NumberOr(o, "x", 0), y0 = NumberOr(o, "y", 0);
+        for (const json& p : *line) {
+            const double px = x0 + NumberOr(p, "x", 0), py = y0 + NumberOr(p, "y", 0);
+            if (px < 0 || py < 0 || px >= map_.width * kTilePixels || py >= map_.height * kTilePixels) {
+                Fail(ref.Where(), "its route leaves the map");
+            }
+            Vec3 at(static_cast<float>(px / kTilePixels), 0.0f, static_cast<float>(-py / kTilePixels));
+            at.y = map_.SurfaceHeight(at.x, at.z).value_or(MapHeights::Floor);
+            guard.route.push_back(at);
+        }
+        guard.waits = Waits(o, ref, guard.route.size(), "route point");
+        guard.loop = OptionalBool(o, ref, "loop").value_or(false);
+        map_.guards.push_back(std::move(guard));
     }
 
     void MarkDeadly(const MapData::Area& a) {

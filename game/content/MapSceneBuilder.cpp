@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/GameObject.h"
 #include "game/content/Layers.h"
+#include "game/content/PatrolContent.h"
 #include "game/level/CharSpawnPoint.h"
 #include "game/level/Door.h"
 #include "game/level/DoorInMap.h"
@@ -245,6 +246,12 @@ void MapSceneBuilder::Build(GameObject& root, const std::shared_ptr<const MapDat
     BuildDoor(root, m.door, *controller);
     BuildSpawnPoints(root, m, *controller);
     BuildObstacles(root, m.obstacles);
+    for (const MapSentry& s : m.sentries) {
+        BuildSentry(root, s);
+    }
+    for (const MapGuard& g : m.guards) {
+        BuildGuard(root, g);
+    }
     // The bake's own defaults fit the maps: its erosion keeps one-tile passages open.
     controller->nav_Surface = root.AddComponent<engine::NavMeshSurface>();
 }

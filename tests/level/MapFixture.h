@@ -51,6 +51,25 @@ inline nlohmann::json Rect(int id, const std::string& type, int tx, int ty, int 
     return o;
 }
 
+// A sentry at the centre of tile (tx, ty) with its looks ("N,E") and waits ("1,2").
+inline nlohmann::json Sentry(int id, int tx, int ty, const std::string& looks, const std::string& waits) {
+    return Point(id, "Sentry", "", tx, ty, {Prop("looks", "string", looks), Prop("waits", "string", waits)});
+}
+
+// A guard whose route runs through the centres of the given tiles, starting at the first.
+inline nlohmann::json Guard(int id, const std::vector<std::pair<int, int>>& tiles, const std::string& waits,
+                            bool loop = false) {
+    const int x0 = tiles.front().first * 32 + 16, y0 = tiles.front().second * 32 + 16;
+    nlohmann::json line = nlohmann::json::array();
+    for (const auto& [tx, ty] : tiles) {
+        line.push_back({{"x", tx * 32 + 16 - x0}, {"y", ty * 32 + 16 - y0}});
+    }
+    return {{"id", id},     {"type", "Guard"}, {"name", ""},          {"x", x0},
+            {"y", y0},      {"width", 0},      {"height", 0},         {"rotation", 0},
+            {"visible", true}, {"polyline", line},
+            {"properties", {Prop("loop", "bool", loop), Prop("waits", "string", waits)}}};
+}
+
 struct Fixture {
     int width = 12;
     int height = 16;

@@ -47,6 +47,29 @@ TEST(MapLoader, AGoodMapGivesItsObjectsInWorldSpace) {
     EXPECT_EQ(m.SurfaceHeight(3.5f, -3.5f), 1.0f);
 }
 
+TEST(MapLoader, SentriesAndGuardsGiveTheirLooksRoutesAndWaits) {
+    Fixture f;
+    f.objects.push_back(level_test::Sentry(9, 3, 6, "N, E,S", "1.5,0,2"));
+    f.objects.push_back(level_test::Guard(10, {{2, 9}, {8, 9}, {8, 11}}, "1,0.5,1", true));
+    game::content::MapResult r = MapLoader::Parse(f.Text(), "Fixture.tmj");
+    ASSERT_TRUE(r) << r.error;
+    ASSERT_EQ(r.map->sentries.size(), 1u);
+    const game::content::MapSentry& s = r.map->sentries[0];
+    EXPECT_FLOAT_EQ(s.point.position.x, 3.5f);
+    EXPECT_EQ(s.looks, (std::vector<game::content::Compass>{game::content::Compass::North,
+                                                            game::content::Compass::East,
+                                                            game::content::Compass::South}));
+    EXPECT_EQ(s.waits, (std::vector<float>{1.5f, 0, 2}));
+    EXPECT_TRUE(s.continuous);
+    ASSERT_EQ(r.map->guards.size(), 1u);
+    const game::content::MapGuard& g = r.map->guards[0];
+    ASSERT_EQ(g.route.size(), 3u);
+    EXPECT_FLOAT_EQ(g.route[1].x, 8.5f);
+    EXPECT_FLOAT_EQ(g.route[2].z, -11.5f);
+    EXPECT_TRUE(g.loop);
+    EXPECT_EQ(g.waits, (std::vector<float>{1, 0.5f, 1}));
+}
+
 TEST(MapLoader, KeysComeInCollectionOrderAndSeekersInTheirOrder) {
     Fixture f;
     f.Object(3)["properties"][0]["value"] = 2;  // Key0 → order 2
@@ -185,6 +208,28 @@ INSTANTIATE_TEST_SUITE_P(
                    });
                },
                "object 9 (Obstacle): unknown shape 'cone'"},
+        BadMap{"sentry looking up",
+               [] { return With([](Fixture& f) { f.objects.push_back(level_test::Sentry(9, 3, 3, "N,U", "1,1")); }); },
+               "object 9 (Sentry): unknown look 'U'"},
+        BadMap{"sentry with a wait short",
+               [] { return With([](Fixture& f) { f.objects.push_back(level_test::Sentry(9, 3, 3, "N,E", "1")); }); },
+               "object 9 (Sentry): waits has 1 entries, one per look needs 2"},
+        BadMap{"sentry with a negative wait",
+               [] { return With([](Fixture& f) { f.objects.push_back(level_test::Sentry(9, 3, 3, "N", "-1")); }); },
+               "object 9 (Sentry): waits must be seconds from 0"},
+        BadMap{"guard with a route of one point",
+               [] { return With([](Fixture& f) { f.objects.push_back(level_test::Guard(9, {{3, 3}}, "1")); }); },
+               "object 9 (Guard): must be a polyline of at least two points"},
+        BadMap{"guard with waits for too many points",
+               [] {
+                   return With([](Fixture& f) { f.objects.push_back(level_test::Guard(9, {{3, 3}, {5, 3}}, "1,1,1")); });
+               },
+               "object 9 (Guard): waits has 3 entries, one per route point needs 2"},
+        BadMap{"guard leaving the map",
+               [] {
+                   return With([](Fixture& f) { f.objects.push_back(level_test::Guard(9, {{3, 3}, {14, 3}}, "1,1")); });
+               },
+               "object 9 (Guard): its route leaves the map"},
         BadMap{"gid beyond the tileset",
                [] { return WithJson([](json& j) { j["layers"][0]["data"][4 * 12 + 3] = 42; }); },
                "layer 'ground' tile (3, 4): gid 42 is outside the tileset (1..10)"},
