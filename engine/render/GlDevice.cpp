@@ -424,7 +424,13 @@ void GlDevice::DrawInstances(const Mesh& mesh, int first, int count, Mode mode, 
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
+    if (mode == kHidden) {
+        glDepthFunc(GL_GREATER);
+    }
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    if (mode == kHidden) {
+        glDepthFunc(GL_LEQUAL);
+    }
     ++drawCalls_;
 }
 

@@ -24,7 +24,8 @@ struct FrameUniforms {
 
 class GlDevice {
   public:
-    enum Mode : int { kLit = 0, kOutline = 1, kBlob = 2 };
+    // kHidden: a flat silhouette only where something nearer was drawn already (depth test "greater").
+    enum Mode : int { kLit = 0, kOutline = 1, kBlob = 2, kHidden = 3 };
     enum class Cull : std::uint8_t { Back, Front, None };
 
     // Compiles the programs and makes the shared buffers; nullptr with `error` set on failure.

@@ -94,6 +94,11 @@ void main() {
         return;
     }
     vec3 base = v_color.rgb;
+    if (u_mode == 3) {
+        // Seen through what hides it: its own colour, flat and lightened, at the instance's opacity.
+        o_color = vec4(mix(base, vec3(1.0), 0.15), v_color.a);
+        return;
+    }
     vec3 c;
     if (u_mode == 1) {
         c = base * u_outlineDarkness;

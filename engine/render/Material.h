@@ -20,6 +20,9 @@ struct Material {
     float rim = 0.3f;
     // Width of the dark outline around the shape, world units; 0 draws none. Opaque materials only.
     float outlineWidth = 0.0f;
+    // Opacity, 0…1, of a flat silhouette drawn where other opaque surfaces hide this one (a pick-up behind a
+    // wall); 0 draws none. Opaque materials only. Surfaces that have it do not hide each other's silhouettes.
+    float seeThrough = 0.0f;
 
     bool IsTransparent() const { return transparent || color.a < 0.999f; }
     friend bool operator==(const Material&, const Material&) = default;

@@ -383,7 +383,13 @@ void Renderer::BuildBatches(std::uint32_t mask) {
 
     // Opaque: grouped by cull mode and mesh so each group is one instanced draw; near first inside a
     // group so hidden pixels are rejected early.
+    // Surfaces with a see-through silhouette come last: the silhouettes are drawn between the two groups, so
+    // they show where the rest of the scene hides them but never where they hide one another.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        const bool seenA = a.material->seeThrough > 0.0f, seenB = b.material->seeThrough > 0.0f;
+        if (seenA != seenB) {
+            return seenB;
+        }
         if (a.material->doubleSided != b.material->doubleSided) {
             return b.material->doubleSided;
         }
@@ -392,8 +398,17 @@ void Renderer::BuildBatches(std::uint32_t mask) {
         }
         return a.depth < b.depth;
     });
-    for (const Item& it : opaque_) {
-        AddBatch(it, GlDevice::kLit, it.material->doubleSided, false);
+    const auto firstSeen = std::find_if(opaque_.begin(), opaque_.end(),
+                                        [](const Item& it) { return it.material->seeThrough > 0.0f; });
+    for (auto it = opaque_.begin(); it != firstSeen; ++it) {
+        AddBatch(*it, GlDevice::kLit, it->material->doubleSided, false);
+    }
+    for (auto it = firstSeen; it != opaque_.end(); ++it) {
+        AddBatch(*it, GlDevice::kHidden, false, true);
+        instances_.back().color.w = std::min(it->material->seeThrough, 1.0f);
+    }
+    for (auto it = firstSeen; it != opaque_.end(); ++it) {
+        AddBatch(*it, GlDevice::kLit, it->material->doubleSided, false);
     }
     for (const Item& it : opaque_) {
         if (it.material->outlineWidth > 0.0f) {

@@ -46,6 +46,7 @@ Template GoldTemplate(std::string_view name, int fallbackValue) {
                         look.rim = 0.6f;
                         look.outlineWidth = 0.01f;
                         look.emission = Color::Hex(0x4A3200);
+                        look.seeThrough = LevelMeshes::kSeeThrough;
                         root.AddComponent<engine::MeshRenderer>(look);
                         root.AddComponent<GoldInGame>()->m_Goldvalue = value;
                     }};

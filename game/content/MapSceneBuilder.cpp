@@ -155,6 +155,7 @@ void BuildDeadZones(GameObject& root, const MapData& m) {
 void BuildKeys(GameObject& root, const MapData& m, MapController& controller) {
     engine::Material gold = Surface(0.6f, 0.012f);
     gold.emission = Color::Hex(0x4A3200);
+    gold.seeThrough = LevelMeshes::kSeeThrough;
     for (std::size_t i = 0; i < m.keys.size(); ++i) {
         GameObject* key = Child(root, ("Key" + std::to_string(i)).c_str(), Layers::Pickup);
         key->transform().SetLocalPosition(m.keys[i].position + engine::Vec3(0, kHover, 0));
@@ -177,6 +178,7 @@ void BuildDoor(GameObject& root, const MapDoor& d, MapController& controller) {
         ->SetTrigger(true);
     engine::Material look = Surface(0.4f, 0.015f);
     look.emission = Color::Hex(0x0E3B33);
+    look.seeThrough = LevelMeshes::kSeeThrough;
     Draw(*door, LevelMeshes::Door(), look);
     auto* inMap = door->AddComponent<DoorInMap>();
     inMap->rb_Owner = body;

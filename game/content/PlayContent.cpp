@@ -28,6 +28,7 @@
 #include "game/content/Tuning.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InGameObjectsManager.h"
+#include "game/level/LevelMeshes.h"
 #include "game/level/PrefabManager.h"
 #include "game/player/CamController.h"
 #include "game/player/Character.h"
@@ -105,6 +106,7 @@ GameObject* Part(GameObject* parent, PrimitiveType type, const char* name, Vec3 
         engine::Material& m = renderer->material();
         m.rim = 0.35f;
         m.outlineWidth = 0.025f;
+        m.seeThrough = LevelMeshes::kSeeThrough;
     }
     return part;
 }

@@ -26,6 +26,7 @@
 #include "game/enemy/Enemy5.h"
 #include "game/enemy/EnemyPoser.h"
 #include "game/enemy/SeekerTuning.h"
+#include "game/level/LevelMeshes.h"
 #include "game/level/PrefabManager.h"
 
 namespace game::content {
@@ -60,6 +61,7 @@ GameObject* Part(GameObject* parent, PrimitiveType type, const char* name, Vec3 
         m.rim = 0.3f;
         m.outlineWidth = 0.025f;
         m.emission = glow;
+        m.seeThrough = LevelMeshes::kSeeThrough;
     }
     return part;
 }

@@ -45,6 +45,10 @@ class ShapeBuilder {
 };
 
 struct LevelMeshes {
+    // Opacity of the silhouette a pick-up, the door, the hider and the seekers show where a wall hides them
+    // from the camera high behind (engine::Material::seeThrough).
+    static constexpr float kSeeThrough = 0.75f;
+
     // A golden key lying on its side, about 0.9 long, centred on its origin.
     static std::shared_ptr<engine::Mesh> Key();
     // The exit: frame and glowing panel, 1.3 wide and 2.1 tall, standing on its origin, facing +z.

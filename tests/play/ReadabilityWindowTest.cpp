@@ -312,7 +312,17 @@ TEST_F(Readability, LevelOneAtItsStart) {
     ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
     ASSERT_TRUE(Until(playwindow::LevelRunning, 3));
     Seconds(0.2f);
-    Shot("level1_start");
+    const Picture picture = Shot("level1_start");
+    // The level's only key lies behind a wall from the camera: its gold still shows where it is.
+    const game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
+    ASSERT_EQ(map.m_Keys.size(), 1u);
+    const Vec3 key = map.m_Keys[0]->transform().position();
+    int gold = 0;
+    for (const Vec3 d : {Vec3(0), Vec3(0.1f, 0, 0), Vec3(-0.1f, 0, 0), Vec3(0, 0.1f, 0), Vec3(0, -0.1f, 0)}) {
+        const Color c = Around(picture, key + d);
+        gold += c.r > c.b + 0.2f && c.g > c.b ? 1 : 0;
+    }
+    EXPECT_GE(gold, 3) << "the key reads gold through the wall in front of it";
 }
 
 }  // namespace
