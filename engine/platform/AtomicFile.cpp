@@ -56,20 +56,33 @@ std::string ParentDir(const std::string& path) {
     return path.substr(0, slash);
 }
 
-bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
-    const std::string dir = ParentDir(path);
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) {
-        if (error != nullptr) {
-            *error = "cannot create folder " + dir + ": " + ec.message();
-        }
-        return false;
-    }
-
+AtomicFileNames::AtomicFileNames(std::string p) : path(std::move(p)) {
     // One fixed temporary name: a copy left behind by a killed run is simply truncated by the next save
     // instead of piling up.
-    const std::string tmp = path + ".tmp";
+    tmp = path + ".tmp";
+    folder = ParentDir(path);
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
+    return ReplaceFileAtomically(AtomicFileNames(path), bytes, error);
+}
+
+bool ReplaceFileAtomically(const AtomicFileNames& names, std::string_view bytes, std::string* error) {
+    const std::string& path = names.path;
+    const std::string& tmp = names.tmp;
+    const std::string& dir = names.folder;
+    struct stat folder {};
+    if (::stat(dir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        if (ec) {
+            if (error != nullptr) {
+                *error = "cannot create folder " + dir + ": " + ec.message();
+            }
+            return false;
+        }
+    }
+
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, "cannot create", tmp, errno);

@@ -12,6 +12,18 @@ namespace engine {
 // (when given) and leaves the previous file as it was.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// The names one replacement works with, worked out once for a file that is replaced again and again (the
+// settings, about once a second while a timer runs): replacing it through them allocates nothing unless
+// the folder has to be made or something fails.
+struct AtomicFileNames {
+    AtomicFileNames() = default;
+    explicit AtomicFileNames(std::string path);
+    std::string path;
+    std::string tmp;     // `path`.tmp
+    std::string folder;  // ParentDir(path)
+};
+bool ReplaceFileAtomically(const AtomicFileNames& names, std::string_view bytes, std::string* error = nullptr);
+
 enum class ReadResult {
     kRead,     // `out` holds the whole file
     kMissing,  // no such file (a first run)

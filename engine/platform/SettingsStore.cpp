@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -200,6 +201,7 @@ SettingsStore::SettingsStore(Options options) : options_(std::move(options)) {
         path_ += '/';
     }
     path_ += options_.fileName;
+    names_ = AtomicFileNames(path_);
     Load();
 }
 
@@ -340,7 +342,8 @@ bool SettingsStore::Save() {
         return true;
     }
     std::string error;
-    if (!ReplaceFileAtomically(path_, Serialize(), &error)) {
+    Serialize();
+    if (!ReplaceFileAtomically(names_, text_, &error)) {
         if (!lastSaveFailed_) {
             Log("Settings: cannot save (" + error + "); keeping settings in memory and trying again later");
         }
@@ -417,21 +420,80 @@ double SettingsStore::Now() const {
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-std::string SettingsStore::Serialize() const {
-    Json ints = Json::object();
-    Json strings = Json::object();
-    for (const auto& [key, value] : values_) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) {
-            ints[key] = *i;
-        } else {
-            strings[key] = std::get<std::string>(value);
+void SettingsStore::Serialize() {
+    // Compact JSON, keys in order: {"ints":{"k":1,...},"strings":{"k":"v",...}}. Keys and values were made
+    // valid UTF-8 on the way in, so only quotes, backslashes and control characters need escaping.
+    std::string& out = text_;
+    out.clear();
+    const auto quoted = [&out](std::string_view s) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out += '"';
+        for (const char ch : s) {
+            const auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += kHex[c >> 4];
+                        out += kHex[c & 15];
+                    } else {
+                        out += ch;
+                    }
+            }
         }
-    }
-    Json root = Json::object();
-    root[std::string(kInts)] = std::move(ints);
-    root[std::string(kStrings)] = std::move(strings);
-    // Keys and values were made valid UTF-8 on the way in; "replace" only guards against a bug there.
-    return root.dump(-1, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace) + "\n";
+        out += '"';
+    };
+    const auto section = [&](std::string_view name, bool ints) {
+        quoted(name);
+        out += ":{";
+        bool first = true;
+        for (const auto& [key, value] : values_) {
+            const auto* i = std::get_if<std::int32_t>(&value);
+            if ((i != nullptr) != ints) {
+                continue;
+            }
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            quoted(key);
+            out += ':';
+            if (i != nullptr) {
+                char digits[16];
+                const auto end = std::to_chars(digits, digits + sizeof digits, *i).ptr;
+                out.append(digits, end);
+            } else {
+                quoted(std::get<std::string>(value));
+            }
+        }
+        out += '}';
+    };
+    out += '{';
+    section(kInts, true);
+    out += ',';
+    section(kStrings, false);
+    out += "}\n";
 }
 
 }  // namespace engine

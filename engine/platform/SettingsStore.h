@@ -18,6 +18,8 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/platform/AtomicFile.h"
+
 namespace engine {
 
 class SettingsStore {
@@ -91,10 +93,14 @@ class SettingsStore {
     void SetAside(std::string_view reason);
     void MarkChanged();
     double Now() const;
-    std::string Serialize() const;
+    // The file's text, written into text_ (kept between saves, so a save allocates nothing once it has
+    // reached the size it needs).
+    void Serialize();
 
     Options options_;
     std::string path_;
+    AtomicFileNames names_;
+    std::string text_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     double dirtySince_ = 0.0;

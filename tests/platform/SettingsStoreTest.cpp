@@ -210,6 +210,21 @@ TEST(SettingsStore, FileKeepsIntsAndStringsApart) {
     EXPECT_EQ(dir.List(), std::vector<std::string>{"settings.json"});
 }
 
+// The file is compact JSON with its keys in order, byte for byte what a JSON library writes for the same
+// values, so any reader takes it.
+TEST(SettingsStore, FileIsCompactJsonInKeyOrder) {
+    TempDir dir;
+    SettingsStore store(At(dir.path()));
+    store.SetInt("zeta", INT_MIN);
+    store.SetInt("alpha", INT_MAX);
+    store.SetString("text", "q\"b\\c\x01\x1f\x7f\b\f\n\r\t caf\xC3\xA9");
+    store.SetString("", "");
+    ASSERT_TRUE(store.Save());
+    nlohmann::json expected = {{"ints", {{"alpha", INT_MAX}, {"zeta", INT_MIN}}},
+                               {"strings", {{"", ""}, {"text", store.GetString("text")}}}};
+    EXPECT_EQ(ReadFile(dir / "settings.json"), expected.dump() + "\n");
+}
+
 TEST(SettingsStore, DeletedKeysStayDeletedAfterARestart) {
     TempDir dir;
     LogCapture log;
