@@ -123,17 +123,20 @@ void EngineCore::RefreshTree(GameObject& o) {
     if (!o.activeInHierarchy()) {
         StopRoutinesBelow(o);
     }
-    // Callbacks may re-parent children; walk a snapshot of handles.
-    std::vector<Ref<GameObject>> kids;
-    kids.reserve(o.transform_.children().size());
+    // Callbacks may re-parent children; walk a snapshot of handles. Deeper levels append their own
+    // snapshots past this one's (and may move the buffer), so this level reads by index.
+    const std::size_t first = refreshKids.size();
     for (Transform* t : o.transform_.children()) {
-        kids.emplace_back(&t->gameObject());
+        refreshKids.emplace_back(&t->gameObject());
     }
-    for (auto& k : kids) {
-        if (GameObject* child = k.Get(); child != nullptr && child->transform_.parent() == &o.transform_) {
+    const std::size_t end = refreshKids.size();
+    for (std::size_t i = first; i < end; ++i) {
+        if (GameObject* child = refreshKids[i].Get();
+            child != nullptr && child->transform_.parent() == &o.transform_) {
             RefreshTree(*child);
         }
     }
+    refreshKids.erase(refreshKids.begin() + static_cast<std::ptrdiff_t>(first), refreshKids.end());
 }
 
 void EngineCore::StopRoutinesBelow(GameObject& o) {

@@ -86,6 +86,9 @@ class EngineCore {
     std::vector<GameObject*> graveyard;
     std::vector<std::unique_ptr<Component>> componentGraveyard;
     std::vector<GameObject*> pendingBuild;
+    // RefreshTree's snapshots of children, one stretch per level of the walk; kept so (re)activating an
+    // object allocates nothing once the walk has been as deep and wide before.
+    std::vector<Ref<GameObject>> refreshKids;
     int buildDepth_ = 0;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services;
