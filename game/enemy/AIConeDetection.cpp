@@ -7,6 +7,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 #include "engine/tween/Tween.h"
 
 namespace game {
@@ -212,9 +213,17 @@ void AIConeDetection::SetNormalColor(const engine::Color& value) {
     if (r == nullptr) {
         return;
     }
-    engine::Tweens::To(
+    // A tint made in an earlier frame has read its start since; the one before it can no longer show. A
+    // second tint in one frame leaves the first running to its end: nothing can tell yet whether it shows.
+    const int frame = engine::Time::frameCount();
+    if (m_TintFrame != frame) {
+        m_TintBefore.Kill();
+        m_TintBefore = m_Tint;
+    }
+    m_Tint = engine::Tweens::To(
         engine::Ref<engine::Component>(r), [r] { return r->sharedMaterial().color; },
         [r](const engine::Color& c) { r->material().color = c; }, value, kColorSeconds);
+    m_TintFrame = frame;
 }
 
 void AIConeDetection::SetNormalColor() {

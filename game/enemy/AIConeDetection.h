@@ -19,6 +19,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class MeshRenderer;
@@ -116,6 +117,12 @@ class AIConeDetection : public engine::Component {
 
     engine::Ref<engine::MeshRenderer> m_ConeRenderer;
     bool m_Initialized = false;
+    // The newest tint and the one before it. Tweens of one property write in the order they were made, so
+    // once a newer tint has read its start an older one never shows again: stopping it changes no colour,
+    // and a chase keeps two or three tweens running instead of a quarter second's worth (one a frame).
+    engine::Tween m_Tint;
+    engine::Tween m_TintBefore;
+    int m_TintFrame = -1;
 };
 
 }  // namespace game

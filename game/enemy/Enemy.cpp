@@ -345,6 +345,8 @@ void Enemy::OnCatchLanded() {
 
 void Enemy::Awake() {
     InGameObject::Awake();
+    // Room for every wall a sight line may cross, so a chase across the level never grows it mid-play.
+    m_WallHits.reserve(32);
     if (!nav_Agent) {
         nav_Agent = GetComponent<engine::NavMeshAgent>();
     }

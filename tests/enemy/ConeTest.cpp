@@ -2,7 +2,9 @@
 // it records, its drawing switches and its colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/Physics2D.h"
 #include "engine/render/MeshRenderer.h"
@@ -219,6 +221,37 @@ TEST_F(Cone, SetNormalColorTweensThisConesOwnMaterialOverAQuarterSecond) {
     a->SetNormalColor();
     Frames(30);
     EXPECT_EQ(a->CurrentColor(), engine::Color(0, 1, 0, 1));
+}
+
+// A tint every frame stops the tints that can no longer show, and the colours stay exactly those of letting
+// every tint run to its end: a plain colour tweened the same way alongside, with nothing stopped, is the
+// reference. Targets change each frame, twice in some frames, and pause for a while.
+TEST_F(Cone, EveryFrameTintsKeepTheirColoursWhileOnlyAFewTweensRun) {
+    AIConeDetection* cone = MakeCone(Vec3(0));
+    engine::Color reference = cone->CurrentColor();
+    std::vector<engine::Tween> references;
+    const auto tintBoth = [&](const engine::Color& c) {
+        cone->SetNormalColor(c);
+        references.push_back(engine::Tweens::To(
+            [&] { return reference; }, [&](const engine::Color& v) { reference = v; }, c, 0.25f));
+    };
+    int most = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        const float t = static_cast<float>(frame) / 400.0f;
+        if (frame % 100 < 70) {
+            tintBoth(engine::Color(1, 1 - t, t, 1));
+            if (frame % 9 == 0) {
+                tintBoth(engine::Color(0, 1, 0, 1));
+            }
+        }
+        Frames(1);
+        ASSERT_EQ(cone->CurrentColor(), reference) << "frame " << frame;
+        const auto running = std::count_if(references.begin(), references.end(),
+                                           [](const engine::Tween& r) { return r.IsActive(); });
+        most = std::max(most, engine::Tweens::ActiveCount() - static_cast<int>(running));
+    }
+    // Against a quarter second's worth (23 at 90 frames a second) when every tint runs to its end.
+    EXPECT_LE(most, 6) << "the cone's own tints running at once";
 }
 
 TEST_F(Cone, APooledSeekersConeEmptiesAndTheSeekersEndTakesItsConeAlong) {

@@ -6,6 +6,7 @@
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/tween/TweenService.h"
 #include "game/core/EventManager.h"
 #include "game/enemy/E_CatchState.h"
 #include "game/enemy/E_ChaseState.h"
@@ -195,6 +196,30 @@ TEST_F(Seekers, ConeTintsTowardsRedWithTheCatchAndTurnsBackWhenTheChaseEnds) {
     // Leaving the chase sends the cone back to its neutral colour over a quarter second.
     Frames(static_cast<int>(0.25f / kFrame) + 2);
     EXPECT_EQ(e->m_FOV->CurrentColor(), engine::Color::White());
+}
+
+// The cone gets a new colour tween every chase frame; each must go back to the pool when it ends or is
+// stopped, or a long chase grows the pool without end.
+TEST_F(Seekers, ALongChaseLeavesTheTweenPoolAtTheSizeItReachedInItsFirstSeconds) {
+    flow_->m_LevelStart = true;
+    Enemy* e = MakeSeeker(Vec3(0), 0);
+    e->m_CatchTimeMax = 1e9f;  // never catches: the tint runs every frame
+    game::Character* hider = MakeHider(Vec3(0, 0, 2));
+    const auto pool = [] { return engine::Engine::GetService<engine::TweenService>().PoolSize(); };
+    // Chases broken off and taken up again, and chases that run on, each for a while.
+    const auto play = [&](int seconds) {
+        for (int s = 0; s < seconds; ++s) {
+            Place(*hider, s % 4 == 1 ? Vec3(0, 0, 9) : Vec3(0, 0, 2));
+            Frames(90);
+        }
+    };
+    play(8);
+    ASSERT_EQ(e->m_EnemyState, EnemyState::CHASE);
+    const std::size_t settled = pool();
+    EXPECT_LE(settled, 8u) << "a few tints at a time, not a quarter second's worth";
+    play(240);
+    EXPECT_EQ(e->m_EnemyState, EnemyState::CHASE);
+    EXPECT_EQ(pool(), settled);
 }
 
 TEST_F(Seekers, HiderOutOfPlayMakesIdleAndChasingSeekersStandButAPatrolStillTurnsToChase) {
