@@ -106,10 +106,15 @@ class Level {
                 }
             }
         }
-        // Settle: the first frames make the pools of tweens, routes and meters.
-        for (int i = 0; i < 180; ++i) {
+        // Settle: the first frames make the pools of tweens, routes and meters, and the first chases grow the
+        // tween pool to what the seekers chasing at once need (a quarter second of cone tints each). Twenty
+        // seconds see every seeker set off and the watcher's chase under way.
+        for (int i = 0; i < 90 * 20; ++i) {
             Frame();
         }
+        // The store writes itself once a second of real time while the daily timer runs; its first write
+        // sizes the text it reuses from then on.
+        engine::SettingsStore::Get().Save();
     }
     ~Level() {
         engine::Engine::Reset();

@@ -88,6 +88,9 @@ void BM_RunningLevelFrame(benchmark::State& state) {
         Steer(frame);
         engine::Engine::Step(kFrame);
     }
+    // The store writes itself once a second of real time while the daily timer runs; its first write sizes
+    // the text it reuses from then on.
+    engine::SettingsStore::Get().Save();
     bench::AllocScope allocs;
     double seconds = 0;
     for (auto _ : state) {
