@@ -176,8 +176,8 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
         level.Frame();
         chasing += level.Chasing();
     }
+    ReportFrame(state, allocs);  // first: the counters' own map entries are allocations too
     Budget(state, start);
-    ReportFrame(state, allocs);
     state.counters["seekers"] = static_cast<double>(level.seekers().size());
     state.counters["chasing"] = static_cast<double>(chasing) / static_cast<double>(state.iterations());
 }
@@ -190,8 +190,8 @@ void BM_BusiestLevelFrameWithoutSeekers(benchmark::State& state) {
     for (auto _ : state) {
         level.Frame();
     }
+    ReportFrame(state, allocs);  // first: the counters' own map entries are allocations too
     Budget(state, start);
-    ReportFrame(state, allocs);
 }
 BENCHMARK(BM_BusiestLevelFrameWithoutSeekers)->Unit(benchmark::kMicrosecond);
 

@@ -72,6 +72,9 @@ detail::TweenId TweenService::Allocate(Kind kind) {
     } else {
         index = static_cast<std::uint32_t>(records_.size());
         records_.push_back(std::make_unique<Record>());
+        // The lists that hold a record at most once grow with the pool, not later when its records come back.
+        free_.reserve(records_.capacity());
+        pendingRelease_.reserve(records_.capacity());
     }
     Record& r = *records_[index];
     // Back to defaults, keeping the buffers (waypoints, path tables, sequence items) for reuse.
