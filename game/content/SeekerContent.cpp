@@ -15,6 +15,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Resources.h"
 #include "game/content/Layers.h"
+#include "game/content/PlayContent.h"
 #include "game/content/Tuning.h"
 #include "game/enemy/AIConeDetection.h"
 #include "game/enemy/CatchMeter.h"
@@ -245,6 +246,17 @@ void DogLook(GameObject* model, EnemyPoser& poser) {
 
 // ---- The template
 
+// The eye's height above the point it aims at on the hider, the farthest from level over every character:
+// what leaves a blind spot at the seeker's feet.
+float EyeAboveAim(float eyeHeight) {
+    float gap = 0;
+    for (int id = 1; id <= kHiderCount; ++id) {
+        const float d = eyeHeight - HiderTuningFor(id).rayStart;
+        gap = std::fabs(d) > std::fabs(gap) ? d : gap;
+    }
+    return gap;
+}
+
 Enemy* AddBehaviour(int kind, GameObject& root) {
     switch (kind) {
         case 1:
@@ -284,7 +296,7 @@ void BuildSeeker(int kind, GameObject& root) {
     GameObject* coneOrigin = Pivot(&root, "Cone", {0, 0.04f, 0});
     auto* cone = coneOrigin->AddComponent<AIConeDetection>();
     const ConeShape shape =
-        ConeShapeFor(sight.SightReach(), sight.SightHalfAngle(), t.eyeHeight, t.coneStartDistance);
+        ConeShapeFor(sight.SightReach(), sight.SightHalfAngle(), EyeAboveAim(t.eyeHeight), t.coneStartDistance);
     cone->m_fAngleOfView = shape.halfAngle;
     cone->m_fConeLenght = shape.length;
     cone->m_vStartDistanceCone = shape.startDistance;
@@ -376,13 +388,13 @@ SeekerKindTuning SeekerKindTuningFor(int kind) {
     return t;
 }
 
-ConeShape ConeShapeFor(float sightReach, float sightHalfAngle, float eyeHeight, float startDistance) {
+ConeShape ConeShapeFor(float sightReach, float sightHalfAngle, float eyeAboveAim, float startDistance) {
     ConeShape s;
     s.halfAngle = sightHalfAngle;
     s.length = sightReach;
-    // Straight ahead, feet on the floor closer than this lie more than the half opening below the eye.
+    // Straight ahead, an aimed point closer than this lies more than the half opening below (or above) the eye.
     const float tanHalf = std::tan(sightHalfAngle * 0.017453292f);
-    const float blind = tanHalf > 1e-4f ? std::fabs(eyeHeight) / tanHalf : 0.0f;
+    const float blind = tanHalf > 1e-4f ? std::fabs(eyeAboveAim) / tanHalf : 0.0f;
     s.startDistance = std::clamp(startDistance, 0.0f, blind);
     return s;
 }

@@ -11,7 +11,8 @@
 //   Enemy6  watch dog   Enemy   trots on four legs
 //
 // Every cone is cut to what its seeker can really catch: the sight test's reach and half opening, seen from
-// an eye close to the ground, so the fan on the floor is the danger (a hair larger, never smaller).
+// an eye as high as the point it aims at on the hider, so the fan on the floor is the danger from the
+// seeker's feet out to its reach.
 #include <string>
 
 namespace engine {
@@ -34,21 +35,21 @@ struct SeekerKindTuning {
     float coneOpacity = 0.5f;        // 0…1
     float coneEdgeWidth = 0.0f;      // the dark outline of the fan, world units (0: none)
     float coneEdgeShade = 0.25f;     // the outline's brightness against the fan's tint, 0…1
-    float eyeHeight = 0.35f;         // the view point above the feet, world units
+    float eyeHeight = 0.85f;         // the view point above the feet, world units (the hider's aim point height)
     float coneStartDistance = 0.2f;  // the hole at the fan's tip, world units
     float rayStartHeight = 0.85f;  // the wall test's ray start above the feet (the hider's aim point height)
 };
 SeekerKindTuning SeekerKindTuningFor(int kind);
 
-// The cone that matches a seeker's sight: its half opening, and its reach as length (the hider's feet, which
-// rest a little above the floor, are never seen farther out). The hole at the tip stays inside the blind spot
-// right under the eye: at most `startDistance`, and never more than the eye's height above the floor allows.
+// The cone that matches a seeker's sight: its half opening, and its reach as length. The hole at the tip
+// stays inside the blind spot under (or over) the eye: at most `startDistance`, and never more than the
+// eye's height above or below the hider's aimed point allows (none when the two stand level).
 struct ConeShape {
     float halfAngle = 35.0f;     // degrees
     float length = 3.5f;         // world units
     float startDistance = 0.2f;  // world units
 };
-ConeShape ConeShapeFor(float sightReach, float sightHalfAngle, float eyeHeight, float startDistance);
+ConeShape ConeShapeFor(float sightReach, float sightHalfAngle, float eyeAboveAim, float startDistance);
 
 // The template name of kind n (1…6): "Enemy<n>".
 std::string SeekerTemplateName(int kind);

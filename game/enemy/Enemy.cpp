@@ -135,7 +135,10 @@ bool Enemy::CanSeePlayer() {
     const engine::GameObject* eye = tf_ViewPoint.Get();
     const engine::Transform& view = eye != nullptr ? eye->transform() : Owner();
     const engine::Vec3 from = view.position();
-    const engine::Vec3 to = c->Owner().position();
+    // Aimed at the hider's ray start, which stands as high above its feet as the eye stands above the
+    // seeker's: a hider on the same floor is then seen level, right beside the seeker as at its reach, so
+    // the fan drawn on the floor is where it is seen.
+    const engine::Vec3 to = c->RayStartPoint();
     if (!InRange(from, to, m_RangeCatch + 1.5f)) {
         return false;
     }

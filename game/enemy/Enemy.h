@@ -97,7 +97,8 @@ class Enemy : public InGameObject {
     void StopListenToEvent();
     void ChangeState(IState<Enemy>* state);
 
-    // The hider lies within reach of the eye, strictly inside the half opening, with no wall between.
+    // The hider's ray start lies within reach of the eye, strictly inside the half opening, with no wall
+    // between.
     bool CanSeePlayer();
     // Something other than the hider lies on the ray from this seeker's ray start to the hider's, no farther
     // from this seeker than the hider is.

@@ -1,7 +1,8 @@
 #pragma once
 // The seekers' headless harness: a fresh engine with the flow manager and the level world for each test, a
 // floor to stand on (with a navigation mesh only where a test wants its seekers to walk), a bare hider, and
-// seekers either bare (eye at the feet, so angles and distances are exact) or from the real templates.
+// seekers either bare (eye level with the hider's aimed point, so angles and distances are exact) or from the
+// real templates.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -38,6 +39,8 @@ using engine::Vec3;
 using game::content::Layers;
 
 inline constexpr float kFrame = 1.0f / 90.0f;
+// Height of the bare hider's ray start, where seekers aim, and of the bare seekers' eyes.
+inline constexpr float kAimHeight = 0.85f;
 
 class TempDir {
   public:
@@ -130,7 +133,7 @@ class SeekerHarness : public ::testing::Test {
         ASSERT_TRUE(surface_->BuildNavMesh());
     }
 
-    // A hider standing at `at` (feet), aimed at 0.85 above them, known to the level world.
+    // A hider standing at `at` (feet), aimed at kAimHeight above them, known to the level world.
     game::Character* MakeHider(const Vec3& at) {
         GameObject* o = engine::Instantiate(
             engine::Template{"Hider",
@@ -142,7 +145,7 @@ class SeekerHarness : public ::testing::Test {
                                  root.AddComponent<engine::CapsuleCollider>(Vec3(0, 0.65f, 0), 0.3f, 1.3f);
                                  auto* hider = root.AddComponent<game::Character>();
                                  GameObject* ray = GameObject::Create("RayStartPoint", &root.transform());
-                                 ray->transform().SetLocalPosition(Vec3(0, 0.85f, 0));
+                                 ray->transform().SetLocalPosition(Vec3(0, kAimHeight, 0));
                                  hider->tf_RayStartPoint = ray;
                              }},
             at, engine::Quat(1, 0, 0, 0));
@@ -155,10 +158,10 @@ class SeekerHarness : public ::testing::Test {
         return hider;
     }
 
-    // A bare seeker of class T at `at` (feet) facing `heading` degrees (0 = +z, 90 = +x): its eye at its
-    // feet, its wall-test ray at 0.85, a default cone.
+    // A bare seeker of class T at `at` (feet) facing `heading` degrees (0 = +z, 90 = +x): its eye and its
+    // wall-test ray at kAimHeight, a default cone.
     template <class T = game::Enemy>
-    T* MakeSeeker(const Vec3& at, float heading = 0, float eyeHeight = 0) {
+    T* MakeSeeker(const Vec3& at, float heading = 0, float eyeHeight = kAimHeight) {
         GameObject* o = engine::Instantiate(
             engine::Template{"Seeker",
                              [eyeHeight](GameObject& root) {
@@ -168,7 +171,7 @@ class SeekerHarness : public ::testing::Test {
                                  GameObject* eye = GameObject::Create("ViewPoint", &root.transform());
                                  eye->transform().SetLocalPosition(Vec3(0, eyeHeight, 0));
                                  GameObject* ray = GameObject::Create("RayStartPoint", &root.transform());
-                                 ray->transform().SetLocalPosition(Vec3(0, 0.85f, 0));
+                                 ray->transform().SetLocalPosition(Vec3(0, kAimHeight, 0));
                                  GameObject* coneAt = GameObject::Create("Cone", &root.transform());
                                  auto* cone = coneAt->AddComponent<game::AIConeDetection>();
                                  cone->m_MaskLayerToIgnore = Layers::SightBlockers;

@@ -12,6 +12,7 @@
 #include "game/enemy/Enemy4.h"
 #include "game/enemy/Enemy5.h"
 #include "game/enemy/EnemyPoser.h"
+#include "game/content/PlayContent.h"
 #include "tests/enemy/SeekerHarness.h"
 
 namespace {
@@ -141,8 +142,40 @@ TEST_F(Templates, EveryConeCoversWhereItsSeekerCanSeeTheHiderAndLittleMore) {
         ASSERT_GT(seen, 500);
         EXPECT_GT(static_cast<float>(seenOnFan) / static_cast<float>(seen), 0.97f)
             << "nearly all of it on the fan itself";
-        EXPECT_GT(static_cast<float>(seen) / static_cast<float>(onFan), 0.85f)
+        EXPECT_GT(static_cast<float>(seen) / static_cast<float>(onFan), 0.97f)
             << "the fan warns of little that cannot happen";
+    }
+}
+
+// Right beside a seeker as at the end of its reach: wherever the drawn fan lies under the hider's feet, the
+// seeker sees that hider, whichever character it plays.
+TEST_F(Templates, AHiderOnTheFanIsSeenFromRightBesideTheSeekerOutToItsReach) {
+    game::content::RegisterPlayContent();
+    for (int kind = 1; kind <= 6; ++kind) {
+        SCOPED_TRACE(testing::Message() << "Enemy" << kind);
+        TearDown();
+        SetUp();
+        game::content::RegisterPlayContent();
+        Enemy* e = SpawnTemplate(kind, Vec3(0));
+        Frames(1);
+        e->m_FOV->UpdateAIConeDetection();
+        for (int id = 1; id <= game::content::kHiderCount; ++id) {
+            SCOPED_TRACE(testing::Message() << "Character" << id);
+            GameObject* o = engine::Instantiate(*engine::Resources::Load(game::PrefabManager::CharPrefabPath(id)),
+                                                Vec3(0, 0, -20), engine::Quat(1, 0, 0, 0));
+            auto* hider = o->GetComponent<game::Character>();
+            world_->m_Char = hider;
+            e->DetermineCharacter();
+            for (double distance : {0.2, 0.35, 0.45, 0.55, 3.4}) {
+                for (double degrees : {0.0, 20.0, -20.0, 33.0, -33.0}) {
+                    const Vec3 at = Around(Vec3(0), degrees, distance);
+                    Place(*hider, at);
+                    ASSERT_TRUE(OnFan(*e->m_FOV, at.x, at.z)) << degrees << " degrees at " << distance;
+                    EXPECT_TRUE(e->CanSeePlayer() && !e->IsThroughWall()) << degrees << " degrees at " << distance;
+                }
+            }
+            engine::DestroyImmediate(o);
+        }
     }
 }
 
