@@ -61,6 +61,11 @@ float Enemy::CatchFraction() const {
     if (m_EnemyState == EnemyState::CATCH) {
         return 1.0f;
     }
+    // Sight time is kept when a chase ends and started afresh by the next one: outside a chase it counts
+    // for nothing.
+    if (m_EnemyState != EnemyState::CHASE) {
+        return 0.0f;
+    }
     return m_CatchTimeMax > 0 ? std::clamp(m_CatchTime / m_CatchTimeMax, 0.0f, 1.0f) : 0.0f;
 }
 

@@ -117,7 +117,8 @@ class Enemy : public InGameObject {
     static bool InRange(const engine::Vec3& origin, const engine::Vec3& des, float maxDistance);
     static float CalDistance(const engine::Vec3& origin, const engine::Vec3& des);
 
-    // How far the catch has come, 0 … 1 (1 once caught): what the cone's tint and the catch meter show.
+    // How far the catch has come, 0 … 1 (1 once caught, 0 unless chasing): what the cone's tint and the
+    // catch meter show.
     float CatchFraction() const;
 
     void Awake() override;

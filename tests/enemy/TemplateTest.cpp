@@ -223,6 +223,34 @@ TEST_F(Templates, CatchMeterFillsWithTheCatchAndShowsAMarkOnceCaught) {
     EXPECT_TRUE(meter->g_Mark->activeSelf());
 }
 
+// A chase that ends leaves its sight time where it was (the next chase starts it afresh): the meter says
+// nothing of it through idle and patrol, and shows the catch again only once a new chase builds one.
+TEST_F(Templates, CatchMeterHidesWhenTheChaseEndsAndStaysHiddenThroughIdleAndPatrol) {
+    flow_->m_LevelStart = true;
+    BakeNavMesh();
+    Enemy* e = SpawnTemplate(3, Vec3(0));
+    auto* meter = e->GetComponent<game::CatchMeter>();
+    game::Character* hider = MakeHider(Vec3(0, 0, 2));
+    Frames(54);
+    ASSERT_EQ(e->m_EnemyState, EnemyState::CHASE);
+    ASSERT_TRUE(meter->g_Meter->activeSelf());
+    Place(*hider, Vec3(0, 0, -10));
+    Frames(1);
+    ASSERT_EQ(e->m_EnemyState, EnemyState::IDLE);
+    bool patrolled = false;
+    for (int i = 0; i < 4 * 90; ++i) {
+        Frames(1);
+        patrolled = patrolled || e->m_EnemyState == EnemyState::PATROL;
+        ASSERT_NE(e->m_EnemyState, EnemyState::CHASE);
+        EXPECT_FALSE(meter->g_Meter->activeSelf()) << "stale meter in " << static_cast<int>(e->m_EnemyState);
+        EXPECT_EQ(e->CatchFraction(), 0.0f);
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_TRUE(patrolled);
+}
+
 TEST_F(Templates, RegisteredUnderTheSeekerPathsBeforeTheLevelWorldsStandIns) {
     game::content::RegisterSeekerContent();
     for (int kind = 1; kind <= 6; ++kind) {
