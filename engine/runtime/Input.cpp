@@ -77,11 +77,16 @@ void Input::PushTouch(const Touch& t) {
     auto& s = S();
     for (auto& existing : s.touches) {
         if (existing.fingerId == t.fingerId) {
+            // Still beginning (moved within the frame it landed) or going on: it came down where it did.
+            const bool landsAgain = t.phase == TouchPhase::Began && existing.phase != TouchPhase::Began;
+            const Vec2 down = landsAgain ? t.position : existing.downPosition;
             existing = t;
+            existing.downPosition = down;
             return;
         }
     }
     s.touches.push_back(t);
+    s.touches.back().downPosition = t.position;
 }
 
 void Input::SetKey(Key k, bool down) {

@@ -16,6 +16,9 @@ struct Touch {
     int fingerId = 0;
     Vec2 position{0, 0};
     TouchPhase phase = TouchPhase::Began;
+    // Where the finger came down. Kept by PushTouch (whatever is given here): a finger that lands and moves
+    // before the frame reads it begins at `position` yet came down here.
+    Vec2 downPosition{0, 0};
 };
 
 // Keys the game reads; the platform maps its key codes onto these.

@@ -460,7 +460,8 @@ void UIService::RoutePointers() {
             p = slot;
             p->fingerId = t.fingerId;
             if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) {
-                Press(*p, t.position);
+                // Pressed where the finger came down; a move made before this frame read it follows below.
+                Press(*p, t.downPosition);
             } else {
                 p->press = p->last = t.position;
                 p->overUI = false;

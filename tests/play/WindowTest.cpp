@@ -100,6 +100,18 @@ class PlayWindow : public ::testing::Test {
         e.button.y = static_cast<int>((static_cast<float>(engine::Screen::height()) - pixel.y) / scale);
         SDL_PushEvent(&e);
     }
+    // The mouse moved to a screen pixel with the left button held.
+    void Motion(Vec2 pixel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.which = 0;
+        e.motion.state = SDL_BUTTON_LMASK;
+        const float scale =
+            static_cast<float>(window_.drawableWidth()) / static_cast<float>(engine::Screen::width());
+        e.motion.x = static_cast<int>(pixel.x / scale);
+        e.motion.y = static_cast<int>((static_cast<float>(engine::Screen::height()) - pixel.y) / scale);
+        SDL_PushEvent(&e);
+    }
     void Key(SDL_Scancode key, bool down) {
         SDL_Event e{};
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -217,6 +229,32 @@ TEST_F(PlayWindow, TheWKeyRunsTheHiderUpTheScreen) {
     EXPECT_NEAR(end.x, start.x, 0.3f);
     // The camera follows: the hider stays near where it was on the screen.
     EXPECT_NEAR(playwindow::HiderOnScreen().y, startOnScreen.y, 80);
+}
+
+// A flick faster than a frame: the button goes down and the mouse moves 100 px right before the game reads
+// either, then holds still. The stick reads the push in that very frame, and the hider, which starts to run
+// on the frame after its stick first reads a push, is off to the right.
+TEST_F(PlayWindow, APressAndAMoveInOneBatchRunTheHiderAtOnce) {
+    BootToHome(2);
+    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONDOWN);
+    Frame();
+    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONUP);
+    ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+    Seconds(0.2f);
+    const engine::Vec3 start = playwindow::HiderPosition();
+    const Vec2 down(static_cast<float>(engine::Screen::width()) * 0.4f,
+                    static_cast<float>(engine::Screen::height()) * 0.2f);
+    Click(down, SDL_MOUSEBUTTONDOWN);
+    Motion(down + Vec2(100, 0));
+    Frame();
+    EXPECT_GT(engine::Input::GetAxis(engine::Input::Axis("Mouse X")), 0.2f) << "pushed in the frame it landed";
+    Frame();
+    Frame();
+    const engine::Vec3 end = playwindow::HiderPosition();
+    EXPECT_GT(end.x - start.x, 0.02f) << "running right";
+    EXPECT_NEAR(end.z, start.z, 0.01f);
+    Click(down + Vec2(100, 0), SDL_MOUSEBUTTONUP);
+    Frame();
 }
 
 TEST_F(PlayWindow, TheThirteenHidersAreToldApartAtAGlance) {

@@ -85,6 +85,33 @@ INSTANTIATE_TEST_SUITE_P(
                       PushRow{{-113.137085f, 113.137085f}, {-kDiag, kDiag}},
                       PushRow{{300, 400}, {0.6f, 0.8f}}));  // far out: unit length, direction kept
 
+// A quick flick: the finger comes down and moves before the frame reads it (the platform then reports one
+// touch that begins where the finger now is). The ring sits where the finger came down and the axes already
+// show the move, in that very frame.
+TEST_F(JoystickTest, AFingerThatMovesInTheFrameItLandsSteersAtOnceFromWhereItLanded) {
+    Frame();
+    Input::BeginFrame();
+    Input::PushTouch({0, {300, 400}, TouchPhase::Began});
+    Input::PushTouch({0, {400, 400}, TouchPhase::Began});
+    Frame();
+    ASSERT_TRUE(stick->isHeld());
+    const Vec3 at = stick->background()->transform().position();
+    EXPECT_NEAR(at.x, 300, 1e-3f);
+    EXPECT_NEAR(at.y, 400, 1e-3f);
+    EXPECT_NEAR(Axes().x, (100 / kRadius - 0.1f) / 0.9f, 1e-4f);
+    EXPECT_EQ(Axes().y, 0);
+    EXPECT_EQ(Input::touches().front().downPosition, Vec2(300, 400));
+    // The next frame's moves start from there too.
+    Move({300, 560});
+    EXPECT_NEAR(Axes().y, 1, 1e-5f);
+    EXPECT_NEAR(Axes().x, 0, 1e-5f);
+    // A finger that lifts and comes down again lands afresh.
+    Up({300, 560});
+    Down({700, 300});
+    EXPECT_EQ(Input::touches().front().downPosition, Vec2(700, 300));
+    EXPECT_EQ(Axes(), Vec2(0, 0));
+}
+
 TEST_F(JoystickTest, OnlyTouchesThatBeginInsideTheZoneSteer) {
     Down({500, 1400});  // upper half: outside the zone
     EXPECT_FALSE(stick->isHeld());
