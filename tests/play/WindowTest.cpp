@@ -126,6 +126,15 @@ class PlayWindow : public ::testing::Test {
         ASSERT_TRUE(playwindow::HomeShown());
     }
 
+    // Level `level` running, started with a click on play.
+    void PlayLevel(int level) {
+        BootToHome(level);
+        Click(playwindow::PlayButton(), SDL_MOUSEBUTTONDOWN);
+        Frame();
+        Click(playwindow::PlayButton(), SDL_MOUSEBUTTONUP);
+        ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+    }
+
     engine::Window window_;
     std::filesystem::path data_;
 };
@@ -212,11 +221,7 @@ TEST_F(PlayWindow, ASynthesisedTapOnPlayStartsTheLevelAfterTheOneSecondGlide) {
 }
 
 TEST_F(PlayWindow, TheWKeyRunsTheHiderUpTheScreen) {
-    BootToHome(2);
-    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONDOWN);
-    Frame();
-    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONUP);
-    ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+    PlayLevel(2);
     const engine::Vec3 start = playwindow::HiderPosition();
     const Vec2 startOnScreen = playwindow::HiderOnScreen();
     Key(SDL_SCANCODE_W, true);
@@ -235,11 +240,7 @@ TEST_F(PlayWindow, TheWKeyRunsTheHiderUpTheScreen) {
 // either, then holds still. The stick reads the push in that very frame, and the hider, which starts to run
 // on the frame after its stick first reads a push, is off to the right.
 TEST_F(PlayWindow, APressAndAMoveInOneBatchRunTheHiderAtOnce) {
-    BootToHome(2);
-    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONDOWN);
-    Frame();
-    Click(playwindow::PlayButton(), SDL_MOUSEBUTTONUP);
-    ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+    PlayLevel(2);
     Seconds(0.2f);
     const engine::Vec3 start = playwindow::HiderPosition();
     const Vec2 down(static_cast<float>(engine::Screen::width()) * 0.4f,
