@@ -2,7 +2,7 @@
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/runtime/GameObject.h"
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 #include "game/services/AdsManager.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelLoading.h"

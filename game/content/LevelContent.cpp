@@ -13,7 +13,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/content/Layers.h"
 #include "game/content/MapLoader.h"
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 #include "game/level/GoldInGame.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelLinks.h"

@@ -25,7 +25,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/content/Layers.h"
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelMeshes.h"

@@ -16,7 +16,7 @@
 #include "engine/runtime/Resources.h"
 #include "game/content/Layers.h"
 #include "game/content/PlayContent.h"
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 #include "game/enemy/AIConeDetection.h"
 #include "game/enemy/CatchMeter.h"
 #include "game/enemy/Enemy.h"

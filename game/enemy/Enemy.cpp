@@ -18,7 +18,7 @@
 #include "game/enemy/E_IdleState.h"
 #include "game/enemy/E_PatrolState.h"
 #include "game/enemy/SeekerTuning.h"
-#include "game/flow/GameManager.h"
+#include "game/level/FlowLinks.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/player/Character.h"
 
@@ -335,10 +335,9 @@ void Enemy::OnCatchEnter() {
         }
     });
     SetTrigger(ConfigKeys::e_Catch);
-    GameManager* flow = GameManager::Instance();
-    if (flow != nullptr && flow->m_LevelStart) {
+    if (FlowLinks::LevelRunning()) {
         EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
-        flow->m_LevelStart = false;
+        FlowLinks::StoreLevelRunning(false);
     }
 }
 

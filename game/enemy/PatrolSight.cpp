@@ -12,7 +12,7 @@
 #include "game/enemy/Enemy.h"
 #include "game/enemy/FieldOfView.h"
 #include "game/enemy/SeekerTuning.h"
-#include "game/flow/GameManager.h"
+#include "game/level/FlowLinks.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/player/Character.h"
 
@@ -98,8 +98,7 @@ void PatrolSight::SetPatrolling(bool on) {
 }
 
 void PatrolSight::Update() {
-    const GameManager* flow = GameManager::Instance();
-    const bool running = flow != nullptr && flow->m_LevelStart;
+    const bool running = FlowLinks::LevelRunning();
     SetPatrolling(running && !m_Caught);
     if (m_Caught) {
         return;
@@ -133,10 +132,9 @@ void PatrolSight::Catch() {
     if (FieldOfView* view = m_View.Get()) {
         view->SetNormalColor();
     }
-    GameManager* flow = GameManager::Instance();
-    if (flow != nullptr && flow->m_LevelStart) {
+    if (FlowLinks::LevelRunning()) {
         EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
-        flow->m_LevelStart = false;
+        FlowLinks::StoreLevelRunning(false);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "game/enemy/SeekerTuning.h"
 
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 
 namespace game {
 

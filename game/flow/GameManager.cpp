@@ -14,6 +14,7 @@
 #include "game/core/EventManager2.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/core/Yielders.h"
+#include "game/level/FlowLinks.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/SimplePool.h"
@@ -59,6 +60,20 @@ void InstallLevelLinks() {
             sound->PlaySoundGetGold(position);
         }
     };
+}
+
+// The hider, the seekers and the screens ask the flow through these.
+void InstallFlowLinks() {
+    FlowLinks::IsLevelRunning = [] { return GameManager::Instance()->m_LevelStart; };
+    FlowLinks::IsLevelPaused = [] { return GameManager::Instance()->m_LevelPause; };
+    FlowLinks::SetLevelRunning = [](bool running) { GameManager::Instance()->m_LevelStart = running; };
+    FlowLinks::ChangeToPlayScene = [](bool loading, std::function<void()> then) {
+        GameManager::Instance()->ChangeToPlayScene(loading, std::move(then));
+    };
+    FlowLinks::GetSoundState = [] { return GameManager::GetSoundState(); };
+    FlowLinks::GetMusicState = [] { return GameManager::GetMusicState(); };
+    FlowLinks::SetSoundState = [](int state) { GameManager::Instance()->SetSoundState(state); };
+    FlowLinks::SetMusicState = [](int state) { GameManager::Instance()->SetMusicState(state); };
 }
 }  // namespace
 
@@ -227,6 +242,7 @@ void GameManager::SetNotiDailyTimeout() {
 void GameManager::Awake() {
     engine::Time::SetTargetFrameRate(kTargetFrameRate);
     InstallLevelLinks();
+    InstallFlowLinks();
     if (NotificationManager* notifications = NotificationManager::Instance()) {
         notifications->m_NotiDict[CdType::NOTI_DAILY] = m_DailyNotiContent;
     }

@@ -4,10 +4,7 @@
 
 #include "engine/runtime/GameObject.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Button.h"
-#include "game/flow/GameManager.h"
 #include "game/player/Character.h"
-#include "game/ui/PanelInGame.h"
 
 namespace game {
 
@@ -41,27 +38,22 @@ void CamController::ZoomOutChar() {
     engine::Tweens::Move(Rig(), hider->transform().position() + v3_Offset + kHomeShift, kZoomSeconds);
 }
 
-void CamController::ZoomInChar() {
+void CamController::ZoomInChar(std::function<void()> arrived) {
     const Character* hider = m_Char.Get();
     if (hider == nullptr) {
         return;
     }
     engine::Tweens::Kill(Rig());
     engine::Tweens::Move(Rig(), hider->transform().position() + v3_Offset, kZoomSeconds)
-        .OnComplete([self = engine::Ref<CamController>(this)] {
+        .OnComplete([self = engine::Ref<CamController>(this), arrived = std::move(arrived)] {
             CamController* cam = self.Get();
             if (cam == nullptr) {
                 return;
             }
             cam->m_StartFollow = true;
-            PanelInGame* hud = GameManager::Instance()->GetPanelInGame();
-            if (hud == nullptr) {
-                return;
+            if (arrived) {
+                arrived();
             }
-            if (engine::Button* pause = hud->btn_Pause.Get()) {
-                pause->SetInteractable(true);
-            }
-            hud->JumpToPlay();
         });
 }
 

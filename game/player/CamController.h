@@ -2,6 +2,8 @@
 // The camera rig. On the home screen it rests on a close view of the hider; when play is pressed it glides
 // to the playing view over a second and, once there, starts the level and follows the hider every frame at
 // a fixed offset with a smoothing factor. Its rotation is set on the rig and never changed here.
+#include <functional>
+
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
 #include "game/core/Singleton.h"
@@ -33,8 +35,9 @@ class CamController : public Singleton<CamController> {
 
     // Stops following and glides to the home view of the hider.
     void ZoomOutChar();
-    // Glides to the playing view; on arrival follows, frees the pause button and starts the level.
-    void ZoomInChar();
+    // Glides to the playing view; on arrival follows, then runs `arrived` (the HUD frees its pause button
+    // and starts the level).
+    void ZoomInChar(std::function<void()> arrived = nullptr);
 
     // owner + (target + offset − owner) × clamp(smooth, 0, 1).
     static engine::Vec3 Follow(const engine::Vec3& target, const engine::Vec3& owner,

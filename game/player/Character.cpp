@@ -11,7 +11,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Joystick.h"
 #include "game/core/EventManager.h"
-#include "game/flow/GameManager.h"
+#include "game/level/FlowLinks.h"
 #include "game/player/P_DieState.h"
 #include "game/player/P_IdleState.h"
 #include "game/player/P_RunState.h"
@@ -156,8 +156,7 @@ void Character::StopListenToEvent() {
 }
 
 void Character::Update() {
-    const GameManager* flow = GameManager::Instance();
-    if (flow->m_LevelStart && !flow->m_LevelPause) {
+    if (FlowLinks::LevelRunning() && !FlowLinks::LevelPaused()) {
         const float x = engine::Input::GetAxis(m_AxisX);
         const float z = engine::Input::GetAxis(m_AxisY);
         const engine::CharacterController* cc = cc_Owner.Get();
@@ -176,18 +175,17 @@ void Character::Update() {
 }
 
 void Character::OnTriggerEnter(engine::Collider& other) {
-    GameManager* flow = GameManager::Instance();
-    if (other.gameObject().CompareTag(kDeadColliderTag) && flow->m_LevelStart) {
+    if (other.gameObject().CompareTag(kDeadColliderTag) && FlowLinks::LevelRunning()) {
         EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
-        flow->m_LevelStart = false;
+        FlowLinks::StoreLevelRunning(false);
         return;
     }
     const InGameObject* touched = InGameObject::Of(other);
-    if (touched != nullptr && touched->m_ObjectType == ObjectType::DOOR && flow->m_LevelStart) {
+    if (touched != nullptr && touched->m_ObjectType == ObjectType::DOOR && FlowLinks::LevelRunning()) {
         m_DisableMove = true;
         ChangeState(P_WinState::Instance());
         EventManager::CallEvent(GameEvent::CHAR_WIN);
-        flow->m_LevelStart = false;
+        FlowLinks::StoreLevelRunning(false);
     }
 }
 

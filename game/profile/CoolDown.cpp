@@ -11,7 +11,6 @@
 #include "game/core/EventManager2.h"
 #include "game/profile/Helper.h"
 #include "game/profile/WallClock.h"
-#include "game/services/NotificationManager.h"
 
 namespace game {
 
@@ -144,12 +143,10 @@ void CoolDown::Save() {
 void CoolDown::BeginCoolDown() {
     canClaim = 0;
     cdTime = maxCdTime;
-    if (noti) {
-        if (NotificationManager* notifications = NotificationManager::Instance()) {
-            const double whole =
-                std::clamp(std::trunc(cdTime), 0.0, static_cast<double>(std::numeric_limits<int>::max()));
-            notifications->SendNoti(static_cast<int>(whole), cdType);
-        }
+    if (noti && ScheduleReminder) {
+        const double whole =
+            std::clamp(std::trunc(cdTime), 0.0, static_cast<double>(std::numeric_limits<int>::max()));
+        ScheduleReminder(static_cast<int>(whole), cdType);
     }
 }
 

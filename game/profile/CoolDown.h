@@ -24,6 +24,7 @@
 //   m_DailyNoti.Save();                  // focus lost, paused or resumed, quit
 //   m_DailyNoti.BeginCoolDown();         // on "m_DailyNotiTimeout"
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ class CoolDown {
     void Save();
     // Starts a full countdown; with `noti`, schedules the reminder of `cdType` for its end.
     virtual void BeginCoolDown();
+    // Where a countdown's reminder goes out: whole seconds from now and the kind of countdown. The
+    // notification service fills it in when it starts; until then no reminder is scheduled.
+    static inline std::function<void(int seconds, CdType type)> ScheduleReminder;
     void StopCoolDown() { cdTime = 0; }
     bool IsCooldown() const { return cdTime > 0; }
     double GetCdTimeByDigits() const { return cdTime; }

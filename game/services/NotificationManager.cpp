@@ -7,6 +7,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Log.h"
+#include "game/profile/CoolDown.h"
 #include "game/profile/WallClock.h"
 
 namespace game {
@@ -43,6 +44,11 @@ T Field(const Json& object, const char* key, T fallback) {
 }  // namespace
 
 void NotificationManager::Awake() {
+    CoolDown::ScheduleReminder = [](int seconds, CdType type) {
+        if (NotificationManager* notifications = NotificationManager::Instance()) {
+            notifications->SendNoti(seconds, type);
+        }
+    };
     const engine::SettingsStore& store = engine::SettingsStore::Get();
     m_LedgerPath.clear();
     if (store.IsPersistent() && !store.FilePath().empty()) {

@@ -12,7 +12,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/flow/GameManager.h"
+#include "game/level/FlowLinks.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/PanelLoading.h"
 
@@ -133,7 +133,7 @@ void GUIManager::OnActiveSceneChanged() {
         return;
     }
     isLoadInitScene = true;
-    GameManager::Instance()->ChangeToPlayScene(false);
+    FlowLinks::ReloadPlayScene(false);
 }
 
 // ---- Lookups

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
-#include "game/flow/GameManager.h"
+#include "game/level/FlowLinks.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/player/CamController.h"
 #include "game/profile/ProfileManager.h"
@@ -218,14 +218,23 @@ void PanelInGame::OnPlay() {
     }
     SetIngame();
     if (CamController* cam = CamController::Instance()) {
-        cam->ZoomInChar();
+        cam->ZoomInChar([hud = engine::Ref<PanelInGame>(this)] {
+            PanelInGame* self = hud.Get();
+            if (self == nullptr) {
+                return;
+            }
+            if (engine::Button* pause = self->btn_Pause.Get()) {
+                pause->SetInteractable(true);
+            }
+            self->JumpToPlay();
+        });
     }
 }
 
 void PanelInGame::JumpToPlay() {
     SetActive(g_Joystick, true);
     EventManager::CallEvent(GameEvent::LEVEL_START);
-    GameManager::Instance()->m_LevelStart = true;
+    FlowLinks::StoreLevelRunning(true);
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayMusic();
     }
@@ -257,32 +266,30 @@ void PanelInGame::OnOpenSetting() {
 }
 
 void PanelInGame::SetSoundImage() {
-    SetSprite(img_Sound,
-              GameManager::GetSoundState() == 1 ? MiscSpriteKeys::SOUND_ON : MiscSpriteKeys::SOUND_OFF);
+    SetSprite(img_Sound, FlowLinks::SoundState() == 1 ? MiscSpriteKeys::SOUND_ON : MiscSpriteKeys::SOUND_OFF);
 }
 
 void PanelInGame::SetMusicImage() {
-    SetSprite(img_Music,
-              GameManager::GetMusicState() == 1 ? MiscSpriteKeys::MUSIC_ON : MiscSpriteKeys::MUSIC_OFF);
+    SetSprite(img_Music, FlowLinks::MusicState() == 1 ? MiscSpriteKeys::MUSIC_ON : MiscSpriteKeys::MUSIC_OFF);
 }
 
 void PanelInGame::OnSetSound() {
-    if (GameManager::GetSoundState() == 1) {
+    if (FlowLinks::SoundState() == 1) {
         SetSprite(img_Sound, MiscSpriteKeys::SOUND_OFF);
-        GameManager::Instance()->SetSoundState(0);
+        FlowLinks::StoreSoundState(0);
     } else {
         SetSprite(img_Sound, MiscSpriteKeys::SOUND_ON);
-        GameManager::Instance()->SetSoundState(1);
+        FlowLinks::StoreSoundState(1);
     }
 }
 
 void PanelInGame::OnSetMusic() {
-    if (GameManager::GetMusicState() == 1) {
+    if (FlowLinks::MusicState() == 1) {
         SetSprite(img_Music, MiscSpriteKeys::MUSIC_OFF);
-        GameManager::Instance()->SetMusicState(0);
+        FlowLinks::StoreMusicState(0);
     } else {
         SetSprite(img_Music, MiscSpriteKeys::MUSIC_ON);
-        GameManager::Instance()->SetMusicState(1);
+        FlowLinks::StoreMusicState(1);
     }
 }
 

@@ -1,12 +1,13 @@
 #include "game/ui/PopupCaller.h"
 
+#include "engine/runtime/Find.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Routine.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/core/Yielders.h"
-#include "game/flow/GameManager.h"
+#include "game/level/FlowLinks.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/player/CamController.h"
 #include "game/profile/ProfileManager.h"
@@ -62,26 +63,25 @@ engine::Routine PopupCaller::OpenLoseAfterDelay() {
 
 void PopupCaller::Claim() {
     InGameObjectsManager::Instance()->DestroyAllInGameObjects();
-    GameManager::Instance()->ChangeToPlayScene(true, [] { EventManager::CallEvent(GameEvent::LEVEL_END); });
+    FlowLinks::ReloadPlayScene(true, [] { EventManager::CallEvent(GameEvent::LEVEL_END); });
 }
 
 void PopupCaller::Retry() {
     InGameObjectsManager::Instance()->DestroyAllInGameObjects();
-    GameManager::Instance()->ChangeToPlayScene(true, [] {
+    FlowLinks::ReloadPlayScene(true, [] {
         // On level 1 the reload already runs the play button's glide, which starts the level when it
         // arrives; starting it here as well would start it twice (and bring its seekers twice).
         if (ProfileManager::GetLevel() == 1) {
             return;
         }
-        GameManager* flow = GameManager::Instance();
         EventManager::CallEvent(GameEvent::LEVEL_START);
-        if (PanelInGame* hud = flow->GetPanelInGame()) {
+        if (PanelInGame* hud = engine::FindObjectOfType<PanelInGame>()) {
             if (engine::GameObject* joystick = hud->g_Joystick.Get()) {
                 joystick->SetActive(true);
             }
             hud->SetIngame();
         }
-        flow->m_LevelStart = true;
+        FlowLinks::StoreLevelRunning(true);
         if (CamController* cam = CamController::Instance()) {
             cam->m_StartFollow = true;
         }

@@ -18,7 +18,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/content/Boot.h"
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 #include "game/enemy/AIConeDetection.h"
 #include "game/enemy/CatchMeter.h"
 #include "game/enemy/Enemy.h"

@@ -14,7 +14,7 @@
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 #include "tests/play/WindowGame.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 
 #include <string>
 

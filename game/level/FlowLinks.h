@@ -1,0 +1,49 @@
+#pragma once
+// Where the hider, the seekers and the screens reach the game flow: whether a level runs or is paused,
+// starting or ending it, the play scene's reload, and the sound and music toggles. The game flow manager
+// fills these in when it wakes; until it does, no level runs, nothing reloads and both toggles read on, which
+// is what the tests of a single object rely on.
+#include <functional>
+
+namespace game {
+
+struct FlowLinks {
+    // GameManager.m_LevelStart and m_LevelPause.
+    static inline std::function<bool()> IsLevelRunning;
+    static inline std::function<bool()> IsLevelPaused;
+    static inline std::function<void(bool running)> SetLevelRunning;
+    // GameManager.ChangeToPlayScene: the play scene again, `then` once its map is loaded.
+    static inline std::function<void(bool loading, std::function<void()> then)> ChangeToPlayScene;
+    // GameManager.GetSoundState / SetSoundState and the music's: 1 on, 0 off.
+    static inline std::function<int()> GetSoundState;
+    static inline std::function<int()> GetMusicState;
+    static inline std::function<void(int state)> SetSoundState;
+    static inline std::function<void(int state)> SetMusicState;
+
+    static bool LevelRunning() { return IsLevelRunning && IsLevelRunning(); }
+    static bool LevelPaused() { return IsLevelPaused && IsLevelPaused(); }
+    static void StoreLevelRunning(bool running) {
+        if (SetLevelRunning) {
+            SetLevelRunning(running);
+        }
+    }
+    static void ReloadPlayScene(bool loading, std::function<void()> then = nullptr) {
+        if (ChangeToPlayScene) {
+            ChangeToPlayScene(loading, std::move(then));
+        }
+    }
+    static int SoundState() { return GetSoundState ? GetSoundState() : 1; }
+    static int MusicState() { return GetMusicState ? GetMusicState() : 1; }
+    static void StoreSoundState(int state) {
+        if (SetSoundState) {
+            SetSoundState(state);
+        }
+    }
+    static void StoreMusicState(int state) {
+        if (SetMusicState) {
+            SetMusicState(state);
+        }
+    }
+};
+
+}  // namespace game
