@@ -1,6 +1,6 @@
 #include "game/enemy/PatrolTuning.h"
 
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 
 namespace game {
 

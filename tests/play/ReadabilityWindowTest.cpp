@@ -21,7 +21,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/content/MapLoader.h"
 #include "game/content/SeekerContent.h"
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 #include "game/enemy/AIConeDetection.h"
 #include "game/enemy/Enemy.h"
 #include "game/enemy/SeekerTuning.h"
