@@ -94,6 +94,42 @@ int MapData::TileY(float z) {
     return static_cast<int>(std::floor(-z));
 }
 
+std::vector<std::string> MapData::Dangers() const {
+    std::vector<std::string> out;
+    const auto add = [&out](std::string_view name, bool present) {
+        if (present) {
+            out.emplace_back(name);
+        }
+    };
+    for (int k = 0; k < kEnemyKeysCount; ++k) {
+        const auto kind = static_cast<EnemyKeys>(k);
+        add(ToString(kind), std::any_of(seekers.begin(), seekers.end(),
+                                        [kind](const MapSeekerSpawn& s) { return s.kind == kind; }));
+    }
+    add("sentry", !sentries.empty());
+    add("guard", !guards.empty());
+    const auto anyGround = [this](GroundKind kind) {
+        for (int ty = 0; ty < height; ++ty) {
+            for (int tx = 0; tx < width; ++tx) {
+                // A wall cell's ground is never stood on.
+                if (GroundAt(tx, ty) == kind && !WallAt(tx, ty)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    add("water", anyGround(GroundKind::Water));
+    add("lava", anyGround(GroundKind::Lava));
+    add("hole", anyGround(GroundKind::Hole));
+    add("deadly", !deadlyAreas.empty());
+    add("ball", std::any_of(obstacles.begin(), obstacles.end(),
+                            [](const MapObstacle& o) { return o.shape == ObstacleShape::Ball; }));
+    add("box", std::any_of(obstacles.begin(), obstacles.end(),
+                           [](const MapObstacle& o) { return o.shape == ObstacleShape::Box; }));
+    return out;
+}
+
 bool MapData::DeadlyAt(int tx, int ty) const {
     if (!Inside(tx, ty)) {
         return true;

@@ -198,6 +198,11 @@ struct MapData {
     // The tile under a world point.
     static int TileX(float x);
     static int TileY(float z);
+
+    // The dangers a player meets on this map, by name, each once, in a fixed order: its seeker kinds
+    // ("Enemy1"…), "sentry", "guard", "water", "lava", "hole" (a hole inside the map's walls), "deadly" (a
+    // Deadly area), "ball" and "box" (pushable obstacles). The HUD's hints are keyed by these names.
+    std::vector<std::string> Dangers() const;
 };
 
 // A parsed map, or the reason there is none: "<file>: <object or place>: <fault>".

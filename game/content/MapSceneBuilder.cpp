@@ -241,6 +241,7 @@ void MapSceneBuilder::Build(GameObject& root, const std::shared_ptr<const MapDat
     const MapData& m = *data;
     controller->m_MapType = m.mapType;
     controller->m_LevelGold = BigNumber(m.levelGold);
+    controller->m_Dangers = m.Dangers();
     BuildGround(root, m.geometry);
     BuildWalls(root, m.geometry);
     BuildDeadZones(root, m);

@@ -36,6 +36,7 @@
 #include "game/player/CharacterPoser.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/BlockPanel.h"
+#include "game/ui/DangerHint.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
@@ -428,6 +429,7 @@ constexpr Color kWhite = Color::White();
 constexpr Color kPlayGreen = Color::Hex(0x43C35E);
 constexpr Color kShopOrange = Color::Hex(0xFF9F1C);
 constexpr Color kRoundBlue = Color::Hex(0x4C7DF0);
+constexpr Color kHintYellow = Color::Hex(0xFFE066);
 
 // A rounded button with an icon, and a caption to the icon's right when given.
 engine::Button* IconButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
@@ -491,6 +493,21 @@ GameObject* RootCanvas(const char* name, int order) {
 }
 
 // ---- The HUD
+
+// The hints of new dangers, from the tuning file, in the order they are offered.
+std::vector<DangerHint::Hint> DangerHints() {
+    std::vector<DangerHint::Hint> hints;
+    const auto list = Tuning::Section("hints").find("offered");
+    if (list == Tuning::Section("hints").end() || !list->is_array()) {
+        return hints;
+    }
+    for (const auto& h : *list) {
+        if (h.is_object() && h.value("danger", "") != "" && h.value("key", "") != "") {
+            hints.push_back({h.value("danger", ""), h.value("key", ""), h.value("text", "")});
+        }
+    }
+    return hints;
+}
 
 void BuildHud() {
     GameObject* canvas = RootCanvas("HUD", 0);
@@ -564,6 +581,16 @@ void BuildHud() {
         ->SetRaycastTarget(false);
     ShadowedText("Caption", hint, {0.5f, 1}, {0, -40}, {900, 90}, "DRAG TO RUN", 70, kWhite);
     hud->g_TutMove = hint;
+
+    // A new danger's hint, on a dark pill just above the first level's "DRAG TO RUN" and the home screen's
+    // shop and play buttons, clear of the level caption at the top.
+    GameObject* dangerHint = UIObject("DangerHint", content, {0.5f, 0}, {0, 790}, {1000, 110});
+    auto* danger = dangerHint->AddComponent<DangerHint>();
+    GameObject* line = Stretched("Line", dangerHint);
+    AddImage(line, engine::BuiltinSprite::Panel, kPill, true)->SetRaycastTarget(false);
+    danger->txt_Hint = ShadowedText("Text", line, {0.5f, 0.5f}, {0, 2}, {980, 100}, "", 60, kHintYellow);
+    line->SetActive(false);
+    danger->m_Hints = DangerHints();
 }
 
 // The canvas the popups are made under, with the dark layer that sits among them.

@@ -1,6 +1,7 @@
 #pragma once
 // The component on a map's root: its kind, keys, door, reward and spawn points, and its set-up (keys and
 // door, the hider, the navigation mesh). Seekers appear when the level starts.
+#include <string>
 #include <vector>
 
 #include "engine/nav/NavMeshSurface.h"
@@ -24,6 +25,8 @@ class MapController : public engine::Component {
     BigNumber m_LevelGold;
     // Position 0: the hider's spawn point; 1 and up: the seekers'.
     std::vector<engine::Ref<SpawnPoint>> m_SpawnPoints;
+    // The dangers of this map by name ("Enemy1", "water", "ball"…), read from its content when it is built.
+    std::vector<std::string> m_Dangers;
     // The walkable surface baked at set-up.
     engine::Ref<engine::NavMeshSurface> nav_Surface;
 

@@ -30,7 +30,9 @@
 #include "game/level/MapController.h"
 #include "game/player/CamController.h"
 #include "game/player/Character.h"
+#include "game/ui/DangerHint.h"
 #include "game/ui/PanelInGame.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/level/MapFixture.h"
 #include "tests/play/WindowGame.h"
 
@@ -323,6 +325,42 @@ TEST_F(Readability, LevelOneAtItsStart) {
         gold += c.r > c.b + 0.2f && c.g > c.b ? 1 : 0;
     }
     EXPECT_GE(gold, 3) << "the key reads gold through the wall in front of it";
+}
+
+TEST_F(Readability, TheFirstHintOfEachNewDanger) {
+    // Which level brings which danger, from the maps; a player who has met every other danger already.
+    const std::vector<std::string> dangers{"Enemy1", "water", "lava", "hole", "ball", "box"};
+    for (const std::string& danger : dangers) {
+        int first = 0;
+        for (int level = 1; level <= game::content::MapLoader::kLevelCount && first == 0; ++level) {
+            const auto map = game::content::MapLoader::LoadLevel(level);
+            const std::vector<std::string> d = map ? map.map->Dangers() : std::vector<std::string>{};
+            first = std::find(d.begin(), d.end(), danger) != d.end() ? level : 0;
+        }
+        ASSERT_GT(first, 0) << danger;
+        SCOPED_TRACE(danger + " on level " + std::to_string(first));
+        TearDown();
+        SetUp();
+        Boot(first);
+        for (const auto& h : game::Tuning::Section("hints")["offered"]) {
+            engine::SettingsStore::Get().SetInt(h["key"].get<std::string>(), h["danger"] == danger ? 0 : 1);
+        }
+        ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
+        Seconds(1.2f);
+        auto* hint = engine::FindObjectOfType<game::DangerHint>();
+        ASSERT_NE(hint, nullptr);
+        const Picture picture = Shot("hint_" + danger);
+        EXPECT_TRUE(hint->txt_Hint->gameObject().activeInHierarchy());
+        std::printf("hint of %s on level %d: \"%s\"\n", danger.c_str(), first, hint->txt_Hint->text().c_str());
+        // Yellow letters where the line is.
+        const engine::UIRect line = engine::RectOf(hint->txt_Hint->gameObject()).ScreenRect();
+        int yellow = 0;
+        for (float x = line.min.x; x < line.max.x; x += 3) {
+            const Color c = picture.AtScreen(static_cast<int>(x), static_cast<int>(line.center().y));
+            yellow += c.r > 0.9f && c.g > 0.75f && c.b < 0.6f ? 1 : 0;
+        }
+        EXPECT_GT(yellow, 10);
+    }
 }
 
 }  // namespace
