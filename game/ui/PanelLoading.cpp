@@ -14,6 +14,10 @@ void PanelLoading::SetFill(float fill) {
     }
 }
 
+void PanelLoading::OnEnable() {
+    SetFill(0);
+}
+
 void PanelLoading::Start() {
     if (engine::Text* version = txt_VersionCode.Get()) {
         std::string text = "v";

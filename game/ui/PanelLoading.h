@@ -27,6 +27,8 @@ class PanelLoading : public engine::Component {
     void SetFill(float fill);
     float fill() const { return m_Fill; }
 
+    // Shown afresh, the bar starts empty rather than full from the last load.
+    void OnEnable() override;
     // txt_VersionCode := "v" + version.
     void Start() override;
 

@@ -97,6 +97,8 @@ TEST_F(GameFlow, SceneChangeWithTheBarRunsItsStepsInOrder) {
     });
     EXPECT_TRUE(Flow()->IsChanging);
     EXPECT_TRUE(LoadingShown()) << "step 1 shows the panel at once";
+    EXPECT_EQ(Loading()->fill(), 0.0f) << "shown empty, not full from the last load";
+    EXPECT_EQ(Loading()->img_LoadingBar->fillAmount(), 0.0f);
 
     // Ten fills, one per frame, 0.1 … 1.0000001 in single precision.
     std::vector<float> fills;
@@ -110,8 +112,9 @@ TEST_F(GameFlow, SceneChangeWithTheBarRunsItsStepsInOrder) {
         }
     }
     ASSERT_TRUE(seen.called);
-    // The first entry is what the bar showed before (the end of the start-up bar).
+    // The first entry is the empty bar it was shown with.
     ASSERT_EQ(fills.size(), 11u);
+    EXPECT_EQ(fills[0], 0.0f);
     float progress = 0;
     for (std::size_t i = 1; i < fills.size(); ++i) {
         progress += 0.1f;
