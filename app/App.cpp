@@ -21,6 +21,7 @@
 #include "game/content/Boot.h"
 #include "game/content/LevelContent.h"
 #include "game/enemy/Enemy.h"
+#include "game/profile/ProfileManager.h"
 #include "game/services/HouseAdNetwork.h"
 
 namespace app {
@@ -160,10 +161,14 @@ int Run(const Options& o, const char* argv0) {
     if (o.demo) {
         RegisterDemoScene();
         SceneManager::LoadScene(kDemoScene);
-    } else if (o.level && !o.autoplay) {
-        game::content::ShowLevelPreview(*o.level);
+    } else if (o.mapView) {
+        game::content::ShowLevelPreview(*o.mapView);
     } else {
         SceneManager::LoadScene(game::content::kBootScene);
+        if (o.level && !o.autoplay) {
+            // The player asked for this level: it is the one to play next, its home screen shown first.
+            game::ProfileManager::SetLevel(*o.level);
+        }
         if (o.autoplay) {
             const int from = o.levelsFrom > 0 ? o.levelsFrom : o.level.value_or(0);
             const int to = o.levelsFrom > 0 ? o.levelsTo : from;

@@ -29,7 +29,7 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::string Usage() {
     return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
-           "                 [--assets DIR] [--level N] [--autoplay [--levels A-B] [--attempts N]]\n"
+           "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] [--attempts N]]\n"
            "                 [--blind-seekers] [--debug-lines] [--seed N] [--demo] [--screenshot FILE.png]\n"
            "                 [--size WxH] [--ads fill|nofill|flaky] [--help]\n";
 }
@@ -103,6 +103,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--level needs a level number from 1 to 50");
             }
             o.level = n;
+        } else if (a == "--map-view") {
+            int n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 50) {
+                return fail("--map-view needs a level number from 1 to 50");
+            }
+            o.mapView = n;
         } else if (a == "--levels") {
             int from = 0;
             int to = 0;
@@ -153,6 +159,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.levelsFrom != 0 && !o.autoplay) {
         return fail("--levels needs --autoplay");
+    }
+    if (o.mapView && (o.autoplay || o.level)) {
+        return fail("--map-view shows a map without playing: it cannot be combined with --level or --autoplay");
     }
     return r;
 }

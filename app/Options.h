@@ -21,7 +21,8 @@ struct Options {
     std::string dataDir;            // settings store folder (empty: the user's data folder)
     std::string assetsDir;          // game content folder (empty: found next to the executable)
     std::string screenshot;         // PNG written from the last frame, then exit
-    std::optional<int> level;       // play this level (1…50) instead of the profile's
+    std::optional<int> level;       // play this level (1…50): the profile's level to play next becomes it
+    std::optional<int> mapView;     // show this level's map (1…50) from above instead of playing
     int levelsFrom = 0;             // autoplay a range of levels: first…last
     int levelsTo = 0;
     int attempts = 1;              // autoplay tries per level

@@ -179,7 +179,7 @@ void AutoplayBot::Finish(const LevelResult& r) {
     ++played_;
     wins_ += r.won ? 1 : 0;
     engine::Log("Autoplay: level " + std::to_string(r.level) + " " + r.caption + " " +
-                (r.won ? "WIN" : "LOSE") + " " + Seconds(r.seconds) + " s, gold " + r.gold.ToString() +
+                (r.won ? "WIN" : "LOSE") + " " + Seconds(r.seconds) + " game seconds, gold " + r.gold.ToString() +
                 ", attempt " + std::to_string(r.attempt));
     if (levelsFrom_ > 0 && r.level >= levelsTo_) {
         finishing_ = true;

@@ -22,6 +22,7 @@ TEST_F(Autoplay, FreshStartPlaysLevelOneByItselfAndTheBotWinsIt) {
     EXPECT_TRUE(log.Contains("Start Load"));
     EXPECT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 5)) << "level 1 starts without a tap";
     ASSERT_TRUE(StepUntil([&] { return log.Contains("Autoplay: level 1 LEVEL1 WIN"); }, 90));
+    EXPECT_TRUE(log.Contains(" game seconds, gold ")) << "the time it took is game time, and says so";
     const game::autoplay::LevelResult won =
         engine::Engine::GetService<game::autoplay::AutoplayBot>().results().back();
     const game::BigNumber levelGold = game::InGameObjectsManager::Instance()->m_Map->m_LevelGold;

@@ -6,7 +6,7 @@ data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 fail=0
 for n in $(seq 1 50); do
-  out=$("$game" --headless --level "$n" --frames 10 --data-dir "$data" 2>&1)
+  out=$("$game" --headless --map-view "$n" --frames 10 --data-dir "$data" 2>&1)
   code=$?
   line=$(printf '%s\n' "$out" | grep -E "^LoadMap: (LEVEL${n}|BONUS), [0-9]+ keys, [0-9]+ gold" | head -n 1)
   if [ $code -ne 0 ] || [ -z "$line" ]; then
