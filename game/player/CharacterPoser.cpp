@@ -39,6 +39,12 @@ void CharacterPoser::LateUpdate() {
     } else if (a->ConsumeTrigger(Character::kWinTrigger) && pose_ != Pose::Die) {
         pose_ = Pose::Win;
         clock_ = 0;
+    } else if (a->ConsumeTrigger(kLoseTrigger)) {
+        pose_ = Pose::Lose;
+        clock_ = 0;
+    } else if (a->ConsumeTrigger(kIdleTrigger)) {
+        pose_ = Pose::Idle;
+        clock_ = 0;
     } else if (pose_ == Pose::Idle || pose_ == Pose::Run) {
         pose_ = a->GetBool(Character::kIsRunning) ? Pose::Run : Pose::Idle;
     }
@@ -78,6 +84,22 @@ void CharacterPoser::LateUpdate() {
             Swing(legL_, {-20 * hop, 0, 0});
             Swing(legR_, {-20 * hop, 0, 0});
             Swing(tail_, {0, wave * 2, 0});
+            break;
+        }
+        case Pose::Lose: {
+            // Sinks into a sulk over a third of a second: shoulders down, head bowed, arms hanging in front,
+            // then a slow shake of the head and a sigh.
+            const float f = Smooth(clock_ / 0.35f);
+            const float shake = std::sin(clock_ * kTau * 0.6f) * 14 * f;
+            const float sigh = std::sin(clock_ * kTau * 0.35f);
+            t.SetLocalPosition(restPosition_ + engine::Vec3(0, -0.12f * f, 0));
+            t.SetLocalEulerAngles(engine::Vec3(16 * f, shake, 0));
+            t.SetLocalScale(engine::Vec3(1 + 0.03f * f, 1 - 0.05f * f + 0.012f * sigh, 1 + 0.03f * f));
+            Swing(armL_, {-28 * f, 0, 8 * f});
+            Swing(armR_, {-28 * f, 0, -8 * f});
+            Swing(legL_, {0, 0, -6 * f});
+            Swing(legR_, {0, 0, 6 * f});
+            Swing(tail_, {0, 0, 0});
             break;
         }
         case Pose::Die: {

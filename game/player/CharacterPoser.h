@@ -1,7 +1,8 @@
 #pragma once
 // Poses a hider's model from its animation parameters: breathing while idle, a bobbing, leaning run with
-// swinging arms and legs ("IsRunning"), a jump and spin after a win ("Win") and a fall on its back after a
-// catch ("Die"). The model is the hider's "Model" child; its limbs are found by name below it (ArmL, ArmR,
+// swinging arms and legs ("IsRunning"), a jump and spin after a win ("Win"), a fall on its back after a
+// catch ("Die"), and on the lose popup's preview a slumped, head-shaking sulk ("Lose"); "Idle" settles it
+// back to breathing. The model is the hider's "Model" child; its limbs are found by name below it (ArmL, ArmR,
 // LegL, LegR, Tail), and any of them may be missing.
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Math.h"
@@ -17,7 +18,10 @@ namespace game {
 
 class CharacterPoser : public engine::Component {
   public:
-    enum class Pose { Idle, Run, Win, Die };
+    enum class Pose { Idle, Run, Win, Die, Lose };
+
+    static constexpr const char* kLoseTrigger = "Lose";
+    static constexpr const char* kIdleTrigger = "Idle";
 
     engine::Ref<engine::Animator> anim;
     engine::Ref<engine::GameObject> model;
