@@ -24,8 +24,11 @@
 #include "game/player/Character.h"
 #include "game/player/CharacterJoint.h"
 #include "game/profile/ProfileManager.h"
+#include "engine/ui/UIService.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelInGame.h"
+#include "game/ui/PopupLose.h"
+#include "game/ui/PopupWin.h"
 
 namespace game::autoplay {
 
@@ -211,8 +214,8 @@ void AutoplayBot::OnFrameStart() {
             engine::Log("Autoplay: " + std::to_string(wins_) + " of " + std::to_string(played_) +
                         " levels won");
             engine::Engine::RequestQuit();
+            return;
         }
-        return;
     }
     if (tapFrames_ > 0) {
         // Lift the finger the frame after it came down, where it came down.
@@ -227,7 +230,7 @@ void AutoplayBot::OnFrameStart() {
         return;
     }
     Character* hider = engine::RefCast<Character>(InGameObjectsManager::Instance()->m_Char).Get();
-    if (flow->m_LevelStart && !flow->m_LevelPause && hider != nullptr) {
+    if (flow->m_LevelStart && !flow->m_LevelPause && hider != nullptr && !finishing_) {
         Steer(*hider);
         return;
     }
@@ -236,12 +239,37 @@ void AutoplayBot::OnFrameStart() {
 }
 
 void AutoplayBot::Home() {
-    PanelInGame* hud = GameManager::Instance()->GetPanelInGame();
-    engine::Button* play = hud != nullptr ? hud->btn_Play.Get() : nullptr;
     GUIManager* gui = GUIManager::Instance();
     const engine::GameObject* loading = gui != nullptr ? gui->GetGOPanelLoading() : nullptr;
-    if (play == nullptr || !play->gameObject().activeInHierarchy() || !play->interactable() ||
-        (loading != nullptr && loading->activeInHierarchy())) {
+    if (loading != nullptr && loading->activeInHierarchy()) {
+        homeSeconds_ = 0;
+        return;
+    }
+    // A result popup on screen: claim after a win, retry after a loss, as a player would.
+    if (UICanvas* popup = gui != nullptr ? gui->GetCurrentPopup() : nullptr;
+        popup != nullptr && popup->gameObject().activeInHierarchy()) {
+        engine::Button* choice = nullptr;
+        if (const auto* win = dynamic_cast<PopupWin*>(popup)) {
+            choice = win->btn_Claim.Get();
+        } else if (const auto* lose = dynamic_cast<PopupLose*>(popup)) {
+            // The last level given up: home, where the run ends.
+            choice = finishing_ ? lose->btn_Home.Get() : lose->btn_Retry.Get();
+        }
+        TapWhenReady(choice);
+        return;
+    }
+    PanelInGame* hud = GameManager::Instance()->GetPanelInGame();
+    TapWhenReady(hud != nullptr ? hud->btn_Play.Get() : nullptr);
+}
+
+void AutoplayBot::TapWhenReady(engine::Button* button) {
+    // Tapped once it has been on screen, takes taps and is what a finger on its middle would hit (not under
+    // a fading popup or the dark layer), for a moment.
+    const engine::UIService* ui = engine::Engine::FindService<engine::UIService>();
+    const engine::Vec2 at =
+        button != nullptr ? engine::RectOf(button->gameObject()).ScreenRect().center() : engine::Vec2(0);
+    if (button == nullptr || ui == nullptr || !button->gameObject().activeInHierarchy() ||
+        !button->interactable() || !ui->Raycast(at).interactable || ui->Raycast(at).handler != button) {
         homeSeconds_ = 0;
         return;
     }
@@ -250,7 +278,7 @@ void AutoplayBot::Home() {
         return;
     }
     homeSeconds_ = 0;
-    tapAt_ = engine::RectOf(play->gameObject()).ScreenRect().center();
+    tapAt_ = at;
     engine::Input::PushTouch({kTapFinger, tapAt_, engine::TouchPhase::Began});
     tapFrames_ = 1;
 }

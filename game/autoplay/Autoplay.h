@@ -1,7 +1,7 @@
 #pragma once
 // The autoplay bot: plays for the player through the same input a player uses. It taps the play button on
-// the home screen, and in a level it puts a finger on the joystick and steers along the navigation mesh to
-// the next key, then to the door. After each level it writes one line to the log:
+// the home screen, claim on the win popup and retry on the lose popup, and in a level it puts a finger on
+// the joystick and steers along the navigation mesh to the next key, then to the door. After each level it writes one line to the log:
 //
 //   Autoplay: level 3 LEVEL3 WIN 14.62 s, gold 15, attempt 1
 //
@@ -23,6 +23,7 @@
 #include "game/core/BigNumber.h"
 
 namespace engine {
+class Button;
 class Joystick;
 }
 
@@ -92,6 +93,8 @@ class AutoplayBot final : public engine::Service {
     void Finish(const LevelResult& result);
 
     void Home();
+    // Taps the button through the touch routing when it is on screen and takes taps.
+    void TapWhenReady(engine::Button* button);
     void Steer(Character& hider);
     engine::Vec3 TargetPosition() const;
     // Every key is in: the target is the door.

@@ -14,6 +14,7 @@ struct Layers {
     static constexpr int Pickup = 12;     // keys, gold, the door's trigger
     static constexpr int Obstacle = 13;   // pushable boxes and balls
     static constexpr int Deadly = 14;     // "DeadCollider" triggers: water, lava, holes
+    static constexpr int Preview = 15;    // the character preview's stage: drawn by its own camera only
 
     // The bit of one layer.
     static constexpr int Mask(int layer) { return 1 << layer; }
@@ -52,6 +53,8 @@ constexpr const char* LayerName(int layer) {
             return "Obstacle";
         case Layers::Deadly:
             return "Deadly";
+        case Layers::Preview:
+            return "Preview";
         default:
             return nullptr;
     }

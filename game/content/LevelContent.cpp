@@ -30,7 +30,7 @@ using engine::Vec3;
 
 void RegisterLayerNames() {
     for (int layer : {Layers::Default, Layers::Ground, Layers::Wall, Layers::Character, Layers::Enemy,
-                      Layers::Pickup, Layers::Obstacle, Layers::Deadly}) {
+                      Layers::Pickup, Layers::Obstacle, Layers::Deadly, Layers::Preview}) {
         engine::Layers::Set(layer, LayerName(layer));
     }
 }
@@ -49,16 +49,6 @@ Template GoldTemplate(std::string_view name, int fallbackValue) {
                         look.seeThrough = LevelMeshes::kSeeThrough;
                         root.AddComponent<engine::MeshRenderer>(look);
                         root.AddComponent<GoldInGame>()->m_Goldvalue = value;
-                    }};
-}
-
-// The coin of the win and shop bursts, until the flyer of the interface takes its place.
-Template GoldEffectTemplate() {
-    return Template{"GoldEffect1", [](GameObject& root) {
-                        root.AddComponent<engine::MeshFilter>(LevelMeshes::Coin(1));
-                        engine::Material look;
-                        look.unlit = true;
-                        root.AddComponent<engine::MeshRenderer>(look);
                     }};
 }
 
@@ -161,7 +151,6 @@ void RegisterLevelContent() {
     engine::Resources::Register("Pickups/GoldInGame1", GoldTemplate("GoldInGame1", 1));
     engine::Resources::Register("Pickups/GoldInGame5", GoldTemplate("GoldInGame5", 5));
     engine::Resources::Register("Pickups/GoldInGame10", GoldTemplate("GoldInGame10", 10));
-    RegisterIfFree("Effects/GoldEffect1", GoldEffectTemplate());
     RegisterIfFree(PrefabManager::CharPrefabPath(1), StandInHider());
     for (int n = 1; n <= PrefabManager::kEnemyPrefabCount; ++n) {
         RegisterIfFree(PrefabManager::EnemyPrefabPath(n), StandInSeeker(n));

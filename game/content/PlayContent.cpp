@@ -25,6 +25,8 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/content/Layers.h"
+#include "game/content/PopupContent.h"
+#include "game/content/UIBlocks.h"
 #include "game/core/Tuning.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InGameObjectsManager.h"
@@ -40,6 +42,8 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
+#include "game/ui/MiniCharacter.h"
+#include "game/ui/MiniCharacterStudio.h"
 #include "game/ui/PopupCaller.h"
 #include "game/ui/UIPillFit.h"
 #include "game/ui/UITextShadow.h"
@@ -363,7 +367,10 @@ void BuildHider(int id, GameObject& root) {
     }
 }
 
-// ---- UI building blocks
+}  // namespace
+
+// ---- UI building blocks (shared with the popups' content)
+namespace ui {
 
 const engine::Sprite& Sprite(engine::BuiltinSprite id) {
     return engine::SpriteAtlas::Shared().Get(id);
@@ -387,7 +394,7 @@ GameObject* Stretched(const char* name, GameObject* parent) {
     return o;
 }
 
-engine::Image* AddImage(GameObject* o, engine::BuiltinSprite sprite, Color color, bool sliced = false) {
+engine::Image* AddImage(GameObject* o, engine::BuiltinSprite sprite, Color color, bool sliced) {
     auto* image = o->AddComponent<engine::Image>();
     image->SetSprite(Sprite(sprite));
     image->SetColor(color);
@@ -398,8 +405,8 @@ engine::Image* AddImage(GameObject* o, engine::BuiltinSprite sprite, Color color
     return image;
 }
 
-engine::Text* AddText(GameObject* o, std::string_view text, float size, Color color, bool bold = true,
-                      engine::TextAnchor align = engine::TextAnchor::MiddleCenter) {
+engine::Text* AddText(GameObject* o, std::string_view text, float size, Color color, bool bold,
+                      engine::TextAnchor align) {
     auto* label = o->AddComponent<engine::Text>();
     label->SetText(text);
     label->SetFontSize(size);
@@ -424,17 +431,12 @@ engine::Text* ShadowedText(const char* name, GameObject* parent, Vec2 anchor, Ve
     return label;
 }
 
-constexpr Color kPill = Color(0.08f, 0.1f, 0.22f, 0.55f);
-constexpr Color kWhite = Color::White();
-constexpr Color kPlayGreen = Color::Hex(0x43C35E);
-constexpr Color kShopOrange = Color::Hex(0xFF9F1C);
-constexpr Color kRoundBlue = Color::Hex(0x4C7DF0);
 constexpr Color kHintYellow = Color::Hex(0xFFE066);
 
 // A rounded button with an icon, and a caption to the icon's right when given.
 engine::Button* IconButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                           Color color, engine::BuiltinSprite icon, engine::Image** iconImage = nullptr,
-                           std::string_view caption = {}, float captionSize = 60) {
+                           Color color, engine::BuiltinSprite icon, engine::Image** iconImage,
+                           std::string_view caption, float captionSize) {
     GameObject* o = UIObject(name, parent, anchor, offset, size);
     AddImage(o, engine::BuiltinSprite::ButtonBackground, color, true);
     auto* button = o->AddComponent<engine::Button>();
@@ -491,6 +493,12 @@ GameObject* RootCanvas(const char* name, int order) {
     o->AddComponent<engine::CanvasScaler>();
     return o;
 }
+
+}  // namespace ui
+
+namespace {
+
+using namespace ui;
 
 // ---- The HUD
 
@@ -652,6 +660,43 @@ LoadingScreens BuildSubCanvas() {
     return {canvas, panel};
 }
 
+// ---- The character preview
+
+// A hider's model and poses without its body: what the preview stage shows.
+void BuildMini(int id, GameObject& root) {
+    auto* anim = root.AddComponent<engine::Animator>();
+    Dress(id, root);
+    root.AddComponent<engine::BlobShadow>(0.5f, 0.3f);
+    auto* poser = root.AddComponent<CharacterPoser>();
+    poser->anim = anim;
+    if (engine::Transform* model = root.transform().Find("Model")) {
+        poser->model = &model->gameObject();
+    }
+    root.AddComponent<MiniCharacter>()->m_Anim = anim;
+}
+
+// The stage, far below the map on a layer of its own, turned so that the character faces the day's light,
+// and its camera, which frames it from its feet to above its hops, a little from the side.
+void BuildStudio() {
+    GameObject* stage = GameObject::Create("MiniCharacterStudio");
+    stage->SetLayer(Layers::Preview);
+    stage->transform().SetPosition({0, -200, 0});
+    stage->transform().SetEulerAngles({0, 180, 0});
+    auto* studio = stage->AddComponent<MiniCharacterStudio>();
+    studio->m_Layer = Layers::Preview;
+    GameObject* eye = GameObject::Create("StageCamera", &stage->transform());
+    eye->SetLayer(Layers::Preview);
+    eye->transform().SetLocalPosition({1.4f, 1.1f, 4.8f});
+    eye->transform().LookAt(stage->transform().position() + Vec3(0, 0.9f, 0));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    camera->fieldOfView = 30;
+    camera->nearClipPlane = 0.5f;
+    camera->farClipPlane = 12;
+    camera->cullingMask = static_cast<std::uint32_t>(Layers::Mask(Layers::Preview));
+    eye->SetActive(false);
+    studio->cam_Stage = camera;
+}
+
 // ---- Scenes
 
 GameObject* BuildCamera(const char* name) {
@@ -662,6 +707,7 @@ GameObject* BuildCamera(const char* name) {
     auto* camera = rig->AddComponent<engine::Camera>();
     camera->fieldOfView = tuning.fieldOfView;
     camera->farClipPlane = 120;
+    camera->cullingMask = ~static_cast<std::uint32_t>(Layers::Mask(Layers::Preview));
     return rig;
 }
 
@@ -691,6 +737,7 @@ void BuildPlayScene() {
     GameObject::Create("InGameObjectsManager")->AddComponent<InGameObjectsManager>();
     BuildHud();
     BuildPopupCanvas();
+    BuildStudio();
 }
 
 }  // namespace
@@ -727,7 +774,11 @@ void RegisterPlayContent() {
         engine::Resources::Register(PrefabManager::CharPrefabPath(id),
                                     engine::Template{"Character" + std::to_string(id),
                                                      [id](GameObject& root) { BuildHider(id, root); }});
+        engine::Resources::Register(PrefabManager::MiniCharPrefabPath(id),
+                                    engine::Template{"Mini" + std::to_string(id),
+                                                     [id](GameObject& root) { BuildMini(id, root); }});
     }
+    RegisterPopupContent();
 }
 
 void AddPersistentManagers(GameObject& root) {

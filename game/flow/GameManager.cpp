@@ -70,6 +70,9 @@ void InstallFlowLinks() {
     FlowLinks::ChangeToPlayScene = [](bool loading, std::function<void()> then) {
         GameManager::Instance()->ChangeToPlayScene(loading, std::move(then));
     };
+    FlowLinks::GoldLevel = []() -> BigNumber& { return GameManager::Instance()->m_GoldLevel; };
+    FlowLinks::LoseStreak = []() -> std::int32_t& { return GameManager::Instance()->m_LoseStreak; };
+    FlowLinks::StayHomeOnNextLoad = [] { GameManager::Instance()->m_HomeOnLoad = true; };
     FlowLinks::GetSoundState = [] { return GameManager::GetSoundState(); };
     FlowLinks::GetMusicState = [] { return GameManager::GetMusicState(); };
     FlowLinks::SetSoundState = [](int state) { GameManager::Instance()->SetSoundState(state); };
@@ -163,8 +166,9 @@ engine::Routine GameManager::OnChangingScene(bool _loading, Callback callback) {
         engine::Log("Play scene ready: " + hud->CaptionText() + ", gold " + ProfileManager::GetGold());
     }
 
-    // 8. The first level starts without the home screen.
-    if (ProfileManager::GetLevel() == 1) {
+    // 8. The first level starts without the home screen, unless the player asked for it.
+    const bool home = std::exchange(m_HomeOnLoad, false);
+    if (ProfileManager::GetLevel() == 1 && !home) {
         if (PanelInGame* hud = m_PanelInGame.Get()) {
             hud->OnPlay();
         }

@@ -45,6 +45,9 @@ class GameManager : public Singleton<GameManager> {
     engine::Ref<PanelInGame> m_PanelInGame;
     // Losses since the last win (the result popups count them).
     std::int32_t m_LoseStreak = 0;
+    // The next play scene opens at its home screen even on the first level, which otherwise starts by
+    // itself: a player who chose "home" must land there, not in a level started under the home layout.
+    bool m_HomeOnLoad = false;
     CoolDown m_DailyNoti;
     std::string m_DailyNotiContent = "Let's do KIVO escape together!!!";
     double m_DailyNotiTimeMax = 86400;

@@ -3,7 +3,10 @@
 // starting or ending it, the play scene's reload, and the sound and music toggles. The game flow manager
 // fills these in when it wakes; until it does, no level runs, nothing reloads and both toggles read on, which
 // is what the tests of a single object rely on.
+#include <cstdint>
 #include <functional>
+
+#include "game/core/BigNumber.h"
 
 namespace game {
 
@@ -14,6 +17,12 @@ struct FlowLinks {
     static inline std::function<void(bool running)> SetLevelRunning;
     // GameManager.ChangeToPlayScene: the play scene again, `then` once its map is loaded.
     static inline std::function<void(bool loading, std::function<void()> then)> ChangeToPlayScene;
+    // GameManager.m_GoldLevel, the gold of the level being played, and m_LoseStreak: the result popups show
+    // and change them.
+    static inline std::function<BigNumber&()> GoldLevel;
+    static inline std::function<std::int32_t&()> LoseStreak;
+    // GameManager.m_HomeOnLoad := true: the next reload stays at the home screen even on the first level.
+    static inline std::function<void()> StayHomeOnNextLoad;
     // GameManager.GetSoundState / SetSoundState and the music's: 1 on, 0 off.
     static inline std::function<int()> GetSoundState;
     static inline std::function<int()> GetMusicState;
@@ -31,6 +40,15 @@ struct FlowLinks {
         if (ChangeToPlayScene) {
             ChangeToPlayScene(loading, std::move(then));
         }
+    }
+    // The level's gold and the lose streak; without a game flow, values of their own.
+    static BigNumber& LevelGold() {
+        static BigNumber alone;
+        return GoldLevel ? GoldLevel() : alone;
+    }
+    static std::int32_t& Losses() {
+        static std::int32_t alone = 0;
+        return LoseStreak ? LoseStreak() : alone;
     }
     static int SoundState() { return GetSoundState ? GetSoundState() : 1; }
     static int MusicState() { return GetMusicState ? GetMusicState() : 1; }

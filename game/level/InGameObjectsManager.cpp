@@ -35,6 +35,7 @@ void InGameObjectsManager::LoadMap() {
 }
 
 void InGameObjectsManager::LoadMap(int n) {
+    m_LoadedLevel = n;
     m_Map = CreateMap(n);
     MapController* map = m_Map.Get();
     if (map == nullptr) {
@@ -63,6 +64,7 @@ void InGameObjectsManager::LoadMapCheat(int _level) {
         engine::Destroy(&map->gameObject());
     }
     LevelLinks::StoreLevel(_level);
+    m_LoadedLevel = _level;
     m_Map = CreateMap(_level);
     if (MapController* map = m_Map.Get()) {
         map->BakeNavMesh();
@@ -152,12 +154,21 @@ void InGameObjectsManager::AddEffectFlyer(engine::Component& flyer) {
     m_IEffectFlyer.emplace_back(&flyer);
 }
 
+void InGameObjectsManager::ForgetEffectFlyer(const engine::Component& flyer) {
+    std::erase_if(m_IEffectFlyer, [&flyer](const engine::Ref<engine::Component>& f) { return f.Get() == &flyer; });
+}
+
 void InGameObjectsManager::RemoveGoldInGame(const GoldInGame* gold) {
     auto it = std::find_if(m_GoldInGames.begin(), m_GoldInGames.end(),
                            [gold](const engine::Ref<GoldInGame>& g) { return g.Get() == gold; });
     if (it != m_GoldInGames.end()) {
         m_GoldInGames.erase(it);
     }
+}
+
+MapType InGameObjectsManager::LoadedMapType() const {
+    const MapController* map = m_Map.Get();
+    return map != nullptr ? map->m_MapType : MapType::KEY;
 }
 
 std::string InGameObjectsManager::Caption(MapType type, int level) {

@@ -27,6 +27,9 @@ class InGameObjectsManager : public Singleton<InGameObjectsManager> {
     // Coin flights of the win and shop popups: components that implement IEffectFlyer.
     std::vector<engine::Ref<engine::Component>> m_IEffectFlyer;
     engine::Ref<MapController> m_Map;
+    // The level whose map was loaded last (0 before any): the one being played, whatever the profile has
+    // moved on to since.
+    int m_LoadedLevel = 0;
 
     // Loads and sets up the profile's current level: the map at the origin, keys and door, the hider, the
     // navigation mesh, then the caption ("LEVEL" and the number, or "BONUS") and the map kind.
@@ -49,8 +52,12 @@ class InGameObjectsManager : public Singleton<InGameObjectsManager> {
 
     // A flyer to remove with the level's objects (the popups add theirs).
     void AddEffectFlyer(engine::Component& flyer);
+    // A flyer back in its pool leaves the list (every listing of it).
+    void ForgetEffectFlyer(const engine::Component& flyer);
     // A pick-up has finished rising: off the list.
     void RemoveGoldInGame(const GoldInGame* gold);
+    // The kind of the loaded map (KEY when there is none).
+    MapType LoadedMapType() const;
     // "LEVEL7", or "BONUS" for a bonus map whatever its number.
     static std::string Caption(MapType type, int level);
 

@@ -64,8 +64,23 @@ void UICanvas::Start() {
     }
 }
 
+bool UICanvas::TakeExit() {
+    if (m_ExitTaken) {
+        return false;
+    }
+    m_ExitTaken = true;
+    if (engine::CanvasGroup* group = m_CanvasGroup.Get()) {
+        group->SetInteractable(false);
+    }
+    return true;
+}
+
 void UICanvas::OnStartOpen() {
     IsClosing = false;
+    m_ExitTaken = false;
+    if (engine::CanvasGroup* group = m_CanvasGroup.Get()) {
+        group->SetInteractable(true);
+    }
     transform().SetLocalEulerAngles(engine::Vec3(0));
     FadeIn();
 }

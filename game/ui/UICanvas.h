@@ -58,6 +58,12 @@ class UICanvas : public engine::Component {
     void FadeIn();
     void FadeIn(float duration);
 
+    // The button a keyboard's Enter or Space presses (play on, claim, retry, resume), or none.
+    virtual engine::Button* PrimaryButton() const { return nullptr; }
+
+    // A way out has been chosen since the popup last opened: its buttons take no more taps.
+    bool exitTaken() const { return m_ExitTaken; }
+
     // Wires btn_Close to OnClose (the most derived one).
     void Start() override;
 
@@ -69,9 +75,15 @@ class UICanvas : public engine::Component {
     // Without a manager yet, registers at the end of this frame instead, and then hides.
     void Init(bool isActive = false);
 
+    // Marks a way out (claim, retry, home, resume) as chosen and stops the popup's buttons taking taps, so
+    // a quick second tap cannot reload the scene or tear the level down twice. False when one was chosen
+    // already (the caller then does nothing). Opening the popup again lifts it.
+    bool TakeExit();
+
     engine::Ref<engine::RectTransform> m_RectTransform;
     engine::Ref<engine::CanvasGroup> m_CanvasGroup;
     bool IsClosing = false;
+    bool m_ExitTaken = false;
 
   private:
     engine::Routine RegisterAtEndOfFrame();

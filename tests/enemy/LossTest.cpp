@@ -24,7 +24,10 @@
 #include "game/level/LevelLinks.h"
 #include "game/level/SimplePool.h"
 #include "game/player/Character.h"
+#include "engine/ui/Button.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/PanelInGame.h"
+#include "game/ui/PopupLose.h"
 
 namespace {
 
@@ -141,8 +144,12 @@ TEST_F(Loss, ACatchEndsTheLevelOnceTheHiderDiesAndTheLevelIsRetried) {
     EXPECT_LT(glm::distance(watcher->transform().position(), hider->transform().position()), 0.6f);
     EXPECT_EQ(g_spotted, 1);
 
-    // Two seconds after the loss the stand-in of the lose popup retries: the level runs again, seekers anew.
-    ASSERT_TRUE(StepUntil([&] { return log.Contains("retrying for the player"); }, 2.5f));
+    // Two seconds after the loss the lose popup opens; its retry runs the level again, seekers anew.
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("PopupLose:"); }, 2.5f));
+    StepUntil([] { return false; }, 0.3f);
+    auto* lose = dynamic_cast<game::PopupLose*>(game::GUIManager::Instance()->GetCurrentPopup());
+    ASSERT_NE(lose, nullptr);
+    lose->btn_Retry->Click();
     ASSERT_TRUE(StepUntil(LevelRunningWithSeekers, 15));
     EXPECT_EQ(g_spotted, 1);
     for (game::Enemy* e : Seekers()) {

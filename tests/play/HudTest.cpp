@@ -9,6 +9,7 @@
 #include "game/core/EventManagerWithParam.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/PopupCaller.h"
+#include "game/ui/PopupPause.h"
 #include "tests/play/PlayHarness.h"
 
 namespace {
@@ -29,15 +30,6 @@ class Hud : public PlayHarness {
         ASSERT_NE(hud_, nullptr);
     }
     static bool On(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
-    // A finger down on the middle of the button, and up again the next frame.
-    static void Tap(engine::Button* button) {
-        const engine::Vec2 at = engine::RectOf(button->gameObject()).ScreenRect().center();
-        engine::Input::PushTouch({3, at, engine::TouchPhase::Began});
-        Frames(1);
-        engine::Input::PushTouch({3, at, engine::TouchPhase::Ended});
-        Frames(1);
-        engine::Input::BeginFrame();
-    }
     int KeysOfMap() const {
         return static_cast<int>(game::InGameObjectsManager::Instance()->m_Map->m_Keys.size());
     }
@@ -172,8 +164,12 @@ TEST_F(Hud, PausingStopsTimeHidesTheJoystickAndResumingBringsItBack) {
     hud_->OnPause();
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
     EXPECT_FALSE(On(hud_->g_Joystick));
-    // Until the pause popup is in the game, the game resumes by itself after a second of real time.
-    EXPECT_TRUE(StepUntil([] { return engine::Time::timeScale() == 1.0f; }, 2));
+    Seconds(1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the pause lasts until the player chooses";
+    game::PopupPause* popup = game::PopupCaller::GetPopupPause();
+    ASSERT_NE(popup, nullptr);
+    Tap(popup->btn_Resume.Get());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_TRUE(On(hud_->g_Joystick));
 }
 

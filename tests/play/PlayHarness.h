@@ -11,6 +11,9 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/AdsContent.h"
 #include "game/content/LevelContent.h"
 #include "game/content/PlayContent.h"
 #include "game/core/EventManager2.h"
@@ -58,6 +61,7 @@ inline void BuildBoot() {
     root->AddComponent<game::EventManager2>();
     game::CreateProfileManagers();
     game::content::AddPersistentManagers(*root);
+    game::content::AddAdsManager();
 }
 
 class PlayHarness : public ::testing::Test {
@@ -117,6 +121,17 @@ class PlayHarness : public ::testing::Test {
             engine::Engine::Step(dt);
         }
         return done();
+    }
+
+    // A finger down on the middle of the button, and up again the next frame: the tap routing a player's
+    // finger goes through.
+    static void Tap(engine::Button* button) {
+        const engine::Vec2 at = engine::RectOf(button->gameObject()).ScreenRect().center();
+        engine::Input::PushTouch({3, at, engine::TouchPhase::Began});
+        Frames(1);
+        engine::Input::PushTouch({3, at, engine::TouchPhase::Ended});
+        Frames(1);
+        engine::Input::BeginFrame();
     }
 
     static game::GameManager* Flow() { return game::GameManager::Instance(); }

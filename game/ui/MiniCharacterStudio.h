@@ -1,0 +1,60 @@
+#pragma once
+// The small off-screen stage that shows a character inside the interface: the result popups' winning and
+// losing poses and the shop's preview. The preview is made under the studio, on a layer only the stage's
+// camera draws; while there is one, that camera draws it every frame into a render texture, and any image
+// given the studio's sprite (ShowOn) shows that picture. Removing the preview frees the picture.
+#include <memory>
+#include <string_view>
+
+#include "engine/runtime/Object.h"
+#include "engine/ui/UITexture.h"
+#include "game/core/Singleton.h"
+
+namespace engine {
+class Camera;
+class GameObject;
+class Image;
+class RenderTexture;
+}  // namespace engine
+
+namespace game {
+
+class MiniCharacterStudio : public Singleton<MiniCharacterStudio> {
+  public:
+    // The picture's side, pixels, and the samples a pixel asked for.
+    static constexpr int kTextureSize = 512;
+    static constexpr int kSamples = 4;
+
+    // The preview, or none.
+    engine::Ref<engine::GameObject> g_Char;
+    // The stage's camera (scene content), and the layer the stage is on (its culling mask's only one).
+    engine::Ref<engine::Camera> cam_Stage;
+    int m_Layer = 0;
+
+    // The preview of character `id`, posed "Idle" (the shop).
+    void SpawnMiniCharacterIdle(int id);
+    // The preview of the character in use, with the pose trigger `anim` ("Win", "Lose").
+    void SpawnMiniCharacter(std::string_view anim);
+    // Removes the preview and frees its picture.
+    void DestroyChar();
+
+    // Lets `image` show the stage's picture (nothing while there is no preview).
+    void ShowOn(engine::Image* image);
+    // The picture drawn into now, or nullptr without a preview.
+    const engine::RenderTexture* renderTexture() const { return target_.get(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    void Spawn(int id, std::string_view trigger);
+    void StageOn();
+    void StageOff();
+
+    std::shared_ptr<engine::RenderTexture> target_;
+    // What images hold: an overlay picture drawn by the renderer (empty while the stage is off).
+    engine::UITexture picture_;
+};
+
+}  // namespace game

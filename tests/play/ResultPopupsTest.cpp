@@ -1,0 +1,478 @@
+// The end of every level: the win and lose popups two seconds after it, the pause popup, and each way out of
+// them, headless and through the same tap routing a player's finger uses; the coins of the win popup; the
+// preview stage that shows the character in the popups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "engine/audio/AudioCapture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIService.h"
+#include "game/core/EventManager.h"
+#include "game/level/PoolMember.h"
+#include "game/level/SimplePool.h"
+#include "game/player/CharacterPoser.h"
+#include "game/services/AdsManager.h"
+#include "game/services/SoundManager.h"
+#include "game/ui/BlockPanel.h"
+#include "game/ui/Flyer.h"
+#include "game/ui/MiniCharacterStudio.h"
+#include "game/ui/PopupCaller.h"
+#include "game/ui/PopupLose.h"
+#include "game/ui/PopupPause.h"
+#include "game/ui/PopupWin.h"
+#include "tests/play/PlayHarness.h"
+
+namespace {
+
+using namespace playtest;
+using game::EventManager;
+using game::GameEvent;
+using game::Listener;
+
+struct Counter {
+    explicit Counter(game::PlainEvent e) : event(e) { EventManager::AddListener(e, Listener::Of<&Counter::Hit>(this)); }
+    ~Counter() { EventManager::RemoveListener(event, Listener::Of<&Counter::Hit>(this)); }
+    void Hit() { ++count; }
+    game::PlainEvent event;
+    int count = 0;
+};
+
+class ResultPopups : public PlayHarness {
+  protected:
+    void BootToRunningLevel(int level) {
+        Boot();
+        game::ProfileManager::SetLevel(level);
+        ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+        if (level > 1) {
+            Hud()->OnPlay();
+        }
+        ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+    }
+    // The level's end as its owners raise it: the event first, then the flag.
+    static void End(game::PlainEvent e) {
+        EventManager::CallEvent(e);
+        Flow()->m_LevelStart = false;
+    }
+    static game::UICanvas* Current() { return game::GUIManager::Instance()->GetCurrentPopup(); }
+    template <class T>
+    static T* Open() {
+        game::UICanvas* popup = Current();
+        return popup != nullptr && popup->gameObject().activeInHierarchy() ? dynamic_cast<T*>(popup) : nullptr;
+    }
+    // Wins the running level and waits for its popup to have faded in.
+    game::PopupWin* Win() {
+        End(GameEvent::CHAR_WIN);
+        Seconds(2.3f);
+        return Open<game::PopupWin>();
+    }
+    game::PopupLose* Lose() {
+        End(GameEvent::CHAR_SPOTTED);
+        Seconds(2.3f);
+        return Open<game::PopupLose>();
+    }
+    static int Seekers() { return static_cast<int>(game::InGameObjectsManager::Instance()->m_Enemies.size()); }
+    static int SeekerSpawns() {
+        return static_cast<int>(game::InGameObjectsManager::Instance()->m_Map->m_SpawnPoints.size()) - 1;
+    }
+    static bool On(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
+    // What a finger on the button's middle would press now.
+    static bool Tappable(engine::Button* button) {
+        const engine::UIHit hit = engine::Engine::GetService<engine::UIService>().Raycast(
+            engine::RectOf(button->gameObject()).ScreenRect().center());
+        return hit.handler == button && hit.interactable;
+    }
+};
+
+// ---- Win
+
+TEST_F(ResultPopups, AWinOpensItsPopupTwoSecondsLaterAndClaimLoadsTheNextLevelsHomeScreen) {
+    BootToRunningLevel(2);
+    engine::LogCapture log;
+    Counter ends(GameEvent::LEVEL_END);
+    End(GameEvent::CHAR_WIN);
+    Seconds(1.95f);
+    EXPECT_EQ(Current(), nullptr);
+    Seconds(0.35f);
+    game::PopupWin* win = Open<game::PopupWin>();
+    ASSERT_NE(win, nullptr);
+    const std::string gold = "+" + Flow()->m_GoldLevel.ToString();
+    EXPECT_EQ(win->txt_Level->text(), "LEVEL 2");
+    EXPECT_EQ(win->txt_GoldLevel->text(), gold);
+    EXPECT_TRUE(log.Contains("PopupWin: LEVEL 2, gold " + gold + ", bar 0.4"));
+    Seconds(1.1f);
+    EXPECT_FLOAT_EQ(win->img_RewardBar->fillAmount(), 0.4f);
+    EXPECT_TRUE(Tappable(win->btn_Claim.Get()));
+
+    Tap(win->btn_Claim.Get());
+    ASSERT_TRUE(StepUntil([&] { return ends.count > 0; }, 5));
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_EQ(Hud()->txt_Level->text(), "LEVEL3");
+    EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
+    EXPECT_TRUE(log.Contains("Claimed: LEVEL3 at its home screen"));
+    Seconds(2);
+    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_EQ(Seekers(), 0);
+}
+
+TEST_F(ResultPopups, TheRewardBarFollowsTheLevelJustWon) {
+    const std::vector<std::pair<int, float>> table = {{1, 0.2f}, {2, 0.4f}, {3, 0.6f}, {4, 0.8f}, {5, 1.0f},
+                                                      {6, 0.2f}, {7, 0.2f}, {8, 0.4f}, {10, 0.8f}, {11, 1.0f},
+                                                      {16, 1.0f}, {21, 1.0f}, {49, 0.6f}, {50, 0.8f}};
+    for (const auto& [level, bar] : table) {
+        EXPECT_FLOAT_EQ(game::PopupWin::RewardFor(level), bar) << "level " << level;
+    }
+}
+
+TEST_F(ResultPopups, WinningTheLastLevelShowsItsOwnNumberAndBar) {
+    BootToRunningLevel(50);
+    engine::LogCapture log;
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(game::ProfileManager::GetLevel(), 50) << "the last level does not advance";
+    EXPECT_EQ(win->txt_Level->text(), "LEVEL 50");
+    EXPECT_TRUE(log.Contains(", bar 0.8"));
+}
+
+TEST_F(ResultPopups, AFullBarDarkensThePopupWhileItFillsAndLeavesClaimTappableWithoutALevelReward) {
+    BootToRunningLevel(5);
+    End(GameEvent::CHAR_WIN);
+    Seconds(2.3f);
+    game::PopupWin* win = Open<game::PopupWin>();
+    ASSERT_NE(win, nullptr);
+    game::BlockPanel* block = game::BlockPanel::Instance();
+    ASSERT_TRUE(On(block->g_BlackPanel));
+    EXPECT_EQ(block->m_Canvas->sortingOrder(), win->m_Canvas->sortingOrder() + 1);
+    EXPECT_FALSE(Tappable(win->btn_Claim.Get())) << "the dark layer takes the tap while the bar fills";
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(win->img_RewardBar->fillAmount(), 1.0f);
+    EXPECT_FALSE(On(block->g_BlackPanel)) << "no level-reward popup came to take the layer away";
+    EXPECT_TRUE(Tappable(win->btn_Claim.Get()));
+}
+
+TEST_F(ResultPopups, ASecondTapOnClaimReloadsOnce) {
+    BootToRunningLevel(3);
+    engine::LogCapture log;
+    Counter ends(GameEvent::LEVEL_END);
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    Seconds(1.1f);
+    engine::Button* claim = win->btn_Claim.Get();
+    Tap(claim);
+    EXPECT_TRUE(win->exitTaken());
+    claim->Click();  // as a second finger would, if it got there
+    Tap(claim);
+    ASSERT_TRUE(StepUntil([&] { return ends.count > 0; }, 5));
+    Seconds(2);
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_EQ(log.Count("PopupWin: claim"), 1);
+    EXPECT_EQ(log.Count("Play scene ready"), 1);
+    EXPECT_EQ(game::ProfileManager::GetLevel(), 4);
+}
+
+TEST_F(ResultPopups, TripleGoldWithoutAVideoShowsTheNetworkNoteForHalfASecondAndChangesNothing) {
+    BootToRunningLevel(2);
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    const std::string gold = game::ProfileManager::GetGold();
+    const std::string label = win->txt_GoldLevel->text();
+    game::PanelLoadingAds* ads = game::GUIManager::Instance()->GetPanelLoadingAds();
+    ASSERT_NE(ads, nullptr);
+    Tap(win->btn_X3Reward.Get());
+    EXPECT_TRUE(On(ads->g_Content));
+    Seconds(1.05f);
+    EXPECT_FALSE(On(ads->g_Content));
+    EXPECT_TRUE(On(ads->g_NetworkError));
+    Seconds(0.5f);
+    EXPECT_FALSE(On(ads->g_NetworkError));
+    EXPECT_EQ(game::ProfileManager::GetGold(), gold);
+    EXPECT_EQ(win->txt_GoldLevel->text(), label);
+    EXPECT_TRUE(win->btn_X3Reward->gameObject().activeInHierarchy());
+}
+
+TEST_F(ResultPopups, AnEarnedTripleGoldPaysTwiceTheLevelsGoldMore) {
+    BootToRunningLevel(2);
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    Flow()->m_GoldLevel = game::BigNumber(30);
+    const game::BigNumber before = game::ProfileManager::GetGold2();
+    EventManager::CallEvent(GameEvent::ADS_GOLD_2_LOGIC);
+    EXPECT_EQ(win->txt_GoldLevel->text(), "+90");
+    EXPECT_EQ(game::ProfileManager::GetGold2().ToString(), (before + game::BigNumber(60)).ToString());
+    EXPECT_FALSE(win->btn_X3Reward->gameObject().activeInHierarchy());
+}
+
+// ---- Coins
+
+TEST_F(ResultPopups, FifteenCoinsEachArriveASecondAfterTheirScatterWithOneGoldSound) {
+    BootToRunningLevel(2);
+    End(GameEvent::CHAR_WIN);
+    Seconds(1.9f);
+    engine::AudioCapture played;
+    ASSERT_TRUE(StepUntil([] { return Open<game::PopupWin>() != nullptr; }, 0.5f));
+    const int start = engine::Time::frameCount();
+    game::InGameObjectsManager* level = game::InGameObjectsManager::Instance();
+    ASSERT_EQ(level->m_IEffectFlyer.size(), 15u);
+    std::vector<game::Flyer*> flyers;
+    for (const auto& f : level->m_IEffectFlyer) {
+        flyers.push_back(dynamic_cast<game::Flyer*>(f.Get()));
+        ASSERT_NE(flyers.back(), nullptr);
+    }
+    std::vector<float> scatters;
+    for (game::Flyer* f : flyers) {
+        scatters.push_back(f->lastScatterSeconds());
+    }
+    Seconds(2.6f);
+    // Frames after the burst: the scatter leg ends in the first frame its seconds have passed, and the coin
+    // lands (its gold sound) exactly 90 frames of 1/90 s, one second, after that.
+    std::vector<int> arrivals;
+    for (const engine::PlayedSound& p : played.Plays()) {
+        if (p.clip == "gold") {
+            arrivals.push_back(p.frame - start);
+        }
+    }
+    ASSERT_EQ(arrivals.size(), 15u) << "one gold sound a coin";
+    std::vector<int> scatterEnds;
+    for (float d : scatters) {
+        scatterEnds.push_back(static_cast<int>(std::ceil(d / kFrame - 1e-3f)));
+    }
+    std::sort(scatterEnds.begin(), scatterEnds.end());
+    std::sort(arrivals.begin(), arrivals.end());
+    for (std::size_t i = 0; i < 15; ++i) {
+        EXPECT_EQ(arrivals[i] - scatterEnds[i], 90) << "coin " << i;
+    }
+    EXPECT_TRUE(level->m_IEffectFlyer.empty()) << "coins back in their pool leave the list";
+}
+
+TEST_F(ResultPopups, CoinsRemovedMidFlightStopWhereTheyAreAndThePoolHandsEachOutOnce) {
+    BootToRunningLevel(2);
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    game::InGameObjectsManager* level = game::InGameObjectsManager::Instance();
+    Seconds(0.1f);
+    std::vector<engine::Ref<engine::GameObject>> coins;
+    for (const auto& f : level->m_IEffectFlyer) {
+        coins.emplace_back(&f->gameObject());
+    }
+    ASSERT_FALSE(coins.empty());
+    // The x3 button removes the coins still in the air; some may land first.
+    win->OnX3Reward();
+    level->RemoveEffectFlyer();
+    EXPECT_TRUE(level->m_IEffectFlyer.empty());
+    std::vector<engine::Vec3> at;
+    for (const auto& c : coins) {
+        EXPECT_FALSE(c->activeSelf());
+        EXPECT_FALSE(engine::Tweens::IsTweening(*c));
+        at.push_back(c->transform().position());
+    }
+    Seconds(1);
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        EXPECT_EQ(coins[i]->transform().position(), at[i]) << "coin " << i << " moved";
+    }
+    const int idle = game::SimplePool::GetPoolingObjectCount("GoldEffect1");
+    EXPECT_GE(idle, 15);
+    std::set<engine::GameObject*> handedOut;
+    for (int i = 0; i < idle; ++i) {
+        handedOut.insert(game::SimplePool::Spawn("GoldEffect1", engine::Vec3(0), engine::Quat(1, 0, 0, 0)));
+    }
+    EXPECT_EQ(handedOut.size(), static_cast<std::size_t>(idle)) << "no coin is in the pool twice";
+}
+
+// ---- The preview stage
+
+TEST_F(ResultPopups, TheResultPopupsShowTheCharacterPosedOnTheStageWhileOpenAndFreeItAfter) {
+    BootToRunningLevel(2);
+    engine::Renderer& renderer = engine::Engine::GetService<engine::Renderer>();
+    game::MiniCharacterStudio* studio = game::MiniCharacterStudio::Instance();
+    EXPECT_EQ(studio->renderTexture(), nullptr);
+    game::PopupLose* lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    ASSERT_NE(studio->renderTexture(), nullptr);
+    const int drawn = studio->renderTexture()->framesDrawn();
+    Frames(10);
+    EXPECT_EQ(studio->renderTexture()->framesDrawn(), drawn + 10) << "drawn every frame while shown";
+    EXPECT_EQ(lose->img_Char->sprite().texture->rendered, studio->renderTexture()->texture());
+    const auto* poser = studio->g_Char->GetComponent<game::CharacterPoser>();
+    ASSERT_NE(poser, nullptr);
+    EXPECT_EQ(poser->pose(), game::CharacterPoser::Pose::Lose);
+    EXPECT_EQ(studio->g_Char->layer(), studio->m_Layer);
+
+    Tap(lose->btn_Retry.Get());
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
+    EXPECT_EQ(renderer.renderTextureCount(), 0) << "the picture goes with the preview";
+    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+    Frames(2);
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    studio = game::MiniCharacterStudio::Instance();
+    ASSERT_NE(studio->g_Char.Get(), nullptr);
+    EXPECT_EQ(studio->g_Char->GetComponent<game::CharacterPoser>()->pose(), game::CharacterPoser::Pose::Win);
+    EXPECT_EQ(renderer.renderTextureCount(), 1);
+}
+
+// ---- Lose
+
+TEST_F(ResultPopups, ALossOpensItsPopupAndRetryRunsTheSameLevelAtOnceWithOneSetOfSeekers) {
+    BootToRunningLevel(3);
+    engine::LogCapture log;
+    Counter starts(GameEvent::LEVEL_START);
+    game::PopupLose* lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    EXPECT_TRUE(log.Contains("PopupLose: LEVEL3, lose streak 1"));
+    EXPECT_EQ(Flow()->m_LoseStreak, 1);
+    Tap(lose->btn_Retry.Get());
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
+    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 0.2f)) << "at once, without the camera's glide";
+    EXPECT_TRUE(log.Contains("Retried: LEVEL3 running"));
+    Seconds(2);
+    EXPECT_EQ(starts.count, 1);
+    EXPECT_EQ(Seekers(), SeekerSpawns());
+    EXPECT_EQ(Hud()->txt_Level->text(), "LEVEL3");
+    EXPECT_FALSE(Hud()->g_Play->activeInHierarchy());
+    EXPECT_TRUE(Hud()->g_Joystick->activeInHierarchy());
+    EXPECT_TRUE(game::CamController::Instance()->m_StartFollow);
+    EXPECT_EQ(game::ProfileManager::GetLevel(), 3);
+}
+
+TEST_F(ResultPopups, LoseThenHomeLandsOnTheSameLevelsHomeScreen) {
+    BootToRunningLevel(3);
+    Counter ends(GameEvent::LEVEL_END);
+    game::PopupLose* lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    Tap(lose->btn_Home.Get());
+    ASSERT_TRUE(StepUntil([&] { return ends.count > 0; }, 5));
+    Seconds(2);
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
+    EXPECT_EQ(Hud()->txt_Level->text(), "LEVEL3");
+    EXPECT_EQ(Seekers(), 0);
+}
+
+TEST_F(ResultPopups, RetryingTheFirstLevelStartsItOnceThroughItsOwnGlide) {
+    BootToRunningLevel(1);
+    Counter starts(GameEvent::LEVEL_START);
+    game::PopupLose* lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    Tap(lose->btn_Retry.Get());
+    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 6));
+    Seconds(2);
+    EXPECT_EQ(starts.count, 1);
+    EXPECT_EQ(Seekers(), SeekerSpawns());
+}
+
+TEST_F(ResultPopups, LoseThenHomeOnTheFirstLevelWaitsAtAHomeScreenForPlay) {
+    BootToRunningLevel(1);
+    Counter starts(GameEvent::LEVEL_START);
+    game::PopupLose* lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    Tap(lose->btn_Home.Get());
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
+    Seconds(3);
+    EXPECT_EQ(starts.count, 0) << "the first level does not start by itself under the home layout";
+    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
+    EXPECT_EQ(Seekers(), 0);
+    Tap(Hud()->btn_Play.Get());
+    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+    Seconds(1);
+    EXPECT_EQ(starts.count, 1);
+    EXPECT_EQ(Seekers(), SeekerSpawns());
+}
+
+// ---- Pause
+
+class PausePopup : public ResultPopups {
+  protected:
+    game::PopupPause* Pause() {
+        BootToRunningLevel(2);
+        Seconds(0.5f);
+        Hud()->OnPause();
+        Seconds(0.3f);
+        return Open<game::PopupPause>();
+    }
+};
+
+TEST_F(PausePopup, PausingStopsTimeUnderTheDarkLayerAndResumeGoesOn) {
+    game::PopupPause* pause = Pause();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    game::BlockPanel* block = game::BlockPanel::Instance();
+    EXPECT_TRUE(On(block->g_BlackPanel));
+    EXPECT_EQ(block->m_Canvas->sortingOrder(), pause->m_Canvas->sortingOrder() - 1);
+    EXPECT_EQ(pause->PrimaryButton(), pause->btn_Resume.Get());
+    Tap(pause->btn_Resume.Get());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Flow()->m_LevelStart);
+    EXPECT_TRUE(Hud()->g_Joystick->activeInHierarchy());
+    EXPECT_FALSE(On(block->g_BlackPanel));
+    Seconds(0.3f);
+    EXPECT_EQ(Open<game::PopupPause>(), nullptr);
+}
+
+TEST_F(PausePopup, RetryRestartsTheLevelAtOnceWithTimeRunning) {
+    game::PopupPause* pause = Pause();
+    ASSERT_NE(pause, nullptr);
+    Counter starts(GameEvent::LEVEL_START);
+    Tap(pause->btn_Retry.Get());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
+    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 0.2f));
+    Seconds(1);
+    EXPECT_EQ(starts.count, 1);
+    EXPECT_EQ(Seekers(), SeekerSpawns());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_TRUE(Hud()->g_Joystick->activeInHierarchy());
+}
+
+TEST_F(PausePopup, HomeFinishesAfterThePopupWentWithItsSceneTimeRunningMusicPaused) {
+    game::PopupPause* pause = Pause();
+    ASSERT_NE(pause, nullptr);
+    engine::LogCapture log;
+    Counter ends(GameEvent::LEVEL_END);
+    Tap(pause->btn_Home.Get());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    ASSERT_TRUE(StepUntil([&] { return ends.count > 0; }, 5));
+    EXPECT_TRUE(log.Contains("Home from pause: time scale 1, music paused"));
+    Seconds(1);
+    EXPECT_EQ(ends.count, 1);
+    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(game::SoundManager::Instance()->IsMusicPlaying());
+    EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
+    EXPECT_FALSE(Hud()->g_Joystick->activeInHierarchy());
+    EXPECT_EQ(Seekers(), 0);
+}
+
+// ---- Look-ups
+
+class NotAPausePopup : public game::UICanvas {
+  public:
+    void Awake() override {
+        m_ID = game::UIID::POPUP_PAUSE;
+        Init(false);
+    }
+};
+
+TEST_F(ResultPopups, AScreenOfTheWrongClassUnderAnIdentifierCountsAsNone) {
+    Boot();
+    engine::Resources::Register("UI/Popups/PopupPause", engine::Template{"PopupPause", [](engine::GameObject& root) {
+                                                                             root.AddComponent<NotAPausePopup>();
+                                                                         }});
+    game::ProfileManager::SetLevel(2);
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+    EXPECT_EQ(game::PopupCaller::GetPopupPause(), nullptr);
+    game::PopupCaller::OpenPausePopup();
+    Frames(2);
+    EXPECT_EQ(Current(), nullptr);
+}
+
+}  // namespace
