@@ -3,7 +3,15 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Primitives.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/core/EventManager.h"
 #include "game/level/PrefabManager.h"
+#include "game/ui/MiniCharacterStudio.h"
+#include "game/ui/PopupLose.h"
+#include "game/ui/PopupPause.h"
+#include "game/ui/PopupWin.h"
 #include "tests/play/PlayHarness.h"
 
 namespace playwindow {
@@ -16,6 +24,68 @@ game::PanelInGame* Hud() {
     return engine::FindObjectOfType<game::PanelInGame>();
 }
 }  // namespace
+
+namespace {
+game::UICanvas* Current() {
+    game::UICanvas* popup = game::GUIManager::Instance()->GetCurrentPopup();
+    return popup != nullptr && popup->gameObject().activeInHierarchy() ? popup : nullptr;
+}
+}  // namespace
+
+void EndLevel(bool won) {
+    if (won) {
+        game::EventManager::CallEvent(game::GameEvent::CHAR_WIN);
+    } else {
+        game::EventManager::CallEvent(game::GameEvent::CHAR_SPOTTED);
+    }
+    game::GameManager::Instance()->m_LevelStart = false;
+}
+
+void Pause() {
+    Hud()->OnPause();
+}
+
+std::string OpenPopup() {
+    game::UICanvas* popup = Current();
+    if (popup == nullptr || popup->canvasGroup()->alpha() < 1.0f) {
+        return {};
+    }
+    return dynamic_cast<game::PopupWin*>(popup) != nullptr    ? "win"
+           : dynamic_cast<game::PopupLose*>(popup) != nullptr ? "lose"
+           : dynamic_cast<game::PopupPause*>(popup) != nullptr ? "pause"
+                                                              : "";
+}
+
+engine::Vec2 PreviewMiddle() {
+    game::UICanvas* popup = Current();
+    if (auto* win = dynamic_cast<game::PopupWin*>(popup)) {
+        return Middle(&win->img_Char->gameObject());
+    }
+    if (auto* lose = dynamic_cast<game::PopupLose*>(popup)) {
+        return Middle(&lose->img_Char->gameObject());
+    }
+    return engine::Vec2(-1);
+}
+
+engine::Vec2 PrimaryButton() {
+    game::UICanvas* popup = Current();
+    engine::Button* button = popup != nullptr ? popup->PrimaryButton() : nullptr;
+    return Middle(button != nullptr ? &button->gameObject() : nullptr);
+}
+
+int CoinsInFlight() {
+    return static_cast<int>(game::InGameObjectsManager::Instance()->m_IEffectFlyer.size());
+}
+
+float RewardBarFill() {
+    auto* win = dynamic_cast<game::PopupWin*>(Current());
+    return win != nullptr ? win->img_RewardBar->fillAmount() : -1.0f;
+}
+
+int PreviewFramesDrawn() {
+    const engine::RenderTexture* t = game::MiniCharacterStudio::Instance()->renderTexture();
+    return t != nullptr ? t->framesDrawn() : 0;
+}
 
 void BootGame(int level) {
     game::content::RegisterPlayContent();

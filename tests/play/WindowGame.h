@@ -33,6 +33,23 @@ engine::Vec2 HiderOnScreen();
 }  // namespace playwindow
 
 namespace playwindow {
+// The running level ends as its owners end it: won (the door) or lost (a catch).
+void EndLevel(bool won);
+// The HUD's pause button, pressed.
+void Pause();
+// Which popup is open and done fading in: "win", "lose", "pause" or "".
+std::string OpenPopup();
+// The middle of the open result popup's character preview, and of one of its buttons.
+engine::Vec2 PreviewMiddle();
+engine::Vec2 PrimaryButton();
+// Coins of the win popup in the air, and its reward bar's fill.
+int CoinsInFlight();
+float RewardBarFill();
+// Frames drawn into the preview stage's picture so far (0 without a preview).
+int PreviewFramesDrawn();
+}  // namespace playwindow
+
+namespace playwindow {
 // A lineup of the thirteen hiders facing the camera, in two rows; returns where each stands.
 std::vector<engine::Vec3> BuildLineup();
 // A world point as the active camera shows it (screen pixels).

@@ -286,4 +286,73 @@ TEST_F(PlayWindow, TheThirteenHidersAreToldApartAtAGlance) {
     }
 }
 
+// ---- The end of a level
+
+// Distinct colours on a coarse grid inside a square around p: a drawn character shows many, a flat panel few.
+int ColoursAround(const engine::Picture& picture, Vec2 p, int half) {
+    std::vector<std::uint32_t> seen;
+    for (int dy = -half; dy <= half; dy += 4) {
+        for (int dx = -half; dx <= half; dx += 4) {
+            const Color c = picture.AtScreen(static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+            const std::uint32_t key = static_cast<std::uint32_t>(c.r * 31) << 10 |
+                                      static_cast<std::uint32_t>(c.g * 31) << 5 | static_cast<std::uint32_t>(c.b * 31);
+            if (std::find(seen.begin(), seen.end(), key) == seen.end()) {
+                seen.push_back(key);
+            }
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+class ResultWindow : public PlayWindow {
+  protected:
+    void RunLevel(int level) {
+        BootToHome(level);
+        Click(playwindow::PlayButton(), SDL_MOUSEBUTTONDOWN);
+        Frame();
+        Click(playwindow::PlayButton(), SDL_MOUSEBUTTONUP);
+        Frame();
+        ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+        Seconds(0.5f);
+    }
+    static bool WinShown() { return playwindow::OpenPopup() == "win"; }
+    static bool LoseShown() { return playwindow::OpenPopup() == "lose"; }
+    static bool PauseShown() { return playwindow::OpenPopup() == "pause"; }
+};
+
+TEST_F(ResultWindow, TheWinPopupShowsTheCharacterOnItsStageCoinsInTheAirAndTheBarFilling) {
+    RunLevel(3);
+    playwindow::EndLevel(true);
+    ASSERT_TRUE(Until(WinShown, 3));
+    Seconds(0.3f);
+    EXPECT_GT(playwindow::CoinsInFlight(), 0) << "coins mid-air";
+    const float fill = playwindow::RewardBarFill();
+    EXPECT_GT(fill, 0.0f);
+    EXPECT_LT(fill, 0.6f) << "the bar still filling";
+    const int drawn = playwindow::PreviewFramesDrawn();
+    const engine::Picture picture = Shot("popup_win");
+    EXPECT_EQ(playwindow::PreviewFramesDrawn(), drawn + 1);
+    EXPECT_GT(ColoursAround(picture, playwindow::PreviewMiddle(), 60), 12) << "the character on the preview";
+    EXPECT_TRUE(Greenish(At(picture, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the claim button";
+}
+
+TEST_F(ResultWindow, TheLosePopupShowsTheCharacterSulkingAndRetry) {
+    RunLevel(3);
+    playwindow::EndLevel(false);
+    ASSERT_TRUE(Until(LoseShown, 3));
+    Seconds(0.6f);
+    const engine::Picture picture = Shot("popup_lose");
+    EXPECT_GT(ColoursAround(picture, playwindow::PreviewMiddle(), 60), 12) << "the character on the preview";
+    EXPECT_TRUE(Greenish(At(picture, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the retry button";
+}
+
+TEST_F(ResultWindow, ThePausePopupStandsOverTheDarkenedLevel) {
+    RunLevel(2);
+    playwindow::Pause();
+    ASSERT_TRUE(Until(PauseShown, 1));
+    const engine::Picture picture = Shot("popup_pause");
+    EXPECT_TRUE(Greenish(At(picture, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the resume button";
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
 }  // namespace
