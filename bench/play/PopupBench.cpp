@@ -18,7 +18,7 @@
 #include "game/content/AdsContent.h"
 #include "game/content/LevelContent.h"
 #include "game/content/PlayContent.h"
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManager2.h"
 #include "game/core/Managers.h"
