@@ -83,9 +83,18 @@ bool ReplaceFileAtomically(const AtomicFileNames& names, std::string_view bytes,
         }
     }
 
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The player's own: nobody else on the device reads it. A temporary left by an older build may still
+    // be open to others, and O_CREAT keeps an existing file's mode, so the mode is set either way.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) {
         SetError(error, "cannot create", tmp, errno);
+        return false;
+    }
+    if (::fchmod(fd, 0600) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        SetError(error, "cannot set the mode of", tmp, err);
         return false;
     }
     if (!WriteAll(fd, bytes)) {

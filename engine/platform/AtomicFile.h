@@ -8,8 +8,9 @@ namespace engine {
 // Replaces the file at `path` with `bytes`. A process killed at any moment, or a power cut after the call
 // returned true, leaves either the previous file or the new one, each whole: the bytes go to `path`.tmp in
 // the same folder, are synced, renamed over `path`, and the folder is synced so the rename itself sticks.
-// A missing folder (and its parents) is created. On failure returns false, puts a reason in `error`
-// (when given) and leaves the previous file as it was.
+// The file is readable and writable by its owner only (0600). A missing folder (and its parents) is
+// created. On failure returns false, puts a reason in `error` (when given) and leaves the previous file as
+// it was.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 // The names one replacement works with, worked out once for a file that is replaced again and again (the

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -192,7 +193,7 @@ void EnsureService() {
 
 SettingsStore::SettingsStore(Options options) : options_(std::move(options)) {
     if (options_.directory.empty()) {
-        persistent_ = false;
+        KeepToMemory(DiskState::kNoFolder);
         Log("Settings: no data directory; settings are kept in memory only");
         return;
     }
@@ -346,6 +347,11 @@ bool SettingsStore::Save() {
     if (!ReplaceFileAtomically(names_, text_, &error)) {
         if (!lastSaveFailed_) {
             Log("Settings: cannot save (" + error + "); keeping settings in memory and trying again later");
+            retryDelay_ = options_.saveDelaySeconds;
+        } else {
+            // A full disk or a read-only folder rarely mends within seconds: each failed try waits twice as
+            // long as the one before, so a phone is not kept busy retrying.
+            retryDelay_ = std::min(retryDelay_ * 2, std::max(options_.maxRetryDelaySeconds, 0.0));
         }
         lastSaveFailed_ = true;
         dirtySince_ = Now();
@@ -364,19 +370,39 @@ void SettingsStore::Tick() {
     if (!dirty_ || !persistent_) {
         return;
     }
-    if (Now() - dirtySince_ >= options_.saveDelaySeconds) {
+    const double wait = lastSaveFailed_ ? retryDelay_ : options_.saveDelaySeconds;
+    if (Now() - dirtySince_ >= wait) {
         Save();
     }
+}
+
+SettingsStore::DiskState SettingsStore::State() const {
+    if (!persistent_) {
+        return memoryOnlyWhy_;
+    }
+    return lastSaveFailed_ ? DiskState::kSaveFailing : DiskState::kOnDisk;
+}
+
+void SettingsStore::KeepToMemory(DiskState why) {
+    persistent_ = false;
+    memoryOnlyWhy_ = why;
 }
 
 void SettingsStore::Load() {
     std::string text;
     std::string error;
-    switch (ReadWholeFile(path_, text, &error)) {
+    const ReadResult read =
+        options_.reader ? options_.reader(path_, text, &error) : ReadWholeFile(path_, text, &error);
+    switch (read) {
         case ReadResult::kMissing:
             return;
         case ReadResult::kFailed:
-            SetAside(error);
+            // What cannot be read may still hold the player's progress, whole: moving it or writing over it
+            // could lose it, so it stays as it is and this run keeps to memory.
+            text.clear();
+            KeepToMemory(DiskState::kUnreadable);
+            Log("Settings: " + path_ + " cannot be read (" + error +
+                "); left it as it is, and this run keeps settings in memory only");
             return;
         case ReadResult::kRead:
             break;
@@ -400,7 +426,7 @@ void SettingsStore::SetAside(std::string_view reason) {
     }
     // It stays where it is, and so that no save can ever replace it the store keeps to memory.
     int err = errno;
-    persistent_ = false;
+    KeepToMemory(DiskState::kDamagedKept);
     Log("Settings: " + path_ + " is damaged (" + std::string(reason) + ") and cannot be moved aside (" +
         std::strerror(err) + "); started with empty settings kept in memory only");
 }

@@ -5,8 +5,10 @@
 // Writes land in memory at once. The disk copy (one JSON file in the data directory) is replaced atomically:
 // by Save(), by the engine hook-up on pause, focus loss and quit, and by Tick() once the oldest unsaved
 // change is a second old. A value rewritten every frame therefore reaches the disk about once a second, not
-// once a frame. A damaged file is moved aside (".corrupt" with a time stamp) and the store starts empty; a
-// folder that cannot be written leaves the store working in memory. Neither ever stops the game.
+// once a frame. A damaged file is moved aside (".corrupt" with a time stamp) and the store starts empty. A
+// file that is there but cannot be read (no permission, a folder in its place, an I/O error) is not damaged:
+// it is left alone and the store keeps to memory for the run. A save that fails is tried again with a
+// growing pause. None of these ever stops the game; State() says which holds, for the player to be told.
 //
 // A key holds one value, an integer or a string: setting the other kind replaces it, and reading the other
 // kind gives the default. Single-threaded, like the rest of the engine: call it from the main thread.
@@ -33,8 +35,22 @@ class SettingsStore {
         std::string fileName = "settings.json";
         // Longest time, in seconds, an unsaved change waits for Tick() to write it.
         double saveDelaySeconds = 1.0;
+        // Longest pause, in seconds, between two tries of a save that keeps failing; the pause starts at
+        // saveDelaySeconds and doubles with each failure.
+        double maxRetryDelaySeconds = 60.0;
         // Real time by default. Tests pass a clock they move by hand.
         Clock clock;
+        // How the file is read (ReadWholeFile by default). Tests pass a reader that fails the way a disk can.
+        std::function<ReadResult(const std::string& path, std::string& out, std::string* error)> reader;
+    };
+
+    // Where the player's progress stands against the disk.
+    enum class DiskState {
+        kOnDisk,       // every change is written within the save delay
+        kNoFolder,     // no data folder was given: memory only, by choice (tests, tools)
+        kUnreadable,   // the file is there but cannot be read: left alone, nothing is written this run
+        kDamagedKept,  // the file is damaged and cannot be moved aside: left alone, nothing is written
+        kSaveFailing,  // the last save failed (read-only folder, full disk): memory holds more than the disk
     };
 
     // Loads the file at once (a damaged one is moved aside here).
@@ -81,6 +97,7 @@ class SettingsStore {
     bool IsPersistent() const { return persistent_; }
     // Successful disk writes since this store was opened.
     std::uint64_t DiskWriteCount() const { return diskWrites_; }
+    DiskState State() const;
     // Full path of the store file (empty when memory only from the start).
     const std::string& FilePath() const { return path_; }
 
@@ -91,6 +108,7 @@ class SettingsStore {
     static std::string_view CleanKey(std::string_view key, std::string& storage, bool logIt);
     void Load();
     void SetAside(std::string_view reason);
+    void KeepToMemory(DiskState why);
     void MarkChanged();
     double Now() const;
     // The file's text, written into text_ (kept between saves, so a save allocates nothing once it has
@@ -106,6 +124,9 @@ class SettingsStore {
     double dirtySince_ = 0.0;
     bool persistent_ = true;
     bool lastSaveFailed_ = false;
+    // Pause before the next try of a failing save.
+    double retryDelay_ = 0.0;
+    DiskState memoryOnlyWhy_ = DiskState::kOnDisk;
     std::uint64_t diskWrites_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <functional>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -411,6 +412,52 @@ TEST(SettingsStore, AFailedSaveIsRetriedAfterTheDelayNotEveryFrame) {
     EXPECT_TRUE(log.Contains("again"));
 }
 
+TEST(SettingsStore, AFailingSaveWaitsTwiceAsLongEachTimeUpToTheLongestPause) {
+    TempDir dir;
+    LogCapture log;
+    ManualClock clock;
+    WriteFile(dir / "blocker", "");
+    SettingsStore::Options o = At(dir / "blocker", &clock);
+    o.maxRetryDelaySeconds = 8.0;
+    SettingsStore store(o);
+    store.SetInt("x", 1);
+    EXPECT_EQ(store.State(), SettingsStore::DiskState::kOnDisk);
+    // Ticks every tenth of a second for a minute. Tries at 1 s, then after pauses of 1, 2, 4, 8, 8, ... s:
+    // 2, 4, 8, 16, 24, 32, 40, 48 and 56 s.
+    for (int tick = 1; tick <= 600; ++tick) {
+        clock.now = tick / 10.0;
+        store.Tick();
+        if (tick == 10) {
+            EXPECT_EQ(store.State(), SettingsStore::DiskState::kSaveFailing);
+        }
+    }
+    std::filesystem::remove(dir / "blocker");
+    clock.now = 60.0;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 0u) << "the pause after the try at 56 s runs to 64 s";
+    clock.now = 63.9;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 0u);
+    clock.now = 64.0;
+    store.Tick();
+    EXPECT_EQ(store.DiskWriteCount(), 1u);
+    EXPECT_EQ(store.State(), SettingsStore::DiskState::kOnDisk);
+    EXPECT_EQ(log.Count("cannot save"), 1);
+}
+
+TEST(SettingsStore, TheFileIsTheOwnersAloneEvenOverALeftoverTemporary) {
+    TempDir dir;
+    ::umask(0022);
+    WriteFile(dir / "settings.json.tmp", "left by an older build");
+    ::chmod((dir / "settings.json.tmp").c_str(), 0644);
+    SettingsStore store(At(dir.path()));
+    store.SetInt("x", 1);
+    ASSERT_TRUE(store.Save());
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "settings.json").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(SettingsStore, NoDataFolderMeansMemoryOnly) {
     LogCapture log;
     SettingsStore store({});
@@ -554,17 +601,59 @@ TEST(SettingsStore, TwoDamagedFilesInTheSameSecondAreBothKept) {
     }
 }
 
-TEST(SettingsStore, AFolderInPlaceOfTheFileIsMovedAsideToo) {
+// Unreadable is not damaged: the file may hold the player's progress whole. Root reads through permissions,
+// so the cases are a folder in the file's place and a read that fails the way a bad disk does.
+struct UnreadableFile {
+    const char* name;
+    std::function<void(const TempDir&, SettingsStore::Options&)> arrange;
+};
+
+class UnreadableSettingsFile : public ::testing::TestWithParam<UnreadableFile> {};
+
+TEST_P(UnreadableSettingsFile, IsLeftAloneAndTheRunKeepsToMemory) {
     TempDir dir;
     LogCapture log;
-    std::filesystem::create_directories(dir / "settings.json/inner");
-    SettingsStore store(At(dir.path()));
-    EXPECT_EQ(log.Count("damaged"), 1);
-    ASSERT_EQ(AsideFiles(dir).size(), 1u);
-    EXPECT_TRUE(Exists(dir / AsideFiles(dir)[0] + "/inner"));
-    store.SetInt("x", 1);
-    EXPECT_TRUE(store.Save());
+    ManualClock clock;
+    SettingsStore::Options o = At(dir.path(), &clock);
+    GetParam().arrange(dir, o);
+    const std::vector<std::string> before = dir.List();
+    {
+        SettingsStore store(o);
+        EXPECT_EQ(store.State(), SettingsStore::DiskState::kUnreadable);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(log.Count("cannot be read"), 1);
+        EXPECT_EQ(log.Count("damaged"), 0);
+        store.SetInt("m_Level", 7);
+        EXPECT_EQ(store.GetInt("m_Level"), 7);
+        EXPECT_FALSE(store.Save());
+        clock.now = 10.0;
+        store.Tick();
+    }
+    EXPECT_EQ(dir.List(), before) << "nothing moved aside, nothing written beside it";
+    if (Exists(dir / "settings.json/inner")) {
+        SUCCEED();
+    } else {
+        EXPECT_EQ(ReadFile(dir / "settings.json"), R"({"ints":{"m_Level":3},"strings":{}})");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnreadableSettingsFile,
+    ::testing::Values(
+        UnreadableFile{"AFolderInItsPlace",
+                       [](const TempDir& dir, SettingsStore::Options&) {
+                           std::filesystem::create_directories(dir / "settings.json/inner");
+                       }},
+        UnreadableFile{"AnIoError",
+                       [](const TempDir& dir, SettingsStore::Options& o) {
+                           WriteFile(dir / "settings.json", R"({"ints":{"m_Level":3},"strings":{}})");
+                           o.reader = [](const std::string& path, std::string& out, std::string* error) {
+                               out = "{\"ints\":";  // what a read cut short by the disk leaves
+                               *error = "cannot read " + path + ": Input/output error";
+                               return engine::ReadResult::kFailed;
+                           };
+                       }}),
+    [](const ::testing::TestParamInfo<UnreadableFile>& info) { return std::string(info.param.name); });
 
 TEST(SettingsStore, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {
     TempDir dir;
