@@ -556,6 +556,13 @@ void BuildHud() {
         Counter("Gold", content, {0, 1}, {230, -120}, {380, 110}, engine::BuiltinSprite::Coin, "0", &gold);
     hud->g_Gold = gold;
 
+    // Below the caption, clear of the buttons: what the player must know about their progress.
+    GameObject* notice = UIObject("Notice", content, {0.5f, 1}, {0, -470}, {1000, 80});
+    AddImage(notice, engine::BuiltinSprite::Panel, Color(0.45f, 0.08f, 0.05f, 0.8f), true);
+    hud->txt_Notice = AddText(Stretched("Label", notice), "", 38, Color::Hex(0xFFE08A));
+    notice->SetActive(false);
+    hud->g_Notice = notice;
+
     hud->btn_Setting = IconButton("Setting", content, {1, 1}, {-110, -120}, {130, 130}, kRoundBlue,
                                   engine::BuiltinSprite::Gear);
     hud->g_Setting = &hud->btn_Setting->gameObject();

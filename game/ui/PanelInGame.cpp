@@ -16,6 +16,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/HomeNotice.h"
 #include "game/ui/PopupCaller.h"
 #include "game/ui/UIPulse.h"
 
@@ -117,7 +118,23 @@ void PanelInGame::OnDestroy() {
     StopListenToEvent();
 }
 
+void PanelInGame::RefreshNotice() {
+    const std::string_view text = HomeNotice::Current();
+    if (text.data() != m_NoticeText.data() || text.size() != m_NoticeText.size()) {
+        m_NoticeText = text;
+        if (engine::Text* label = txt_Notice.Get()) {
+            label->SetText(text);
+        }
+    }
+    engine::GameObject* notice = g_Notice.Get();
+    const bool show = m_AtHome && !m_NoticeText.empty();
+    if (notice != nullptr && notice->activeSelf() != show) {
+        notice->SetActive(show);
+    }
+}
+
 void PanelInGame::Update() {
+    RefreshNotice();
     if (ProfileManager::GetLevel() != 1) {
         return;
     }
@@ -155,6 +172,8 @@ void PanelInGame::StopListenToEvent() {
 // ---- Layouts
 
 void PanelInGame::SetOutGame() {
+    m_AtHome = true;
+    RefreshNotice();
     SetActive(g_Setting, true);
     SetActive(g_Gold, true);
     SetActive(g_Shop, true);
@@ -170,6 +189,8 @@ void PanelInGame::SetOutGame() {
 }
 
 void PanelInGame::SetIngame() {
+    m_AtHome = false;
+    RefreshNotice();
     SetActive(g_Setting, false);
     SetActive(g_Gold, false);
     SetActive(g_Shop, false);

@@ -5,6 +5,7 @@
 // events, opens the pause popup and the shop, toggles sound and music, and shows a movement hint on the
 // first level. One per play scene, recreated with every scene load.
 #include <string>
+#include <string_view>
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Input.h"
@@ -39,6 +40,7 @@ class PanelInGame : public engine::Component {
     engine::Ref<engine::Text> txt_TotalGold;  // the player's gold
     engine::Ref<engine::Text> txt_GoldLevel;  // gold collected in the running level
     engine::Ref<engine::Text> txt_Keys;       // "collected/total"
+    engine::Ref<engine::Text> txt_Notice;     // home screen: progress not being saved (HomeNotice)
     // Toggle icons.
     engine::Ref<engine::Image> img_Sound;
     engine::Ref<engine::Image> img_Music;
@@ -60,6 +62,7 @@ class PanelInGame : public engine::Component {
     engine::Ref<engine::GameObject> ui_Keys;
     engine::Ref<engine::GameObject> g_GoldLevel;
     engine::Ref<engine::GameObject> g_TutMove;
+    engine::Ref<engine::GameObject> g_Notice;
     // The content container, home parent of g_Shop.
     engine::Ref<engine::RectTransform> tf_Content;
 
@@ -104,6 +107,12 @@ class PanelInGame : public engine::Component {
     void OnCharEnded() { SetUIWhenCharWinOrLose(); }
     static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
     static int KeysOfMap();
+    // Shows the home notice when there is one and the home layout is up; rewrites the text only when it
+    // changes, so a steady frame costs nothing.
+    void RefreshNotice();
+
+    std::string_view m_NoticeText;
+    bool m_AtHome = false;
 
     engine::AxisId m_AxisX;
     engine::AxisId m_AxisY;
