@@ -182,6 +182,8 @@ engine::Routine GameManager::OnChangingScene(bool _loading, Callback callback) {
 void GameManager::PauseLevel(bool _pause) {
     engine::Time::SetTimeScale(_pause ? 0.0f : 1.0f);
     m_LevelPause = _pause;
+    // Saved at both ends of the pause, so the paused time is not taken off the countdown after a restart.
+    m_DailyNoti.Save();
 }
 
 void GameManager::ResetGoldLevel() {

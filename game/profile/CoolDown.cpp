@@ -123,15 +123,18 @@ void CoolDown::CountingCdTime() {
         // and marking it reported afterwards would leave that new countdown unable to report its own end.
         canClaim = 1;
         Raise(cdTimeOutEventStr);
+        Save();
     }
-    Save();
+    // Counting itself saves nothing: the stored pair (time left, moment saved) already tells a restart how
+    // much is left, so rewriting it every frame would only wear the phone's storage. The owner saves on
+    // pause, focus loss and quit; a countdown saves as it starts and as its end is reported.
 }
 
 void CoolDown::Save() {
     if (cdTimeData.empty()) {
         return;
     }
-    // Runs every frame: formatted on the stack, and the store assigns in place, so nothing is allocated.
+    // Formatted on the stack, and the store assigns in place, so nothing is allocated.
     engine::SettingsStore& store = engine::SettingsStore::Get();
     char buffer[kTextSize];
     store.SetString(cdTimeData, FormatSeconds(cdTime, buffer));
@@ -143,6 +146,7 @@ void CoolDown::Save() {
 void CoolDown::BeginCoolDown() {
     canClaim = 0;
     cdTime = maxCdTime;
+    Save();
     if (noti && ScheduleReminder) {
         const double whole =
             std::clamp(std::trunc(cdTime), 0.0, static_cast<double>(std::numeric_limits<int>::max()));

@@ -1,6 +1,8 @@
 #pragma once
 // A countdown that keeps running while the game is closed. The owner restores it once (Awake), counts it
-// every frame (CountingCdTime) and saves it on pause, focus changes and quit; counting saves too. The
+// every frame (CountingCdTime) and saves it on pause, focus changes and quit; a countdown saves as it
+// starts and as its end is reported, never while it counts (the stored pair already tells a restart what is
+// left). The
 // remaining seconds and the moment of the last save live in the settings store as two strings:
 //
 //   remaining-seconds key  decimal text, up to 15 significant digits ("86399.9888", "-100")
@@ -52,7 +54,7 @@ class CoolDown {
     // otherwise the time since the last save is taken off and the running or the time-out name is raised.
     void Awake();
     // One frame of counting on scaled time (so nothing is counted while the game is paused): raises the
-    // text name while running, the time-out name once at the first call after the end; saves every call.
+    // text name while running, the time-out name once at the first call after the end; saves only then.
     void CountingCdTime();
     void OnUpdate() { CountingCdTime(); }
     // Writes the remaining seconds and the current moment.

@@ -89,14 +89,15 @@ TEST_F(CoolDownTest, WithNothingStoredRestoreRaisesNothingAndTheFirstCountReport
     Count(timer, 0.1f);
     EXPECT_EQ(heard_->timeouts, 1);
     EXPECT_EQ(timer.CanClaim(), 1);
+    const std::int64_t reportedAt = clock_.Ticks();
     for (int i = 0; i < 5; ++i) {
         Count(timer, 0.1f);
     }
     EXPECT_EQ(heard_->timeouts, 1);
     EXPECT_EQ(heard_->texts, 0);
-    // Counting saved the state.
+    // Reporting the end saved the state.
     EXPECT_EQ(Store().GetString(kRemainingKey), "0");
-    EXPECT_EQ(CoolDown::ReadMoment(Store().GetString(kMomentKey)), clock_.Ticks());
+    EXPECT_EQ(CoolDown::ReadMoment(Store().GetString(kMomentKey)), reportedAt);
 
     timer.BeginCoolDown();
     EXPECT_TRUE(timer.IsCooldown());
@@ -130,6 +131,20 @@ TEST_F(CoolDownTest, RestoreTakesOffTheTimeSinceTheLastSave) {
         Count(timer, 0.1f);
         EXPECT_EQ(heard_->timeouts, c.running ? 0 : 1) << c.remaining;
     }
+}
+
+// A phone's storage wears with every write: while the countdown runs the store is not touched at all.
+TEST_F(CoolDownTest, CountingARunningCountdownLeavesTheStoreAlone) {
+    Probe timer = Timer();
+    timer.BeginCoolDown();
+    ASSERT_TRUE(Store().Save());
+    const std::string stored = Store().GetString(kRemainingKey);
+    for (int i = 0; i < 900; ++i) {
+        Count(timer, 1.0f / 90);
+    }
+    EXPECT_LT(timer.GetCdTimeByDigits(), 991);
+    EXPECT_FALSE(Store().IsDirty());
+    EXPECT_EQ(Store().GetString(kRemainingKey), stored);
 }
 
 TEST_F(CoolDownTest, CountingRaisesTheTextEachFrameAndTheEndOnTheCallAfterCrossingZero) {
@@ -191,7 +206,9 @@ TEST_F(CoolDownTest, APausedGameCountsNothingNowOrAfterARestart) {
         Count(timer, 0.5f);  // 50 s of real time go by, paused
     }
     EXPECT_DOUBLE_EQ(timer.GetCdTimeByDigits(), 1000);
-    // The save moment kept moving, so a restart does not count the paused time either.
+    // Quitting saves the moment (the owner does, GameManager), so a restart does not count the paused time
+    // either.
+    timer.Save();
     Restart();
     StartGame();
     Probe restored = Timer();
