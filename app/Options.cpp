@@ -10,6 +10,12 @@
 namespace app {
 namespace {
 
+// Bounds that keep every frame count the options lead to (seconds / dt, the autoplay guard) well inside a
+// long: 1e6 s at 0.0001 s a frame is 1e10 frames.
+constexpr long kMaxFrames = 1'000'000'000;
+constexpr double kMaxSeconds = 1'000'000.0;
+constexpr double kMinDt = 0.0001;
+
 template <class T>
 bool ParseInt(const std::string& s, T& out) {
     const char* first = s.data();
@@ -65,20 +71,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseInt(v, n) || n < 0) {
-                return fail("--frames needs a whole number of frames, 0 or more");
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > kMaxFrames) {
+                return fail("--frames needs a whole number of frames from 0 to 1000000000");
             }
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
-            if (!value(v) || !ParseDouble(v, s) || s < 0) {
-                return fail("--seconds needs a number of seconds, 0 or more");
+            if (!value(v) || !ParseDouble(v, s) || s < 0 || s > kMaxSeconds) {
+                return fail("--seconds needs a number of seconds from 0 to 1000000");
             }
             o.seconds = s;
         } else if (a == "--dt") {
             double s = 0;
-            if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > 1) {
-                return fail("--dt needs a frame time in seconds, above 0 and at most 1");
+            if (!value(v) || !ParseDouble(v, s) || s < kMinDt || s > 1) {
+                return fail("--dt needs a frame time in seconds from 0.0001 to 1");
             }
             o.dt = s;
             o.dtGiven = true;
@@ -128,7 +134,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             unsigned n = 0;
             if (!value(v) || !ParseInt(v, n)) {
-                return fail("--seed needs a whole number");
+                return fail("--seed needs a whole number from 0 to 4294967295");
             }
             o.seed = n;
         } else if (a == "--size") {
@@ -137,7 +143,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const auto x = value(v) ? v.find('x') : std::string::npos;
             if (x == std::string::npos || !ParseInt(v.substr(0, x), w) || !ParseInt(v.substr(x + 1), h) ||
                 w < 64 || h < 64 || w > 8192 || h > 8192) {
-                return fail("--size needs WIDTHxHEIGHT in pixels, e.g. 540x960");
+                return fail("--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 540x960");
             }
             o.width = w;
             o.height = h;

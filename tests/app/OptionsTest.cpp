@@ -97,4 +97,33 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
     }
 }
 
+// Values a number can be read as but that would overflow a frame count on the way: each is refused with
+// the range it must lie in, so the player knows what to type instead.
+TEST(OptionsTest, NumbersOutsideTheirRangeAreRefusedNamingTheRange) {
+    struct Row {
+        std::vector<std::string> args;
+        const char* range;
+    } rows[] = {
+        {{"--seconds", "1e300"}, "from 0 to 1000000"},
+        {{"--seconds", "1000001"}, "from 0 to 1000000"},
+        {{"--seconds", "-1"}, "from 0 to 1000000"},
+        {{"--frames", "99999999999999"}, "from 0 to 1000000000"},
+        {{"--frames", "99999999999999999999999"}, "from 0 to 1000000000"},
+        {{"--dt", "1e-300"}, "from 0.0001 to 1"},
+        {{"--dt", "2"}, "from 0.0001 to 1"},
+        {{"--seed", "4294967296"}, "from 0 to 4294967295"},
+        {{"--size", "9000x100"}, "from 64 to 8192"},
+        {{"--attempts", "101"}, "from 1 to 100"},
+        {{"--level", "51"}, "from 1 to 50"},
+    };
+    for (const Row& r : rows) {
+        const auto parsed = ParseOptions(r.args);
+        EXPECT_NE(parsed.error.find(r.args[0]), std::string::npos) << r.args[1];
+        EXPECT_NE(parsed.error.find(r.range), std::string::npos) << r.args[1] << " -> " << parsed.error;
+    }
+    // The largest values allowed still give a frame count that fits.
+    const auto widest = ParseOptions({"--headless", "--seconds", "1000000", "--dt", "0.0001"});
+    ASSERT_EQ(widest.error, "");
+}
+
 }  // namespace
