@@ -2,6 +2,8 @@
 
 #include "app/Demo.h"
 
+#include <stdlib.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,6 +136,51 @@ int RunWindowed(const Options& o, bool fixedDt) {
     return 0;
 }
 
+// The bot sets the level it plays and wins gold: given levels to play and no folder of its own, it works in
+// a temporary one, so a test run never moves the player's real progress. Removed when the run ends.
+class AutoplayDataDir {
+  public:
+    explicit AutoplayDataDir(const Options& o) {
+        const char* env = std::getenv("LURKABOUT_DATA_DIR");
+        const bool chosen = !o.dataDir.empty() || (env != nullptr && *env != '\0');
+        if (!o.autoplay || chosen || (o.levelsFrom == 0 && !o.level)) {
+            return;
+        }
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "lurkabout-autoplay-XXXXXX").string();
+        if (ec || ::mkdtemp(pattern.data()) == nullptr) {
+            // Memory only rather than the player's folder.
+            engine::Log("Autoplay: no temporary data folder can be made; progress is kept in memory only");
+            memoryOnly_ = true;
+            return;
+        }
+        path_ = pattern;
+        engine::Log("Autoplay: playing in the temporary data folder " + path_ + " (--data-dir keeps one)");
+    }
+    ~AutoplayDataDir() {
+        if (!path_.empty()) {
+            // The store saves as it closes: before its folder goes, or it would make the folder again.
+            engine::SettingsStore::Close();
+            std::error_code ec;
+            fs::remove_all(path_, ec);
+        }
+    }
+    AutoplayDataDir(const AutoplayDataDir&) = delete;
+    AutoplayDataDir& operator=(const AutoplayDataDir&) = delete;
+
+    // Options for the store: the temporary folder, memory only, or what the options chose.
+    engine::SettingsStore::Options StoreOptions(const Options& o) const {
+        if (memoryOnly_) {
+            return {};
+        }
+        return engine::SettingsStore::DefaultOptions(path_.empty() ? o.dataDir : path_);
+    }
+
+  private:
+    std::string path_;
+    bool memoryOnly_ = false;
+};
+
 }  // namespace
 
 int Run(const Options& o, const char* argv0) {
@@ -142,7 +189,8 @@ int Run(const Options& o, const char* argv0) {
     if (o.seed) {
         Random::InitState(*o.seed);
     }
-    SettingsStore::Open(SettingsStore::DefaultOptions(o.dataDir));
+    const AutoplayDataDir autoplayData(o);
+    SettingsStore::Open(autoplayData.StoreOptions(o));
     game::content::RegisterAll();
     if (const std::string error = game::content::CheckAdUnitIds(); !error.empty()) {
         std::fprintf(stderr, "lurkabout: %s\n", error.c_str());
