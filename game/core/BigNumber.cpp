@@ -12,14 +12,39 @@ namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-std::int32_t ClampExponent(std::int64_t exponent) {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(std::clamp(exponent, lo, hi));
+// The largest amount that has a text form: 15 significant digits (as many as the text keeps) of the last
+// suffix, "zz". Negative amounts stay at exponent 0, so the most negative is that amount written out.
+constexpr double kTopMantissa = 999.999999999999;
+constexpr std::int64_t kTopExponent = static_cast<std::int64_t>(BigNumber::sRank.size()) - 1;
+constexpr double kBottomValue = -9.99999999999999e92;
+
+// The mantissa as its 15-digit text says: the same double the text reads back as. A mantissa that the text
+// would round (0.1 + 0.2 gives 0.30000000000000004) would otherwise come back from the profile different
+// from what the game held.
+double Snapped(double value) {
+    if (value == 0 || !std::isfinite(value)) {
+        return value;
+    }
+    char buffer[40];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    double snapped = value;
+    std::from_chars(buffer, written.ptr, snapped, std::chars_format::general);
+    return snapped;
 }
 
-// Normal form from a wide exponent, so a product of two large exponents cannot overflow on the way.
-BigNumber Normalized(double value, std::int64_t exponent) {
+// Normal form from a wide exponent, so a product of two large exponents cannot overflow on the way. The
+// mantissa is snapped to what its text says, and a rounding that reaches 1000 carries into the next
+// suffix (999.9999999999999K is 1M, never "1000K"). `overflow` (when given) is set when the amount is
+// beyond what a text can hold; the result then saturates at the largest (or most negative) amount.
+BigNumber Normalized(double value, std::int64_t exponent, bool* overflow = nullptr) {
+    if (std::isnan(value)) {
+        return BigNumber(value, static_cast<std::int32_t>(std::clamp<std::int64_t>(exponent, 0, kTopExponent)));
+    }
+    // Exponents below zero have no suffix: fold them into the mantissa.
+    for (; exponent < 0 && value != 0; ++exponent) {
+        value /= 1000;
+    }
+    exponent = std::max<std::int64_t>(exponent, 0);
     if (value < 1 && exponent >= 1) {
         if (value == 0 || value == -kInfinity) {
             // Multiplying by 1000 leaves these unchanged: the loop would only count the exponent down to 0.
@@ -39,7 +64,23 @@ BigNumber Normalized(double value, std::int64_t exponent) {
         value /= 1000;
         ++exponent;
     }
-    return BigNumber(value, ClampExponent(exponent));
+    value = Snapped(value);
+    if (value >= 1000) {
+        value /= 1000;
+        ++exponent;
+    }
+    const bool tooLarge = exponent > kTopExponent || value == kInfinity;
+    const bool tooSmall = value < kBottomValue;
+    if (overflow != nullptr) {
+        *overflow = tooLarge || tooSmall;
+    }
+    if (tooLarge) {
+        return BigNumber(kTopMantissa, static_cast<std::int32_t>(kTopExponent));
+    }
+    if (tooSmall) {
+        return BigNumber(kBottomValue, 0);
+    }
+    return BigNumber(value, static_cast<std::int32_t>(exponent));
 }
 
 // One division per step, as the amounts were always aligned; a mantissa that has reached 0 (or is not finite)
@@ -139,6 +180,12 @@ std::optional<BigNumber> BigNumber::TryParse(std::string_view text) {
     if (!mantissa) {
         return std::nullopt;
     }
+    // An amount with no text form ("1e308K") would be held, then written in a form no reader takes.
+    bool overflow = false;
+    Normalized(*mantissa, exponent, &overflow);
+    if (overflow) {
+        return std::nullopt;
+    }
     return BigNumber(*mantissa, exponent);
 }
 
@@ -184,45 +231,12 @@ std::string BigNumber::ToString() const {
     char buffer[40];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    if (!std::isfinite(value)) {
-        return std::string(digits);
-    }
-    if (n.m >= 0 && static_cast<std::size_t>(n.m) < sRank.size()) {
-        const std::string_view suffix = sRank[static_cast<std::size_t>(n.m)];
-        std::string text;
-        text.reserve(digits.size() + suffix.size());
-        text.append(digits);
-        text.append(suffix);
-        return text;
-    }
-
-    // No suffix for this exponent: write the amount in scientific notation, folding in the power of ten the
-    // mantissa's own text may already carry.
-    std::int64_t power = 3 * static_cast<std::int64_t>(n.m);
-    const std::size_t e = digits.find('e');
-    const std::string_view mantissa = digits.substr(0, e);
-    if (e != std::string_view::npos) {
-        std::string_view own = digits.substr(e + 1);
-        const bool ownNegative = own.front() == '-';
-        own.remove_prefix(1);  // to_chars always writes the exponent's sign
-        int ownPower = 0;
-        std::from_chars(own.data(), own.data() + own.size(), ownPower);
-        power += ownNegative ? -ownPower : ownPower;
-    }
-    char powerText[24];
-    const std::uint64_t magnitude =
-        power < 0 ? 0 - static_cast<std::uint64_t>(power) : static_cast<std::uint64_t>(power);
-    const auto powerEnd = std::to_chars(powerText, powerText + sizeof powerText, magnitude).ptr;
-
+    // Normal form keeps the exponent within the suffixes; only a mantissa that is not a number has none.
+    const std::string_view suffix = std::isnan(value) ? std::string_view{} : sRank[static_cast<std::size_t>(n.m)];
     std::string text;
-    text.reserve(mantissa.size() + 4 + static_cast<std::size_t>(powerEnd - powerText));
-    text.append(mantissa);
-    text.push_back('e');
-    text.push_back(power < 0 ? '-' : '+');
-    if (magnitude < 10) {
-        text.push_back('0');  // two exponent digits at least, as for every other number we write
-    }
-    text.append(powerText, powerEnd);
+    text.reserve(digits.size() + suffix.size());
+    text.append(digits);
+    text.append(suffix);
     return text;
 }
 

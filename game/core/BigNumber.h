@@ -39,13 +39,16 @@ class BigNumber {
     // The raw fields, as they are.
     constexpr BigNumber(double mantissa, std::int32_t exponent) : v(mantissa), m(exponent) {}
     // Reads text such as "600", "1.5K" or "2.25M" (not normalised). Throws std::invalid_argument when the
-    // text, once its suffix is cut, is not a finite decimal number.
+    // text, once its suffix is cut, is not a finite decimal number, or when the amount has no text form
+    // (beyond 999.999999999999zz, or below -9.99999999999999e92).
     explicit BigNumber(std::string_view text);
 
     // Reads like the text constructor, but reports a failure as nothing instead of throwing.
     static std::optional<BigNumber> TryParse(std::string_view text);
 
-    // The same value in normal form: 1 ≤ v < 1000 with m ≥ 1, or any v below 1000 with m = 0.
+    // The same value in normal form: 1 ≤ v < 1000 with m ≥ 1, or any v below 1000 with m = 0. The mantissa
+    // is the double its 15-digit text reads back as, so every normalised amount survives being written and
+    // read again unchanged; an amount beyond the last suffix saturates at the largest one that has a text.
     BigNumber Normalize() const;
 
     // Normalised sum; neither operand changes (same as operator+).
@@ -60,9 +63,8 @@ class BigNumber {
     friend bool operator>=(const BigNumber& a, const BigNumber& b);
 
     // Text form of the normalised value: at most 15 significant digits, no trailing zeros, "." as decimal
-    // separator, then the exponent's suffix. An exponent with no suffix (above 30) is written in scientific
-    // notation instead, e.g. (1.5, 31) gives "1.5e+93", which the reader reads back as the same amount.
-    // Non-finite mantissas print as "inf", "-inf" or "nan" (which the reader refuses).
+    // separator, then the exponent's suffix. A rounding up to 1000 has already carried into the next suffix.
+    // A mantissa that is not a number prints as "nan" (which the reader refuses).
     std::string ToString() const;
 };
 

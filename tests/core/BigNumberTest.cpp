@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -93,16 +94,26 @@ INSTANTIATE_TEST_SUITE_P(
         ArithmeticCase{"NegativeResultEndsAtExponentZero", BigNumber(1), Op::Sub, BigNumber(1, 2), -999999, 0,
                        "-999999"},
         ArithmeticCase{"NegativeBelowAThousand", BigNumber(100), Op::Sub, BigNumber(500), -400, 0, "-400"},
-        ArithmeticCase{"TinyOperandVanishesAcrossAHugeGap", BigNumber(1, 200), Op::Add, BigNumber(1), 1, 200,
-                       "1e+600"},
+        ArithmeticCase{"TinyOperandVanishesAcrossAGap", BigNumber(1, 20), Op::Add, BigNumber(1), 1, 20, "1pp"},
+        ArithmeticCase{"SumBeyondTheLastSuffixSaturates", BigNumber(999, 30), Op::Add, BigNumber(999, 30),
+                       999.999999999999, 30, "999.999999999999zz"},
+        ArithmeticCase{"ProductBeyondTheLastSuffixSaturates", BigNumber(2, 20), Op::Mul, BigNumber(3, 20),
+                       999.999999999999, 30, "999.999999999999zz"},
+        ArithmeticCase{"DebtBeyondTheLastSuffixSaturates", BigNumber(0), Op::Sub, BigNumber(5, 40),
+                       -9.99999999999999e92, 0, "-9.99999999999999e+92"},
+        ArithmeticCase{"RoundingCarriesIntoTheNextSuffix", BigNumber(999.9999999999999, 1), Op::Add,
+                       BigNumber(0), 1, 2, "1M"},
+        ArithmeticCase{"RoundingCarriesIntoADoubledSuffix", BigNumber(999.9999999999999, 12), Op::Mul,
+                       BigNumber(1), 1, 13, "1ii"},
+        ArithmeticCase{"BinaryNoiseIsNotKept", BigNumber(0.1, 0), Op::Add, BigNumber(0.2, 0), 0.3, 0, "0.3"},
         ArithmeticCase{"ProductAddsExponents", BigNumber(2, 1), Op::Mul, BigNumber(3, 2), 6, 3, "6B"},
         ArithmeticCase{"ProductIsNormalised", BigNumber(500), Op::Mul, BigNumber(4), 2, 1, "2K"},
         ArithmeticCase{"ProductOfFractions", BigNumber(0.5, 0), Op::Mul, BigNumber(0.5, 0), 0.25, 0, "0.25"},
         ArithmeticCase{"TripleOfLevelGold", BigNumber(250), Op::Mul, BigNumber(3), 750, 0, "750"},
         ArithmeticCase{"ProductExponentSaturatesInsteadOfOverflowing",
                        BigNumber(2, std::numeric_limits<std::int32_t>::max()), Op::Mul,
-                       BigNumber(2, std::numeric_limits<std::int32_t>::max()), 4,
-                       std::numeric_limits<std::int32_t>::max(), "4e+6442450941"}),
+                       BigNumber(2, std::numeric_limits<std::int32_t>::max()), 999.999999999999, 30,
+                       "999.999999999999zz"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct NormalizeCase {
@@ -135,10 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NormalizeCase{"FractionAtZeroStays", BigNumber(0.25, 0), 0.25, 0},
                       NormalizeCase{"LargeNegativeAtZeroStays", BigNumber(-5e9, 0), -5e9, 0},
                       NormalizeCase{"NotANumberPassesUnchanged", BigNumber(kNaN, 2), kNaN, 2},
-                      NormalizeCase{"InfinityDoesNotLoopForever", BigNumber(kInf, 1), kInf, 1},
-                      NormalizeCase{"NegativeInfinityEndsAtZero", BigNumber(-kInf, 5), -kInf, 0},
+                      NormalizeCase{"InfinitySaturates", BigNumber(kInf, 1), 999.999999999999, 30},
+                      NormalizeCase{"NegativeInfinitySaturates", BigNumber(-kInf, 5), -9.99999999999999e92, 0},
                       NormalizeCase{"NegativeWithHugeExponentTerminates",
-                                    BigNumber(-1, std::numeric_limits<std::int32_t>::max()), -kInf, 0}),
+                                    BigNumber(-1, std::numeric_limits<std::int32_t>::max()), -9.99999999999999e92,
+                                    0},
+                      NormalizeCase{"NegativeExponentFoldsIntoTheMantissa", BigNumber(5, -1), 0.005, 0},
+                      NormalizeCase{"MantissaKeepsFifteenDigits", BigNumber(1.0 / 3.0, 1), 333.333333333333, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct CompareCase {
@@ -203,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"1500", 1500, 0}, ReadCase{"+7", 7, 0}, ReadCase{"1,500", 1500, 0},
                       ReadCase{"1,234,567.5", 1234567.5, 0}, ReadCase{"1.5e3", 1500, 0},
                       ReadCase{"2E-2", 0.02, 0}, ReadCase{".5", 0.5, 0}, ReadCase{" 12 ", 12, 0},
-                      ReadCase{"1.5 K", 1.5, 1}, ReadCase{"1.5e+93", 1.5e93, 0}));
+                      ReadCase{"1.5 K", 1.5, 1}, ReadCase{"999.999999999999zz", 999.999999999999, 30},
+                      ReadCase{"-9.99999999999999e+92", -9.99999999999999e92, 0}));
 
 class BigNumberReadFailure : public ::testing::TestWithParam<const char*> {};
 
@@ -218,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("", " ", "abc", "K", "1.2.3", "--5", "+-5", "1e", "e5", "nan", "inf", "-inf", "1e400",
                       "0x10", ",5", "5,", "1,,5", "1,.5",
                       // The suffix test finds "K" first and cuts the last character only.
-                      "1.5KK", "1.5bbK", "K5"));
+                      "1.5KK", "1.5bbK", "K5",
+                      // Amounts with no text form: held, they would be written as text no reader takes.
+                      "1e308K", "1.5e+93", "1000zz", "1e+95", "-1e93", "-1000zz"));
 
 struct TextCase {
     const char* name;
@@ -255,11 +272,14 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"LastSuffix", BigNumber(1, 30), "1zz"}, TextCase{"Negative", BigNumber(-42), "-42"},
         TextCase{"TinyFractionScientific", BigNumber(0.00001, 0), "1e-05"},
         TextCase{"HugeNegativeScientific", BigNumber(-1e20, 0), "-1e+20"},
-        TextCase{"BeyondLastSuffix", BigNumber(1.5, 31), "1.5e+93"},
-        TextCase{"NormalisesPastLastSuffix", BigNumber(1000, 30), "1e+93"},
-        TextCase{"NegativeExponent", BigNumber(5, -1), "5e-03"},
+        TextCase{"BeyondLastSuffixSaturates", BigNumber(1.5, 31), "999.999999999999zz"},
+        TextCase{"NormalisesPastLastSuffixSaturates", BigNumber(1000, 30), "999.999999999999zz"},
+        TextCase{"NegativeExponent", BigNumber(5, -1), "0.005"},
         TextCase{"NegativeExponentFoldsMantissaPower", BigNumber(0.00001, -1), "1e-08"},
-        TextCase{"NotANumber", BigNumber(kNaN, 1), "nan"}, TextCase{"Infinity", BigNumber(kInf, 0), "inf"}),
+        TextCase{"RoundingCarriesNeverAThousandK", BigNumber(999999.9999999999, 0), "1M"},
+        TextCase{"RoundingCarriesNeverAThousandHh", BigNumber(999.9999999999999, 12), "1ii"},
+        TextCase{"NotANumber", BigNumber(kNaN, 1), "nan"},
+        TextCase{"InfinitySaturates", BigNumber(kInf, 0), "999.999999999999zz"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // What the profile stores must read back as the same amount and print the same again.
@@ -274,9 +294,64 @@ TEST(BigNumberRoundTrip, PrintedTextReadsBackToTheSameAmount) {
         ASSERT_TRUE(read.has_value()) << text;
         EXPECT_EQ(read->ToString(), text);
         const BigNumber a = value.Normalize();
-        const BigNumber b = (*read + 0).Normalize();
+        const BigNumber b = read->Normalize();
         EXPECT_EQ(a.m, b.m) << text;
-        EXPECT_NEAR(a.v, b.v, 1e-12 * std::max(1.0, std::abs(a.v))) << text;
+        EXPECT_EQ(a.v, b.v) << text;
+    }
+}
+
+// The same, over amounts as the game makes them: read from texts, then summed, subtracted and multiplied,
+// including amounts far past the last suffix. Every one must be written as text that reads back to exactly
+// the same fields, and no text may show a mantissa of 1000 or more ("1000K", "1000hh").
+TEST(BigNumberRoundTrip, EveryAmountTheGameCanHoldSurvivesWriteAndRead) {
+    std::mt19937_64 random(20261226);
+    std::uniform_int_distribution<int> exponent(0, 30);
+    std::uniform_int_distribution<int> digits(1, 18);
+    std::uniform_int_distribution<int> kind(0, 3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto amount = [&]() -> BigNumber {
+        switch (kind(random)) {
+            case 0:  // a whole number of gold, as pick-ups and rewards are
+                return BigNumber(static_cast<std::int64_t>(unit(random) * 1e6));
+            case 1: {  // a text with many digits, as a hand-edited profile might hold
+                std::string text = std::to_string(random() % 1000);
+                text += '.';
+                for (int i = digits(random); i > 0; --i) {
+                    text += static_cast<char>('0' + random() % 10);
+                }
+                text += BigNumber::sRank[static_cast<std::size_t>(exponent(random))];
+                return BigNumber(text);
+            }
+            case 2:  // just below a carry
+                return BigNumber(1000 - unit(random) * 1e-9, exponent(random));
+            default:  // any mantissa
+                return BigNumber(unit(random) * 1000, exponent(random));
+        }
+    };
+    auto check = [](const BigNumber& held, const char* how) {
+        const BigNumber normal = held.Normalize();
+        const std::string text = normal.ToString();
+        const std::optional<BigNumber> read = BigNumber::TryParse(text);
+        ASSERT_TRUE(read.has_value()) << how << ": " << text;
+        const BigNumber back = read->Normalize();
+        ASSERT_EQ(back.v, normal.v) << how << ": " << text;
+        ASSERT_EQ(back.m, normal.m) << how << ": " << text;
+        ASSERT_EQ(back.ToString(), text);
+        const std::size_t digitsEnd = text.find_first_not_of("-0123456789.e+");
+        const double shown = std::stod(text.substr(0, digitsEnd));
+        if (normal.m > 0) {
+            ASSERT_LT(shown, 1000) << how << ": " << text;
+        }
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const BigNumber a = amount();
+        const BigNumber b = amount();
+        check(a, "read");
+        check(a + b, "sum");
+        check(a - b, "difference");
+        check(a * b, "product");
+        check(a * b * b * b, "product past the last suffix");
+        check(BigNumber(0) - a * b * b, "debt past the last suffix");
     }
 }
 
