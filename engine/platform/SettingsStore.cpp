@@ -319,6 +319,14 @@ bool SettingsStore::HasKey(std::string_view key) const {
     return values_.find(CleanKey(key, storage, false)) != values_.end();
 }
 
+std::vector<std::string> SettingsStore::KeysWithPrefix(std::string_view prefix) const {
+    std::vector<std::string> keys;
+    for (auto it = values_.lower_bound(prefix); it != values_.end() && it->first.starts_with(prefix); ++it) {
+        keys.push_back(it->first);
+    }
+    return keys;
+}
+
 void SettingsStore::DeleteKey(std::string_view key) {
     std::string storage;
     auto it = values_.find(CleanKey(key, storage, false));

@@ -57,7 +57,16 @@ std::optional<float> ReadFloat(std::string_view text) {
     return static_cast<float>(*number);
 }
 
-// Reads one element into `entry`; on failure returns why.
+// A value as the message shows it: quoted, and cut when long.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "\"";
+    out += text.substr(0, kShown);
+    out += text.size() > kShown ? "...\"" : "\"";
+    return out;
+}
+
+// Reads one element into `entry`; on failure returns why, naming the field.
 std::optional<std::string> ReadEntry(const Json& element, CharacterDataConfig& entry) {
     if (!element.is_object()) {
         return "not an object";
@@ -86,7 +95,7 @@ std::optional<std::string> ReadEntry(const Json& element, CharacterDataConfig& e
     }
     const std::optional<std::int32_t> idValue = ReadInt(*id);
     if (!idValue) {
-        return "\"ID\" is not a whole number";
+        return "\"ID\" is not a whole number (" + Quoted(*id) + ")";
     }
     entry.m_Id = *idValue;
 
@@ -96,33 +105,33 @@ std::optional<std::string> ReadEntry(const Json& element, CharacterDataConfig& e
     if (const std::optional<std::string> speed = field("RunSpeed")) {
         const std::optional<float> value = ReadFloat(*speed);
         if (!value) {
-            return "\"RunSpeed\" is not a number";
+            return "\"RunSpeed\" is not a number (" + Quoted(*speed) + ")";
         }
         entry.m_RunSpeed = *value;
     }
     if (const std::optional<std::string> price = field("Price")) {
         const std::optional<BigNumber> value = BigNumber::TryParse(*price);
         if (!value) {
-            return "\"Price\" is not an amount of gold";
+            return "\"Price\" is not an amount of gold (" + Quoted(*price) + ")";
         }
         entry.m_Price = *value + BigNumber(0);
     }
     if (const std::optional<std::string> adsCheck = field("AdsCheck")) {
         const std::optional<std::int32_t> value = ReadInt(*adsCheck);
         if (!value) {
-            return "\"AdsCheck\" is not a whole number";
+            return "\"AdsCheck\" is not a whole number (" + Quoted(*adsCheck) + ")";
         }
         entry.m_AdsCheck = *value;
     }
     if (const std::optional<std::string> adsNumber = field("AdsNumber")) {
         const std::optional<std::int32_t> value = ReadInt(*adsNumber);
         if (!value) {
-            return "\"AdsNumber\" is not a whole number";
+            return "\"AdsNumber\" is not a whole number (" + Quoted(*adsNumber) + ")";
         }
         entry.m_AdsNumber = *value;
     }
     if (bad) {
-        return "a value is neither text nor a number";
+        return "a value of \"Name\", \"RunSpeed\", \"Price\", \"AdsCheck\" or \"AdsNumber\" is neither text nor a number";
     }
     return std::nullopt;
 }
@@ -142,38 +151,51 @@ void GameData::Awake() {
 
 void GameData::LoadCharacterConfig() {
     m_CharacterDataConfigs.clear();
+    m_Whole = false;
+    // Whole or not at all: a catalogue cut short at a bad entry would look to the profile like characters
+    // that no longer exist, and their records would go.
+    const auto refuse = [](const std::string& why) {
+        engine::Log("Catalogue: " + why + "; the character catalogue is refused and no characters are loaded");
+    };
     const std::optional<std::string> text = GetDataAssets(GameDataType::DATA_CHAR);
     if (!text) {
-        engine::Log("Catalogue: the character catalogue cannot be read; no characters");
+        refuse("it cannot be read");
         return;
     }
     Json root;
     try {
         root = Json::parse(*text);
     } catch (const Json::exception& e) {
-        engine::Log(std::string("Catalogue: the character catalogue is not JSON (") + e.what() +
-                    "); no characters");
+        refuse(std::string("it is not JSON (") + e.what() + ")");
         return;
     }
     if (!root.is_array() && !root.is_object()) {
-        engine::Log("Catalogue: the character catalogue is neither a list nor an object; no characters");
+        refuse("it is neither a list nor an object");
         return;
     }
+    std::map<std::int32_t, CharacterDataConfig> entries;
     std::size_t index = 0;
     for (const Json& element : root) {
         CharacterDataConfig entry;
         std::optional<std::string> failure = ReadEntry(element, entry);
-        if (!failure && m_CharacterDataConfigs.contains(entry.m_Id)) {
-            failure = "id " + std::to_string(entry.m_Id) + " is repeated";
+        if (!failure && entries.contains(entry.m_Id)) {
+            failure = "\"ID\" " + std::to_string(entry.m_Id) + " is repeated";
         }
         if (failure) {
-            engine::Log("Catalogue: entry " + std::to_string(index) + " cannot be read (" + *failure +
-                        "); keeping the " + std::to_string(m_CharacterDataConfigs.size()) + " before it");
+            std::string where = "entry " + std::to_string(index);
+            if (element.is_object() && element.contains("ID")) {
+                if (const std::optional<std::string> id = ValueText(element["ID"])) {
+                    where += " (ID " + Quoted(*id) + ")";
+                }
+            }
+            refuse(where + ": " + *failure);
             return;
         }
-        m_CharacterDataConfigs.emplace(entry.m_Id, std::move(entry));
+        entries.emplace(entry.m_Id, std::move(entry));
         ++index;
     }
+    m_CharacterDataConfigs = std::move(entries);
+    m_Whole = true;
 }
 
 std::optional<std::string> GameData::GetDataAssets(GameDataType id) const {

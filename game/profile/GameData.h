@@ -40,9 +40,9 @@ class GameData : public Singleton<GameData> {
 
     void Awake() override;
 
-    // (Re)builds the entries from resource DATA_CHAR. An element that cannot be read (no "ID", a number
-    // field that is not a number, a repeated id) stops the load there, keeping the entries before it, with a
-    // log line; a text that is not JSON leaves the catalogue empty.
+    // (Re)builds the entries from resource DATA_CHAR, whole or not at all: an element that cannot be read
+    // (no "ID", a number field that is not a number, a repeated id), or a text that is not a catalogue,
+    // refuses the whole catalogue with a log line naming the entry and the field, and leaves it empty.
     void LoadCharacterConfig();
 
     // The text resource at position id; nothing when there is none.
@@ -56,8 +56,13 @@ class GameData : public Singleton<GameData> {
         return m_CharacterDataConfigs;
     }
 
+    // The last load read every entry. Only then may the profile take a character missing from the
+    // catalogue as one that no longer exists.
+    bool IsWhole() const { return m_Whole; }
+
   private:
     std::map<std::int32_t, CharacterDataConfig> m_CharacterDataConfigs;
+    bool m_Whole = false;
 };
 
 }  // namespace game

@@ -98,37 +98,50 @@ TEST_F(GameDataTest, ValuesAreReadAsTheirTextWhetherStringsOrNumbers) {
 }
 
 TEST_F(GameDataTest, AnObjectOfEntriesIsReadInMemberOrder) {
-    GameData& data = Catalogue(R"({"zeta":{"ID":1,"Name":"First"},"alpha":{"ID":1,"Name":"Second"}})");
-    // Member order, not name order: "zeta" comes first, and the repeated id stops the load after it.
-    ASSERT_EQ(data.GetCharacterDataConfig().size(), 1u);
-    EXPECT_EQ(data.GetCharacterDataConfig(1)->m_Name, "First");
+    GameData& data = Catalogue(R"({"zeta":{"ID":2,"Name":"First"},"alpha":{"ID":1,"Name":"Second"}})");
+    ASSERT_EQ(data.GetCharacterDataConfig().size(), 2u);
+    EXPECT_EQ(data.GetCharacterDataConfig(2)->m_Name, "First");
+    // Member order, not name order: "zeta" is entry 0, so the repeat is found at "alpha", entry 1.
+    Catalogue(R"({"zeta":{"ID":1,"Name":"First"},"alpha":{"ID":1,"Name":"Second"}})");
+    EXPECT_EQ(log_.Count("entry 1 (ID \"1\")"), 1);
 }
 
 struct BadElement {
     const char* what;
     const char* element;
+    const char* field;  // what the refusal must name
 };
 
 class GameDataBadElementTest : public GameDataTest, public ::testing::WithParamInterface<BadElement> {};
 
-TEST_P(GameDataBadElementTest, StopsTheLoadThereKeepingTheEntriesBefore) {
+// A catalogue cut short would look like characters that no longer exist: one bad entry refuses it all, and
+// the log names the entry and its field.
+TEST_P(GameDataBadElementTest, RefusesTheWholeCatalogueNamingTheEntryAndItsField) {
     GameData& data = Catalogue(std::string(R"([{"ID":1,"Name":"A"},{"ID":2,"Name":"B"},)") +
                                GetParam().element + R"(,{"ID":4,"Name":"D"}])");
-    EXPECT_EQ(data.GetCharacterDataConfig().size(), 2u);
-    EXPECT_NE(data.GetCharacterDataConfig(2), nullptr);
-    EXPECT_EQ(data.GetCharacterDataConfig(4), nullptr);
-    EXPECT_EQ(log_.Count("Catalogue: entry 2 cannot be read"), 1);
+    EXPECT_TRUE(data.GetCharacterDataConfig().empty());
+    EXPECT_FALSE(data.IsWhole());
+    ASSERT_EQ(log_.Count("Catalogue: entry 2"), 1);
+    EXPECT_EQ(log_.Count(GetParam().field), 1) << log_.Lines().back();
+    EXPECT_EQ(log_.Count("the character catalogue is refused"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Elements, GameDataBadElementTest,
-    ::testing::Values(BadElement{"NoId", R"({"Name":"C"})"}, BadElement{"IdNotANumber", R"({"ID":"three"})"},
-                      BadElement{"IdFraction", R"({"ID":3.5})"}, BadElement{"RepeatedId", R"({"ID":1})"},
-                      BadElement{"SpeedNotANumber", R"({"ID":3,"RunSpeed":"fast"})"},
-                      BadElement{"PriceNotAnAmount", R"({"ID":3,"Price":"a lot"})"},
-                      BadElement{"AdsCheckNotANumber", R"({"ID":3,"AdsCheck":"yes"})"},
-                      BadElement{"AdsNumberList", R"({"ID":3,"AdsNumber":[3]})"},
-                      BadElement{"NotAnObject", R"("C")"}),
+    ::testing::Values(BadElement{"NoId", R"({"Name":"C"})", R"(no "ID")"},
+                      BadElement{"IdNotANumber", R"({"ID":"three"})", R"("ID" is not a whole number ("three"))"},
+                      BadElement{"IdFraction", R"({"ID":3.5})", R"("ID" is not a whole number ("3.5"))"},
+                      BadElement{"RepeatedId", R"({"ID":1})", R"("ID" 1 is repeated)"},
+                      BadElement{"SpeedNotANumber", R"({"ID":3,"RunSpeed":"fast"})",
+                                 R"(entry 2 (ID "3"): "RunSpeed" is not a number ("fast"))"},
+                      BadElement{"PriceNotAnAmount", R"({"ID":3,"Price":"a lot"})",
+                                 R"("Price" is not an amount of gold ("a lot"))"},
+                      BadElement{"PriceBeyondTheLastSuffix", R"({"ID":3,"Price":"1e308K"})",
+                                 R"("Price" is not an amount of gold ("1e308K"))"},
+                      BadElement{"AdsCheckNotANumber", R"({"ID":3,"AdsCheck":"yes"})",
+                                 R"("AdsCheck" is not a whole number ("yes"))"},
+                      BadElement{"AdsNumberList", R"({"ID":3,"AdsNumber":[3]})", R"("AdsNumber")"},
+                      BadElement{"NotAnObject", R"("C")", "not an object"}),
     [](const ::testing::TestParamInfo<BadElement>& info) { return std::string(info.param.what); });
 
 TEST_F(GameDataTest, ATextThatIsNotACatalogueLeavesItEmpty) {
@@ -136,6 +149,7 @@ TEST_F(GameDataTest, ATextThatIsNotACatalogueLeavesItEmpty) {
         log_.Clear();
         GameData& data = Catalogue(text);
         EXPECT_TRUE(data.GetCharacterDataConfig().empty()) << text;
+        EXPECT_FALSE(data.IsWhole());
         EXPECT_EQ(log_.Count("Catalogue: "), 1) << text;
         EXPECT_EQ(data.GetCharacterDataConfig(1), nullptr);
     }
