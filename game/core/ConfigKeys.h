@@ -30,9 +30,15 @@ struct ConfigKeys {
     static constexpr std::string_view m_DailyNotiCdTimeMax = "m_DailyNotiCdTimeMax";
     // String: the player profile as one compact JSON text (PlayerProfile).
     static constexpr std::string_view SuperFetch = "SuperFetch";
-    // String: a stored profile that could not be read, kept here instead of being overwritten by the new
-    // player that replaces it, so the progress can still be recovered by hand.
+    // Strings: stored profiles that could not be read, each kept under this prefix and the UTC moment it
+    // was found ("SuperFetch.corrupt.20260301-093000", "-2" and on within one second) instead of being
+    // overwritten by the new player that replaces it, so the progress can still be recovered by hand. The
+    // newest few are kept (ProfileManager).
     static constexpr std::string_view SuperFetchCorrupt = "SuperFetch.corrupt";
+    // String: character records taken out of the profile because a whole catalogue no longer has their
+    // characters, in the profile's own format; they go back into the profile once the catalogue knows
+    // them again.
+    static constexpr std::string_view SuperFetchDropped = "SuperFetch.dropped";
     // Integers, 1 on and 0 off, on when absent: the sound-effects and music toggles (GameManager writes
     // them, SoundManager obeys them).
     static constexpr std::string_view Sound = "Sound";

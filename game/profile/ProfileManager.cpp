@@ -1,6 +1,10 @@
 #include "game/profile/ProfileManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
@@ -11,6 +15,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/profile/GameData.h"
+#include "game/profile/WallClock.h"
 
 namespace game {
 
@@ -116,41 +121,139 @@ void ProfileManager::Load(const std::string& text) {
     std::optional<PlayerProfile> read = PlayerProfile::FromJsonString(text, &reason);
     if (!read) {
         // Writing a new player over the text would lose the progress in it for good: keep it aside first.
-        engine::SettingsStore::Get().SetString(ConfigKeys::SuperFetchCorrupt, text);
-        engine::Log("Profile: the stored profile cannot be read (" + reason + "); kept it under \"" +
-                    std::string(ConfigKeys::SuperFetchCorrupt) + "\" and started a new player");
+        engine::Log("Profile: the stored profile cannot be read (" + reason + ")");
+        KeepCorrupt(text);
         CreateNewPlayer();
         return;
     }
     m_LocalProfile = std::move(*read);
-    DropUnknownCharacters();
+    MergeDuplicateRecords();
+    const bool movedRecords = DropUnknownCharacters();
     ClampLevel();
     m_LocalProfile.LoadLocalProfile();
     m_Gold = m_LocalProfile.GetGold();
+    if (movedRecords) {
+        // Where the records went and the profile without them reach the disk in one store write, so a
+        // record is never only in memory.
+        SaveData();
+    }
 }
 
-void ProfileManager::DropUnknownCharacters() {
-    const GameData* data = GameData::Instance();
-    if (data == nullptr || data->GetCharacterDataConfig().empty()) {
-        // Without a catalogue every record would look unknown; dropping them all would lose every character
-        // owned at the next save.
-        engine::Log("Profile: no character catalogue; the profile's characters are kept unchecked");
-        return;
+void ProfileManager::KeepCorrupt(const std::string& text) {
+    engine::SettingsStore& store = engine::SettingsStore::Get();
+    const std::time_t now = std::chrono::system_clock::to_time_t(WallClock::Now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string stem = std::string(ConfigKeys::SuperFetchCorrupt) + "." + stamp;
+    std::string key = stem;
+    for (int n = 2; store.HasKey(key); ++n) {
+        key = stem + "-" + std::to_string(n);
     }
+    store.SetString(key, text);
+    // Oldest first: the moments sort as text, and the key of older versions (no moment) before them all.
+    std::vector<std::string> kept = store.KeysWithPrefix(ConfigKeys::SuperFetchCorrupt);
+    std::string forgotten;
+    while (kept.size() > kKeptCorrupt) {
+        forgotten += (forgotten.empty() ? "" : ", ") + kept.front();
+        store.DeleteKey(kept.front());
+        kept.erase(kept.begin());
+    }
+    engine::Log("Profile: kept the unreadable profile under \"" + key + "\" and started a new player" +
+                (forgotten.empty() ? std::string() : "; forgot the oldest kept ones (" + forgotten + ")"));
+}
+
+void ProfileManager::MergeDuplicateRecords() {
+    std::vector<CharacterProfileData>& records = m_LocalProfile.m_CharacterData;
+    std::map<std::int32_t, std::size_t> first;
+    std::vector<CharacterProfileData> merged;
+    merged.reserve(records.size());
+    std::size_t duplicates = 0;
+    for (CharacterProfileData& record : records) {
+        const auto id = static_cast<std::int32_t>(record.m_Cid);
+        const auto [it, isNew] = first.emplace(id, merged.size());
+        if (isNew) {
+            merged.push_back(std::move(record));
+            continue;
+        }
+        // The videos watched toward a character are never taken back: the largest count stands.
+        CharacterProfileData& kept = merged[it->second];
+        kept.m_AdsNumber = std::max(kept.m_AdsNumber, record.m_AdsNumber);
+        ++duplicates;
+    }
+    if (duplicates > 0) {
+        records = std::move(merged);
+        engine::Log("Profile: merged " + std::to_string(duplicates) +
+                    " repeated character records into the first of each character");
+    }
+}
+
+bool ProfileManager::DropUnknownCharacters() {
+    const GameData* data = GameData::Instance();
+    if (data == nullptr || !data->IsWhole()) {
+        // Without a whole catalogue a missing character says nothing: dropping its record, or the
+        // selection, would lose what the player owns at the next save.
+        engine::Log("Profile: the character catalogue did not load whole; the profile's characters are kept "
+                    "unchecked");
+        return false;
+    }
+    engine::SettingsStore& store = engine::SettingsStore::Get();
+    std::vector<CharacterProfileData>& records = m_LocalProfile.m_CharacterData;
+
+    // Records set aside by an earlier catalogue come back when this one knows their characters again.
+    std::vector<CharacterProfileData> aside;
+    if (const std::string text = store.GetString(ConfigKeys::SuperFetchDropped); !text.empty()) {
+        if (std::optional<PlayerProfile> kept = PlayerProfile::FromJsonString(text)) {
+            aside = std::move(kept->m_CharacterData);
+        }
+    }
+    std::string restored;
+    std::vector<CharacterProfileData> stillAside;
+    // One record a character aside too: the largest video count stands.
+    const auto setAside = [&stillAside](CharacterProfileData&& record) {
+        for (CharacterProfileData& other : stillAside) {
+            if (other.m_Cid == record.m_Cid) {
+                other.m_AdsNumber = std::max(other.m_AdsNumber, record.m_AdsNumber);
+                return;
+            }
+        }
+        stillAside.push_back(std::move(record));
+    };
+    for (CharacterProfileData& record : aside) {
+        const auto id = static_cast<std::int32_t>(record.m_Cid);
+        if (data->GetCharacterDataConfig(id) == nullptr) {
+            setAside(std::move(record));
+            continue;
+        }
+        restored += (restored.empty() ? "" : ", ") + std::to_string(id);
+        if (CharacterProfileData* existing = m_LocalProfile.GetCharacterProfile(id)) {
+            existing->m_AdsNumber = std::max(existing->m_AdsNumber, record.m_AdsNumber);
+        } else {
+            records.push_back(std::move(record));
+        }
+    }
+
     std::string dropped;
-    auto unknown = [&](const CharacterProfileData& record) {
+    std::vector<CharacterProfileData> known;
+    known.reserve(records.size());
+    for (CharacterProfileData& record : records) {
         if (data->GetCharacterDataConfig(record.m_Cid) != nullptr) {
-            return false;
+            known.push_back(std::move(record));
+            continue;
         }
         dropped += (dropped.empty() ? "" : ", ") + std::to_string(static_cast<std::int32_t>(record.m_Cid));
-        return true;
-    };
-    std::vector<CharacterProfileData>& records = m_LocalProfile.m_CharacterData;
-    records.erase(std::remove_if(records.begin(), records.end(), unknown), records.end());
+        setAside(std::move(record));
+    }
+    records = std::move(known);
 
     std::string line;
+    if (!restored.empty()) {
+        line = "brought back the records of characters the catalogue knows again (" + restored + ")";
+    }
     if (!dropped.empty()) {
-        line = "dropped the records of characters not in the catalogue (" + dropped + ")";
+        line += (line.empty() ? "" : "; ") + std::string("moved the records of characters not in the catalogue (") +
+                dropped + ") to \"" + std::string(ConfigKeys::SuperFetchDropped) + "\"";
     }
     if (data->GetCharacterDataConfig(m_LocalProfile.m_SelectedCharacter) == nullptr) {
         line += (line.empty() ? "" : "; ") + std::string("the selected character ") +
@@ -161,6 +264,17 @@ void ProfileManager::DropUnknownCharacters() {
     if (!line.empty()) {
         engine::Log("Profile: " + line);
     }
+    if (restored.empty() && dropped.empty()) {
+        return false;
+    }
+    if (stillAside.empty()) {
+        store.DeleteKey(ConfigKeys::SuperFetchDropped);
+    } else {
+        PlayerProfile holder;
+        holder.m_CharacterData = std::move(stillAside);
+        store.SetString(ConfigKeys::SuperFetchDropped, holder.ObjectToJsonString());
+    }
+    return true;
 }
 
 void ProfileManager::ClampLevel() {

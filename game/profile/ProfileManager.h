@@ -11,9 +11,13 @@
 // break it: create it at boot.
 //
 // A stored profile that cannot be read (not JSON, wrong shape, gold that is not an amount) is kept under
-// "SuperFetch.corrupt" and a new player starts; records or a selection naming characters the catalogue does
-// not know are dropped (the selection falls back to character 1), and a level outside 1…50 is brought into
-// range. Each of these writes one log line.
+// "SuperFetch.corrupt.<UTC moment>" (the newest kKeptCorrupt of them) and a new player starts. Records of
+// one character stored more than once are merged into the first (the most videos counted). Records naming
+// characters a whole catalogue does not know are moved to "SuperFetch.dropped", and come back once the
+// catalogue knows them again; a catalogue that was refused checks nothing. A selection naming no character
+// of the catalogue falls back to character 1, and a level outside 1…50 is brought into range. Each of these
+// writes one log line; a repair that moved records saves the profile at once, together with where they
+// went, so no record is ever only in memory.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -99,8 +103,18 @@ class ProfileManager : public engine::Component {
     void CreateNewPlayer();
     void Load(const std::string& text);
     // The load-time repairs described at the top; one log line each.
-    void DropUnknownCharacters();
+    // True when records moved between the profile and "SuperFetch.dropped".
+    bool DropUnknownCharacters();
+    void MergeDuplicateRecords();
     void ClampLevel();
+    // Keeps an unreadable stored text under a key of its own, dropping the oldest beyond kKeptCorrupt.
+    static void KeepCorrupt(const std::string& text);
+
+  public:
+    // How many unreadable profiles are kept.
+    static constexpr std::size_t kKeptCorrupt = 5;
+
+  private:
 
     PlayerProfile m_LocalProfile;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,25 @@ class ProfileTest : public testutil::GameTest {
         game::CreateProfileManagers();
     }
     std::string Stored() { return Store().GetString(ConfigKeys::SuperFetch); }
+    // The unreadable profiles kept, oldest first.
+    std::vector<std::string> KeptCorrupt() {
+        std::vector<std::string> texts;
+        for (const std::string& key : Store().KeysWithPrefix(ConfigKeys::SuperFetchCorrupt)) {
+            texts.push_back(Store().GetString(key));
+        }
+        return texts;
+    }
+    // The shipped catalogue with one text replaced, as a careless edit leaves it.
+    void EditCatalogue(const std::string& from, const std::string& to) {
+        std::string text = testutil::ReadFile(std::string(LURKABOUT_TEST_ASSETS) + "/data/characters.json");
+        const std::size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+        std::filesystem::create_directories(dir_ / "assets/data");
+        testutil::WriteFile(dir_ / "assets/data/characters.json", text);
+        engine::Resources::SetAssetRoot(dir_ / "assets");
+    }
+    void ShippedCatalogue() { engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS); }
     void StoreProfile(const std::string& text) {
         Store().SetString(ConfigKeys::SuperFetch, text);
         Store().Save();
@@ -115,7 +135,7 @@ TEST_P(DamagedProfileTest, IsKeptAsideAndANewPlayerStarts) {
     StoreProfile(damaged);
     Boot();
 
-    EXPECT_EQ(Store().GetString(ConfigKeys::SuperFetchCorrupt), damaged);
+    EXPECT_EQ(KeptCorrupt(), std::vector<std::string>{damaged});
     EXPECT_EQ(Stored(), kNewPlayerText);
     EXPECT_EQ(ProfileManager::GetGold(), "600");
     EXPECT_EQ(ProfileManager::GetLevel(), 1);
@@ -125,7 +145,7 @@ TEST_P(DamagedProfileTest, IsKeptAsideAndANewPlayerStarts) {
     Restart();
     Boot();
     EXPECT_EQ(ProfileManager::GetGold(), "600");
-    EXPECT_EQ(Store().GetString(ConfigKeys::SuperFetchCorrupt), damaged);
+    EXPECT_EQ(KeptCorrupt(), std::vector<std::string>{damaged});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,6 +168,84 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"EmbeddedNul", std::string("{\"ic_Gold\":\"6\0\"}", 16)}),
     [](const ::testing::TestParamInfo<Damaged>& info) { return std::string(info.param.what); });
 
+// Each unreadable profile is kept, not only the last: the player may have lost progress twice.
+TEST_F(ProfileTest, EachUnreadableProfileIsKeptUnderItsMomentAndOnlyTheOldestBeyondAFewAreForgotten) {
+    std::vector<std::string> damaged;
+    for (int i = 0; i < 7; ++i) {
+        damaged.push_back("damaged number " + std::to_string(i));
+        StoreProfile(damaged.back());
+        Boot();
+        Restart();
+        // Two in the same second as well as far apart.
+        clock_.Advance(i % 2 == 0 ? 0 : 3600);
+    }
+    const std::vector<std::string> newest(damaged.end() - ProfileManager::kKeptCorrupt, damaged.end());
+    EXPECT_EQ(KeptCorrupt(), newest);
+    const std::vector<std::string> keys = Store().KeysWithPrefix(ConfigKeys::SuperFetchCorrupt);
+    EXPECT_EQ(keys.front().rfind("SuperFetch.corrupt.2025030", 0), 0u) << keys.front();
+    EXPECT_EQ(log_.Count("forgot the oldest"), 2);
+}
+
+// A careless edit of the catalogue must not cost the player a character: the broken catalogue is refused
+// as a whole, the profile is left as it was, and the next start with the good catalogue has everything.
+TEST_F(ProfileTest, ABrokenCatalogueIsRefusedAndTheProfileKeepsEveryCharacter) {
+    const std::string owned =
+        R"({"ic_Gold":"50","m_Level":3,"m_SelectedCharacter":9,"m_CharacterData":[{"m_Cid":1,"m_Name":"Sneaky Fox","m_RunSpeed":5,"m_AdsNumber":0},{"m_Cid":5,"m_Name":"Blaze Runner","m_RunSpeed":5.4,"m_AdsNumber":0},{"m_Cid":9,"m_Name":"x","m_RunSpeed":5,"m_AdsNumber":2}]})";
+    StoreProfile(owned);
+    EditCatalogue(R"("RunSpeed": 5.4, "Price": "2000")", R"("RunSpeed": "fast", "Price": "2000")");
+    Boot();
+    EXPECT_TRUE(log_.Contains(R"(entry 4 (ID "5"): "RunSpeed" is not a number ("fast"))"));
+    EXPECT_EQ(ProfileManager::MyProfile().m_CharacterData.size(), 3u);
+    EXPECT_EQ(ProfileManager::GetSelectedCharacter(), 9);
+    ProfileManager::Instance()->SaveData();
+    Restart();
+
+    ShippedCatalogue();
+    Boot();
+    EXPECT_EQ(ProfileManager::MyProfile().m_CharacterData.size(), 3u);
+    EXPECT_TRUE(ProfileManager::IsOwned(5));
+    EXPECT_EQ(ProfileManager::GetSelectedCharacter(), 9);
+}
+
+// A whole catalogue without a character moves its record aside; a later catalogue with it brings it back.
+TEST_F(ProfileTest, RecordsOfCharactersAWholeCatalogueLacksAreKeptAsideAndComeBack) {
+    StoreProfile(
+        R"({"ic_Gold":"50","m_Level":3,"m_SelectedCharacter":1,"m_CharacterData":[{"m_Cid":1,"m_Name":"a","m_RunSpeed":1,"m_AdsNumber":0},{"m_Cid":13,"m_Name":"b","m_RunSpeed":1,"m_AdsNumber":2}]})");
+    EditCatalogue(R"(,
+  {"ID": 13,)", R"(,
+  {"ID": 113,)");
+    Boot();
+    ASSERT_TRUE(GameData::Instance()->IsWhole());
+    EXPECT_EQ(ProfileManager::GetCharacterProfileData(13), nullptr);
+    EXPECT_NE(Store().GetString(ConfigKeys::SuperFetchDropped).find(R"("m_Cid":13,)"), std::string::npos);
+    // Saved at once, with where the record went, so nothing is only in memory.
+    EXPECT_EQ(Stored().find(R"("m_Cid":13,)"), std::string::npos);
+    Restart();
+
+    ShippedCatalogue();
+    Boot();
+    ASSERT_NE(ProfileManager::GetCharacterProfileData(13), nullptr);
+    EXPECT_EQ(ProfileManager::GetCharacterProfileData(13)->m_AdsNumber, 2);
+    EXPECT_FALSE(Store().HasKey(ConfigKeys::SuperFetchDropped));
+    EXPECT_NE(Stored().find(R"("m_Cid":13,)"), std::string::npos);
+}
+
+TEST_F(ProfileTest, RepeatedRecordsOfOneCharacterAreMergedKeepingTheMostVideos) {
+    std::string records = R"({"m_Cid":1,"m_Name":"a","m_RunSpeed":1,"m_AdsNumber":0})";
+    for (int i = 0; i < 10000; ++i) {
+        records += R"(,{"m_Cid":4,"m_Name":"d","m_RunSpeed":1,"m_AdsNumber":)" + std::to_string(i % 3) + "}";
+    }
+    StoreProfile(R"({"ic_Gold":"50","m_Level":3,"m_SelectedCharacter":1,"m_CharacterData":[)" + records + "]}");
+    Boot();
+    const PlayerProfile& profile = ProfileManager::MyProfile();
+    ASSERT_EQ(profile.m_CharacterData.size(), 2u);
+    EXPECT_EQ(profile.m_CharacterData[1].m_Cid, CharacterType::BUSINESSMAN);
+    EXPECT_EQ(profile.m_CharacterData[1].m_AdsNumber, 2);
+    EXPECT_EQ(log_.Count("merged 9999 repeated character records"), 1);
+    ProfileManager::Instance()->SaveData();
+    EXPECT_LT(Stored().size(), 300u);
+}
+
 TEST_F(ProfileTest, AStoredProfileUnderAnIntegerKeyStartsANewPlayerWithoutCrashing) {
     Store().SetInt(ConfigKeys::SuperFetch, 7);
     Boot();
@@ -169,11 +267,11 @@ TEST_F(ProfileTest, RecordsAndSelectionOfCharactersNotInTheCatalogueAreDroppedWi
     EXPECT_EQ(ProfileManager::GetGold(), "50");
     EXPECT_EQ(log_.Count("Profile: "), 1);
     EXPECT_TRUE(log_.Contains("(99, 0)"));
-    EXPECT_TRUE(Store().GetString(ConfigKeys::SuperFetchCorrupt).empty());
+    EXPECT_TRUE(KeptCorrupt().empty());
 
-    // Nothing is written until the next save, which stores the repaired profile.
-    ProfileManager::Instance()->SaveData();
+    // The repaired profile is stored at once, together with the records it set aside.
     EXPECT_EQ(Stored().find("\"m_Cid\":99"), std::string::npos);
+    EXPECT_NE(Store().GetString(ConfigKeys::SuperFetchDropped).find("\"m_Cid\":99"), std::string::npos);
     EXPECT_NE(Stored().find("\"m_SelectedCharacter\":1,"), std::string::npos);
 }
 
