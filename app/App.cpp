@@ -22,6 +22,7 @@
 #include "game/content/AdsContent.h"
 #include "game/content/Boot.h"
 #include "game/content/LevelContent.h"
+#include "game/content/TuningRanges.h"
 #include "game/enemy/Enemy.h"
 #include "game/profile/ProfileManager.h"
 #include "game/services/HouseAdNetwork.h"
@@ -192,9 +193,11 @@ int Run(const Options& o, const char* argv0) {
     const AutoplayDataDir autoplayData(o);
     SettingsStore::Open(autoplayData.StoreOptions(o));
     game::content::RegisterAll();
-    if (const std::string error = game::content::CheckAdUnitIds(); !error.empty()) {
-        std::fprintf(stderr, "lurkabout: %s\n", error.c_str());
-        return 1;
+    for (const std::string& error : {game::content::TuningRanges::CheckLoaded(), game::content::CheckAdUnitIds()}) {
+        if (!error.empty()) {
+            std::fprintf(stderr, "lurkabout: %s\n", error.c_str());
+            return 1;
+        }
     }
     // A window shows what a phone would: ads that fill. Headless runs are the bot's and the tests', which
     // ask for ads when they want them.

@@ -7,16 +7,23 @@
 
 namespace game {
 namespace {
-nlohmann::json& Root() {
+nlohmann::json& Loaded() {
     static nlohmann::json root = nlohmann::json::object();
     return root;
 }
 bool g_loaded = false;
 }  // namespace
 
+const nlohmann::json& Tuning::Root() {
+    if (!g_loaded) {
+        Load();
+    }
+    return Loaded();
+}
+
 void Tuning::Load() {
     g_loaded = true;
-    Root() = nlohmann::json::object();
+    Loaded() = nlohmann::json::object();
     auto text = engine::Resources::ReadText("data/tuning.json");
     if (!text) {
         engine::Log("Tuning file data/tuning.json is missing; using built-in values");
@@ -27,7 +34,7 @@ void Tuning::Load() {
         engine::Log("Tuning file data/tuning.json is not a JSON object; using built-in values");
         return;
     }
-    Root() = std::move(parsed);
+    Loaded() = std::move(parsed);
 }
 
 const nlohmann::json& Tuning::Section(std::string_view name) {
@@ -35,8 +42,8 @@ const nlohmann::json& Tuning::Section(std::string_view name) {
     if (!g_loaded) {
         Load();
     }
-    auto it = Root().find(std::string(name));
-    if (it == Root().end() || !it->is_object()) {
+    auto it = Loaded().find(std::string(name));
+    if (it == Loaded().end() || !it->is_object()) {
         return empty;
     }
     return *it;

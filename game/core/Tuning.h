@@ -12,6 +12,8 @@ class Tuning {
     // Reads the file under the asset root (again, if asked twice). A missing or broken file logs one line and
     // leaves every section empty, so callers fall back to their defaults.
     static void Load();
+    // The whole file as read (loaded on first use); an empty object when it is missing or broken.
+    static const nlohmann::json& Root();
     // The section (an object), or an empty object when it is absent.
     static const nlohmann::json& Section(std::string_view name);
 
