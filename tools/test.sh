@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs the whole test suite: once in release, once under the address and
-# undefined-behaviour sanitizers. Exits non-zero on the first failure.
+# undefined-behaviour sanitizers, then the fuzz targets for a few seconds each. Exits non-zero on the first
+# failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,7 @@ for preset in release asan; do
   ctest --preset "${preset}" -j "${jobs}" -E xvfb --repeat until-pass:2
   ctest --preset "${preset}" -R xvfb --repeat until-pass:2
 done
+
+# The readers of outside input under libFuzzer, a few seconds each (a longer run: bash tools/fuzz.sh 600).
+echo "== fuzz: a few seconds each"
+bash tools/fuzz.sh 5

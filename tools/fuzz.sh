@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (preset "fuzz", clang) and runs each for SECONDS (default 5) from the corpus
+# kept in fuzz/corpus (the map target also from assets/maps). New inputs go to a temporary folder, so the kept
+# corpus stays small; a crash leaves its input in the current folder and fails the run. Prints each target's
+# runs per second and the edges it reached.
+# Usage: fuzz.sh [SECONDS] [TARGET...]    e.g. bash tools/fuzz.sh 600   or   bash tools/fuzz.sh 60 Map
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-5}"
+shift || true
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=(GoldText Profile Catalogue Settings Map)
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "${jobs}" >/dev/null
+
+work=$(mktemp -d -t lurkabout-fuzz.XXXXXX)
+trap 'rm -rf "${work}"' EXIT
+for t in "${targets[@]}"; do
+  seeds=("fuzz/corpus/${t}")
+  [ "$t" = Map ] && seeds+=(assets/maps)
+  mkdir -p "${work}/${t}"
+  log="${work}/${t}.log"
+  if ! "build/fuzz/fuzz/fuzz_${t}" "${work}/${t}" "${seeds[@]}" -max_total_time="${seconds}" -max_len=262144 \
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -detect_leaks=0 >"${log}" 2>&1; then
+    tail -n 40 "${log}"
+    echo "fuzz ${t}: FAILED (see the crash input above)"
+    exit 1
+  fi
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "${log}")
+  rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "${log}")
+  edges=$(grep -o 'cov: [0-9]*' "${log}" | tail -n 1 | cut -d' ' -f2)
+  echo "fuzz ${t}: ${runs} runs in ${seconds} s, ${rate} runs/s, ${edges:-?} edges"
+done
