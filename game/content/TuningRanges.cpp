@@ -50,7 +50,25 @@ constexpr Range kRanges[] = {
     {"seekers.kinds.*.angularSpeed", 1, 1000},
     {"seekers.kinds.*.shadowRadius", 0, 3},
     {"seekers.kinds.*.conePrecision", 2, 200, true},
+    {"seekers.coneEdgeWidth", 0, 1},
+    {"seekers.coneEdgeShade", 0, 1},
     {"pickups.*", 0, 1'000'000, true},
+    // Patrols: a view fan each (reach, full opening, rays per degree, corner halvings and jump, opacity).
+    {"sentries.viewRadius", 0.1, 50},
+    {"sentries.viewAngle", 1, 360},
+    {"sentries.meshResolution", 0.01, 10},
+    {"sentries.edgeResolveIterations", 0, 32, true},
+    {"sentries.edgeDstThreshold", 0.001, 10},
+    {"sentries.opacity", 0, 1},
+    {"sentries.turnSpeed", 1, 720},
+    {"sentries.blendRate", 0.01, 100},
+    {"guards.viewRadius", 0.1, 50},
+    {"guards.viewAngle", 1, 360},
+    {"guards.meshResolution", 0.01, 10},
+    {"guards.edgeResolveIterations", 0, 32, true},
+    {"guards.edgeDstThreshold", 0.001, 10},
+    {"guards.opacity", 0, 1},
+    {"guards.speed", 0.1, 10},
 };
 
 bool Matches(std::string_view pattern, const std::vector<std::string>& path) {
