@@ -10,11 +10,11 @@ std::string_view HomeNotice::ForStore(engine::SettingsStore::DiskState state) {
         case State::kSaveFailing:
             return "PROGRESS CANNOT BE SAVED - TRYING AGAIN";
         case State::kUnreadable:
-            return "SAVED PROGRESS CANNOT BE READ - THIS GAME IS NOT SAVED";
+            return "SAVED PROGRESS UNREADABLE - NOT SAVING";
         case State::kDamagedKept:
-            return "SAVED PROGRESS IS DAMAGED - THIS GAME IS NOT SAVED";
+            return "SAVED PROGRESS DAMAGED - NOT SAVING";
         case State::kNoFolder:
-            return "NO PLACE TO SAVE - THIS GAME IS NOT SAVED";
+            return "NO PLACE TO SAVE - NOT SAVING";
     }
     return {};
 }

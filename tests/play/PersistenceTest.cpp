@@ -143,7 +143,7 @@ TEST_F(Persistence, ASettingsFileThatCannotBeReadIsLeftAloneAndTheHomeScreenSays
     OpenStoreOnGameTime();
     BootToLevel(2);
     EXPECT_TRUE(NoticeShown());
-    EXPECT_EQ(NoticeText(), "SAVED PROGRESS CANNOT BE READ - THIS GAME IS NOT SAVED");
+    EXPECT_EQ(NoticeText(), "SAVED PROGRESS UNREADABLE - NOT SAVING");
     game::ProfileManager::AddGold(game::BigNumber(5));
     Seconds(2);
     engine::Engine::SendQuit();
