@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/content/Tuning.h"
+#include "game/core/Tuning.h"
 
 namespace game::content {
 namespace {
