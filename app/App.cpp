@@ -103,6 +103,9 @@ int RunWindowed(const Options& o, bool fixedDt) {
     WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    if (o.msaa) {
+        wo.msaaSamples = *o.msaa;
+    }
     Window window;
     if (!window.Open(wo)) {
         Log("No window could be opened; use --headless to play without one");

@@ -37,7 +37,7 @@ std::string Usage() {
     return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
            "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] [--attempts N]]\n"
            "                 [--blind-seekers] [--debug-lines] [--seed N] [--demo] [--screenshot FILE.png]\n"
-           "                 [--size WxH] [--ads fill|nofill|flaky] [--help]\n";
+           "                 [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4] [--stats] [--help]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -153,6 +153,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--ads needs fill, nofill or flaky");
             }
             o.ads = v;
+        } else if (a == "--msaa") {
+            int n = 0;
+            if (!value(v) || !ParseInt(v, n) || (n != 0 && n != 2 && n != 4)) {
+                return fail("--msaa needs 0, 2 or 4 samples per pixel");
+            }
+            o.msaa = n;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else {
             return fail("unknown option '" + a + "'");
         }

@@ -30,6 +30,8 @@ struct Options {
     int width = 540;               // window size in pixels
     int height = 960;
     std::string ads;               // "fill", "nofill" or "flaky" (empty: fill in a window, nofill headless)
+    std::optional<int> msaa;       // multisampling: 0, 2 or 4 samples (unset: the measured default)
+    bool stats = false;            // draw the frame statistics over the game from the start (F3 toggles)
 };
 
 struct ParseResult {

@@ -61,6 +61,16 @@ TEST(OptionsTest, ReadsTheAdFillMode) {
     }
 }
 
+TEST(OptionsTest, ReadsMultisamplingAndTheStatsOverlay) {
+    auto r = ParseOptions({"--msaa", "2", "--stats"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.msaa, 2);
+    EXPECT_TRUE(r.options.stats);
+    auto plain = ParseOptions({});
+    EXPECT_FALSE(plain.options.msaa) << "unset: the window picks its measured default";
+    EXPECT_FALSE(plain.options.stats);
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* named;  // the option the one-line error must name
@@ -85,6 +95,9 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--autoplay", "--levels", "1"}, "--levels"},
         {{"--levels", "1-5"}, "--levels"},
         {{"--size", "10x10"}, "--size"},
+        {{"--msaa", "3"}, "--msaa"},
+        {{"--msaa", "8"}, "--msaa"},
+        {{"--msaa"}, "--msaa"},
         {{"--frames", "5", "--seconds", "1"}, "--seconds"},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot"},
         {{"--ads"}, "--ads"},

@@ -32,8 +32,10 @@ struct WindowOptions {
     int height = 960;
     bool resizable = true;
     bool highDpi = true;
-    // Multisampling (0 or 1: off). When the driver has no such mode the window opens without it.
-    int msaaSamples = 4;
+    // Multisampling (0 or 1: off). When the driver has no such mode the window opens without it. Off by
+    // default: 4 samples halve the frame rate of a software renderer (llvmpipe rounds 2 up to 4), and at
+    // phone size the edges they smooth are a pixel's stair-step on a cone's outline or a wall's rim.
+    int msaaSamples = 0;
     // Wait for the display's refresh on swap. Off by default: WaitForNextFrame paces to the target rate.
     bool vsync = false;
     // SDL video driver ("x11", "wayland", "offscreen"...); empty: SDL_VIDEODRIVER or SDL's own choice.
