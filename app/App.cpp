@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Demo.h"
+#include "app/StatsOverlay.h"
 
 #include <stdlib.h>
 
@@ -113,6 +114,7 @@ int RunWindowed(const Options& o, bool fixedDt) {
     }
     Renderer& renderer = Engine::GetService<Renderer>();
     renderer.InitGraphics();
+    Engine::GetService<StatsOverlay>().SetShown(o.stats);
     // Sound only with a window; without a sound card the mixer says so once and the game goes on silently.
     Audio::Configure({AudioBackendKind::Device, {}});
     const long limit = FrameLimit(o);

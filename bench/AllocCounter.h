@@ -1,6 +1,6 @@
 #pragma once
-// Heap allocation counter for benchmarks. Linking lurkabout_bench_alloc replaces the global operator new,
-// so every allocation in the process is counted.
+// Heap allocation counter for benchmarks. Linking lurkabout_bench_alloc replaces the global operator new
+// (through engine/heap), so every allocation in the process is counted.
 #include <cstdint>
 
 namespace bench {

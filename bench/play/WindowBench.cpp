@@ -1,7 +1,8 @@
 // The busiest level (50, eight seekers) in a real window at 540 × 960: frames of the level running — the
 // hider steered about, every seeker walking its legs with its cone drawn (blind, so the level goes on) —
 // each one simulated, drawn, swapped and finished on the GPU. One run per multisampling setting, the
-// window's default among them (the label says which). Reported: frames per second of whole frames and draw calls per frame.
+// window's default among them (the label says which). Reported: frames per second of whole frames and
+// draw calls per frame.
 //
 // Run under Xvfb for a real X window (xvfb-run -a -s "-screen 0 1280x1024x24" bench_window); with no
 // display the window falls back to SDL's offscreen driver. The settings alternate between repetitions

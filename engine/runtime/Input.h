@@ -22,7 +22,7 @@ struct Touch {
 };
 
 // Keys the game reads; the platform maps its key codes onto these.
-enum class Key : std::uint8_t { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, Count };
+enum class Key : std::uint8_t { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, F3, Count };
 
 // Index of a named axis; look it up once, read it every frame without a string compare.
 struct AxisId {

@@ -232,8 +232,8 @@ TEST_F(Cone, EveryFrameTintsKeepTheirColoursWhileOnlyAFewTweensRun) {
     std::vector<engine::Tween> references;
     const auto tintBoth = [&](const engine::Color& c) {
         cone->SetNormalColor(c);
-        references.push_back(engine::Tweens::To(
-            [&] { return reference; }, [&](const engine::Color& v) { reference = v; }, c, 0.25f));
+        references.push_back(engine::Tweens::To([&] { return reference; },
+                                                [&](const engine::Color& v) { reference = v; }, c, 0.25f));
     };
     int most = 0;
     for (int frame = 0; frame < 400; ++frame) {

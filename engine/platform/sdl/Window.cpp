@@ -57,6 +57,9 @@ bool MapKey(SDL_Scancode sc, Key& out) {
         case SDL_SCANCODE_KP_ENTER:
             out = Key::Enter;
             return true;
+        case SDL_SCANCODE_F3:
+            out = Key::F3;
+            return true;
         default:
             return false;
     }
