@@ -242,6 +242,8 @@ void MapSceneBuilder::Build(GameObject& root, const std::shared_ptr<const MapDat
     controller->m_MapType = m.mapType;
     controller->m_LevelGold = BigNumber(m.levelGold);
     controller->m_Dangers = m.Dangers();
+    controller->m_BoundsMin = engine::Vec2(0, -static_cast<float>(m.height));
+    controller->m_BoundsMax = engine::Vec2(static_cast<float>(m.width), 0);
     BuildGround(root, m.geometry);
     BuildWalls(root, m.geometry);
     BuildDeadZones(root, m);

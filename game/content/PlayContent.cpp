@@ -517,7 +517,7 @@ std::vector<DangerHint::Hint> DangerHints() {
     return hints;
 }
 
-void BuildHud() {
+PanelInGame* BuildHud() {
     GameObject* canvas = RootCanvas("HUD", 0);
     auto* hud = canvas->AddComponent<PanelInGame>();
     GameObject* content = Stretched("Content", canvas);
@@ -606,6 +606,7 @@ void BuildHud() {
     danger->txt_Hint = ShadowedText("Text", line, {0.5f, 0.5f}, {0, 2}, {980, 100}, "", 60, kHintYellow);
     line->SetActive(false);
     danger->m_Hints = DangerHints();
+    return hud;
 }
 
 // The canvas the popups are made under, with the dark layer that sits among them.
@@ -742,7 +743,12 @@ void BuildPlayScene() {
     cam->m_SmoothSpd = tuning.smoothSpeed;
 
     GameObject::Create("InGameObjectsManager")->AddComponent<InGameObjectsManager>();
-    BuildHud();
+    PanelInGame* hud = BuildHud();
+    // The play view frames the map in the rows the HUD leaves free.
+    cam->m_PlayArea = [hud = engine::Ref<PanelInGame>(hud)] {
+        const PanelInGame* h = hud.Get();
+        return h != nullptr ? h->PlayArea() : Vec2(0, static_cast<float>(engine::Screen::height()));
+    };
     BuildPopupCanvas();
     BuildStudio();
 }

@@ -25,6 +25,9 @@ class MapController : public engine::Component {
     BigNumber m_LevelGold;
     // Position 0: the hider's spawn point; 1 and up: the seekers'.
     std::vector<engine::Ref<SpawnPoint>> m_SpawnPoints;
+    // The map's rectangle on the ground, world x and z (walls at its rim included); empty when unknown.
+    engine::Vec2 m_BoundsMin{0, 0};
+    engine::Vec2 m_BoundsMax{0, 0};
     // The dangers of this map by name ("Enemy1", "water", "ball"…), read from its content when it is built.
     std::vector<std::string> m_Dangers;
     // The walkable surface baked at set-up.

@@ -32,12 +32,21 @@ class CamController : public Singleton<CamController> {
     // The rig's position relative to the hider in the playing view.
     engine::Vec3 v3_Offset{0, 13, -8};
     bool m_StartFollow = false;
+    // The rows of the screen the HUD leaves free for the map in play (pixels from the bottom: x the lowest,
+    // y the highest); set by the scene that holds both. Without it the playing view is hider + v3_Offset.
+    std::function<engine::Vec2()> m_PlayArea;
 
     // Stops following and glides to the home view of the hider.
     void ZoomOutChar();
     // Glides to the playing view; on arrival follows, then runs `arrived` (the HUD frees its pause button
     // and starts the level).
     void ZoomInChar(std::function<void()> arrived = nullptr);
+
+    // Where the rig stands in the playing view of a hider at `hider`: its offset, moved over the floor so that
+    // the hider sits in the middle of the rows the HUD leaves free (between its top row and the joystick),
+    // but no further than keeps the map's edges out of those rows; a map smaller than them sits in their
+    // middle. Without m_PlayArea, a camera or a map it is hider + v3_Offset.
+    engine::Vec3 PlayViewPosition(const engine::Vec3& hider) const;
 
     // owner + (target + offset − owner) × clamp(smooth, 0, 1).
     static engine::Vec3 Follow(const engine::Vec3& target, const engine::Vec3& owner,

@@ -1,11 +1,14 @@
 #include "game/ui/PanelInGame.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
@@ -76,6 +79,23 @@ int PanelInGame::KeysOfMap() {
         return static_cast<int>(map->m_Keys.size());
     }
     return 0;
+}
+
+engine::Vec2 PanelInGame::PlayArea() const {
+    engine::Vec2 area(0, static_cast<float>(engine::Screen::height()));
+    for (const engine::Ref<engine::GameObject>& top : {ui_Keys, g_GoldLevel, g_Pause}) {
+        if (engine::GameObject* o = top.Get()) {
+            area.y = std::min(area.y, engine::RectOf(*o).ScreenRect().min.y);
+        }
+    }
+    if (const engine::GameObject* zone = g_Joystick.Get()) {
+        if (const auto* stick = zone->GetComponent<engine::Joystick>()) {
+            if (const engine::RectTransform* ring = stick->background()) {
+                area.x = std::max(area.x, ring->ScreenRect().max.y);
+            }
+        }
+    }
+    return area;
 }
 
 std::string PanelInGame::CaptionText() const {

@@ -91,6 +91,11 @@ class PanelInGame : public engine::Component {
     // Joystick off while paused.
     void PauseLevel(bool _pause);
 
+    // The rows of the screen (pixels from the bottom) that play leaves free for the map: x the top of the
+    // joystick's resting ring, y the bottom of the top row (keys, level gold, pause). The whole screen when the
+    // HUD lacks them.
+    engine::Vec2 PlayArea() const;
+
     // The caption as shown ("LEVEL2", "BONUS"), empty without a label.
     std::string CaptionText() const;
 

@@ -2,7 +2,9 @@
 // ends, and the per-frame follow.
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
 #include "game/core/EventManager.h"
+#include "game/level/MapController.h"
 #include "tests/play/PlayHarness.h"
 
 namespace {
@@ -72,7 +74,7 @@ TEST_F(Camera, PressingPlayStartsTheLevelExactlyWhenTheOneSecondGlideEnds) {
     EXPECT_TRUE(Cam()->m_StartFollow);
     EXPECT_TRUE(hud->btn_Pause->interactable());
     EXPECT_TRUE(hud->g_Joystick->activeSelf());
-    ExpectNear(Rig(), hider + Cam()->v3_Offset);
+    ExpectNear(Rig(), Cam()->PlayViewPosition(hider));
 }
 
 TEST_F(Camera, FollowCoversItsFractionOfTheWayEachFrame) {
@@ -99,7 +101,7 @@ TEST_F(Camera, ASmoothingAboveOneSnapsToTheHiderZeroNeverMovesAndAGoneHiderStops
     game::Character* hider = Hider();
     hider->transform().Translate({3, 0, 2});
     Frames(1);
-    ExpectNear(Rig(), hider->transform().position() + cam->v3_Offset);
+    ExpectNear(Rig(), cam->PlayViewPosition(hider->transform().position()));
 
     cam->m_SmoothSpd = 0;
     const Vec3 still = Rig();
@@ -111,6 +113,60 @@ TEST_F(Camera, ASmoothingAboveOneSnapsToTheHiderZeroNeverMovesAndAGoneHiderStops
     engine::DestroyImmediate(&hider->gameObject());
     Frames(3);
     ExpectNear(Rig(), still);
+}
+
+// A world point as the play camera shows it from where the rig would stand (screen pixels).
+Vec3 SeenFrom(const Vec3& rig, const Vec3& world) {
+    CamController* cam = CamController::Instance();
+    const Vec3 was = cam->transform().position();
+    cam->transform().SetPosition(rig);
+    const Vec3 p = cam->GetComponent<engine::Camera>()->WorldToScreenPoint(world);
+    cam->transform().SetPosition(was);
+    return p;
+}
+
+TEST_F(Camera, ThePlayViewFramesTheMapBetweenTheHudsTopRowAndTheJoystick) {
+    // The largest map: 20 × 32 tiles, far more than the free rows show.
+    BootToLevel(50);
+    const engine::Vec2 area = Hud()->PlayArea();
+    ASSERT_GT(area.y - area.x, engine::Screen::height() * 0.3f) << "top row and joystick leave room";
+    ASSERT_LT(area.y, engine::Screen::height() - 1.0f);
+    ASSERT_GT(area.x, 1.0f);
+    const game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
+    const float middle = (area.x + area.y) / 2;
+    // Far from the map's edges the hider sits in the middle of the free rows, and in the middle sideways.
+    const Vec3 inside(map.m_BoundsMax.x / 2, 0, map.m_BoundsMin.y / 2);
+    const Vec3 seen = SeenFrom(Cam()->PlayViewPosition(inside), inside);
+    EXPECT_NEAR(seen.y, middle, 2.0f);
+    EXPECT_NEAR(seen.x, engine::Screen::width() / 2.0f, 2.0f);
+    // At the near edge (where the hider starts) the map's near edge sits on the lowest free row: no empty
+    // ground below the map while the map runs on under the top row.
+    for (const Vec3 at : {Vec3(map.m_BoundsMax.x / 2, 0, map.m_BoundsMin.y + 1.5f),
+                          Vec3(map.m_BoundsMax.x / 2, 0, map.m_BoundsMax.y - 1.5f)}) {
+        const Vec3 rig = Cam()->PlayViewPosition(at);
+        const Vec3 nearEdge = SeenFrom(rig, Vec3(at.x, 0, map.m_BoundsMin.y));
+        const Vec3 farEdge = SeenFrom(rig, Vec3(at.x, 0, map.m_BoundsMax.y));
+        EXPECT_LE(nearEdge.y, area.x + 1.0f) << "the near edge at or below the free rows";
+        EXPECT_GE(farEdge.y, area.y - 1.0f) << "the far edge at or above them";
+        const Vec3 hider = SeenFrom(rig, at);
+        EXPECT_GT(hider.y, area.x);
+        EXPECT_LT(hider.y, area.y) << "the hider stays in the free rows";
+    }
+}
+
+TEST_F(Camera, AMapSmallerThanTheFreeRowsSitsInTheirMiddle) {
+    BootToLevel(2);
+    const engine::Vec2 area = Hud()->PlayArea();
+    game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
+    // As if the map were four tiles deep around the hider.
+    const Vec3 hider = Hider()->transform().position();
+    map.m_BoundsMin.y = hider.z - 2;
+    map.m_BoundsMax.y = hider.z + 2;
+    const Vec3 rig = Cam()->PlayViewPosition(hider);
+    const float nearEdge = SeenFrom(rig, Vec3(hider.x, 0, map.m_BoundsMin.y)).y;
+    const float farEdge = SeenFrom(rig, Vec3(hider.x, 0, map.m_BoundsMax.y)).y;
+    EXPECT_GT(nearEdge, area.x) << "the whole map inside the free rows";
+    EXPECT_LT(farEdge, area.y);
 }
 
 }  // namespace

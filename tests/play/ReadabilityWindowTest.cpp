@@ -327,6 +327,35 @@ TEST_F(Readability, LevelOneAtItsStart) {
     EXPECT_GE(gold, 3) << "the key reads gold through the wall in front of it";
 }
 
+TEST_F(Readability, ALargeMapInPlayIsFramedBetweenTheHudAndTheJoystick) {
+    Boot(50);
+    ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
+    game::Enemy::s_BlindForDebug = true;
+    game::GameManager::Instance()->GetPanelInGame()->OnPlay();
+    ASSERT_TRUE(Until(playwindow::LevelRunning, 3));
+    Seconds(0.3f);
+    const Picture start = Shot("large_map_start");
+    // The rows between the joystick's ring and the top row show the map, not the ground around it.
+    const engine::Vec2 area = game::GameManager::Instance()->GetPanelInGame()->PlayArea();
+    int open = 0;
+    for (float y = area.x + 4; y < area.y - 4; y += 8) {
+        const Color c = start.AtScreen(start.width / 2, static_cast<int>(y));
+        open += std::abs(c.r - 0.55f) < 0.06f && std::abs(c.g - 0.8f) < 0.06f && c.b < 0.65f ? 1 : 0;
+    }
+    EXPECT_EQ(open, 0) << "rows of bare ground below or above the map inside the free rows";
+    // Half way up the map, the camera following.
+    const game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
+    auto* hider = engine::RefCast<game::Character>(game::InGameObjectsManager::Instance()->m_Char).Get();
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(engine::NavMesh::SamplePosition(Vec3(map.m_BoundsMax.x / 2, 0, map.m_BoundsMin.y / 2), hit, 3.0f,
+                                                engine::NavMesh::AllAreas));
+    hider->transform().SetPosition(hit.position);
+    Seconds(1.5f);
+    Shot("large_map_middle");
+    const Vec3 seen = engine::Camera::main()->WorldToScreenPoint(hider->transform().position());
+    EXPECT_NEAR(seen.y, (area.x + area.y) / 2, 25.0f) << "the hider in the middle of the free rows";
+}
+
 TEST_F(Readability, TheFirstHintOfEachNewDanger) {
     // Which level brings which danger, from the maps; a player who has met every other danger already.
     const std::vector<std::string> dangers{"Enemy1", "water", "lava", "hole", "ball", "box"};
