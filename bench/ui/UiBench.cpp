@@ -54,29 +54,29 @@ Hud BuildHud() {
     Image* goldPanel = CreateImage("g_Gold", &top->transform(), BuiltinSprite::Panel, {0, 0, 0, 0.4f});
     goldPanel->SetType(ImageType::Sliced);
     RectOf(goldPanel->gameObject()).Place({0, 0.5f}, {40, 0}, {360, 110});
-    CreateImage("Coin", &goldPanel->transform(), BuiltinSprite::Coin);
+    CreateImage("Coin", &goldPanel->transform(), BuiltinSprite::Circle);
     h.gold = CreateText("txt_TotalGold", &goldPanel->transform(), "1.25K", 56);
     h.gold->SetBold(true);
     Text* level = CreateText("txt_Level", &top->transform(), "LEVEL 12", 72);
     level->SetBold(true);
     Button* setting = CreateButton("btn_Setting", &top->transform(), {130, 130});
     RectOf(setting->gameObject()).Place({1, 0.5f}, {-40, 0}, {130, 130});
-    CreateImage("Gear", &setting->transform(), BuiltinSprite::Gear);
+    CreateImage("Gear", &setting->transform(), BuiltinSprite::Ring);
 
     GameObject* keys = CreateUIObject("ui_Keys", root);
     RectOf(*keys).Place({0.5f, 1}, {0, -260}, {300, 100});
-    CreateImage("Key", &keys->transform(), BuiltinSprite::Key);
+    CreateImage("Key", &keys->transform(), BuiltinSprite::Circle);
     h.keys = CreateText("txt_Keys", &keys->transform(), "1/3", 60);
 
     GameObject* levelGold = CreateUIObject("g_GoldLevel", root);
     RectOf(*levelGold).Place({0, 1}, {40, -260}, {260, 100});
     h.levelGold = CreateText("txt_GoldLevel", &levelGold->transform(), "35", 60);
-    CreateImage("CoinIcon", &levelGold->transform(), BuiltinSprite::Coin);
-    h.coin = &CreateImage("Flyer", root, BuiltinSprite::Coin)->gameObject();
+    CreateImage("CoinIcon", &levelGold->transform(), BuiltinSprite::Circle);
+    h.coin = &CreateImage("Flyer", root, BuiltinSprite::Circle)->gameObject();
 
     Button* pause = CreateButton("btn_Pause", root, {130, 130});
     RectOf(pause->gameObject()).Place({1, 1}, {-40, -260}, {130, 130});
-    CreateImage("Pause", &pause->transform(), BuiltinSprite::Pause);
+    CreateImage("Pause", &pause->transform(), BuiltinSprite::Ring);
 
     GameObject* zone = CreateUIObject("g_Joystick", root);
     RectOf(*zone).SetAnchors({0, 0}, {1, 0.55f});

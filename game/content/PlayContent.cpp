@@ -40,6 +40,7 @@
 #include "game/ui/BlockPanel.h"
 #include "game/ui/DangerHint.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/GameSprites.h"
 #include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
 #include "game/ui/MiniCharacter.h"
@@ -375,6 +376,9 @@ namespace ui {
 const engine::Sprite& Sprite(engine::BuiltinSprite id) {
     return engine::SpriteAtlas::Shared().Get(id);
 }
+const engine::Sprite& Sprite(GameSprite id) {
+    return GameSprites::Get(id);
+}
 
 // An element pinned to a point of its parent (fractions of the parent's rectangle), its middle `offset`
 // canvas units from that point.
@@ -394,9 +398,9 @@ GameObject* Stretched(const char* name, GameObject* parent) {
     return o;
 }
 
-engine::Image* AddImage(GameObject* o, engine::BuiltinSprite sprite, Color color, bool sliced) {
+engine::Image* AddImage(GameObject* o, const engine::Sprite& sprite, Color color, bool sliced) {
     auto* image = o->AddComponent<engine::Image>();
-    image->SetSprite(Sprite(sprite));
+    image->SetSprite(sprite);
     image->SetColor(color);
     if (sliced) {
         image->SetType(engine::ImageType::Sliced);
@@ -435,10 +439,10 @@ constexpr Color kHintYellow = Color::Hex(0xFFE066);
 
 // A rounded button with an icon, and a caption to the icon's right when given.
 engine::Button* IconButton(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                           Color color, engine::BuiltinSprite icon, engine::Image** iconImage,
+                           Color color, const engine::Sprite& icon, engine::Image** iconImage,
                            std::string_view caption, float captionSize) {
     GameObject* o = UIObject(name, parent, anchor, offset, size);
-    AddImage(o, engine::BuiltinSprite::ButtonBackground, color, true);
+    AddImage(o, Sprite(engine::BuiltinSprite::ButtonBackground), color, true);
     auto* button = o->AddComponent<engine::Button>();
     const bool captioned = !caption.empty();
     const float iconSize = captioned ? size.y * 0.5f : std::min(size.x, size.y) * 0.56f;
@@ -462,12 +466,12 @@ engine::Button* IconButton(const char* name, GameObject* parent, Vec2 anchor, Ve
 // A dark pill with an icon on its left and a value label beside it; the pill widens for a long value, away
 // from the side of the screen it is pinned to.
 engine::Text* Counter(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
-                      engine::BuiltinSprite icon, std::string_view value, GameObject** holder) {
+                      const engine::Sprite& icon, std::string_view value, GameObject** holder) {
     GameObject* pill = UIObject(name, parent, anchor, offset, size);
     engine::RectTransform& rect = engine::RectOf(*pill);
     rect.SetPivot({anchor.x, 0.5f});
     rect.SetAnchoredPosition({offset.x + (anchor.x - 0.5f) * size.x, offset.y});
-    AddImage(pill, engine::BuiltinSprite::Panel, kPill, true);
+    AddImage(pill, Sprite(engine::BuiltinSprite::Panel), kPill, true);
     const float iconSize = size.y * 0.86f;
     GameObject* glyph = UIObject("Icon", pill, {0, 0.5f}, {size.y * 0.5f, 0}, {iconSize, iconSize});
     engine::Image* image = AddImage(glyph, icon, kWhite);
@@ -530,30 +534,30 @@ PanelInGame* BuildHud() {
     engine::RectOf(*zone).SetSizeDelta({0, 1150});
     auto* joystick = zone->AddComponent<engine::Joystick>();
     GameObject* ring = UIObject("Ring", zone, {0.5f, 0.5f}, {0, 0}, {300, 300});
-    AddImage(ring, engine::BuiltinSprite::Ring, Color(1, 1, 1, 0.55f))->SetRaycastTarget(false);
+    AddImage(ring, Sprite(engine::BuiltinSprite::Ring), Color(1, 1, 1, 0.55f))->SetRaycastTarget(false);
     GameObject* knob = UIObject("Knob", ring, {0.5f, 0.5f}, {0, 0}, {140, 140});
-    AddImage(knob, engine::BuiltinSprite::Circle, Color(1, 1, 1, 0.85f))->SetRaycastTarget(false);
+    AddImage(knob, Sprite(engine::BuiltinSprite::Circle), Color(1, 1, 1, 0.85f))->SetRaycastTarget(false);
     joystick->SetGraphics(&engine::RectOf(*ring), &engine::RectOf(*knob));
     hud->g_Joystick = zone;
 
     GameObject* keys = nullptr;
     hud->txt_Keys =
-        Counter("Keys", content, {0, 1}, {190, -120}, {300, 110}, engine::BuiltinSprite::Key, "0/0", &keys);
+        Counter("Keys", content, {0, 1}, {190, -120}, {300, 110}, Sprite(GameSprite::Key), "0/0", &keys);
     hud->ui_Keys = keys;
     GameObject* goldLevel = nullptr;
     hud->txt_GoldLevel = Counter("GoldLevel", content, {0.5f, 1}, {0, -120}, {300, 110},
-                                 engine::BuiltinSprite::Coin, "0", &goldLevel);
+                                 Sprite(GameSprite::Coin), "0", &goldLevel);
     hud->g_GoldLevel = goldLevel;
 
     hud->btn_Pause = IconButton("Pause", content, {1, 1}, {-110, -120}, {130, 130}, kRoundBlue,
-                                engine::BuiltinSprite::Pause);
+                                Sprite(GameSprite::Pause));
     hud->g_Pause = &hud->btn_Pause->gameObject();
 
     // Home layout.
     hud->txt_Level = ShadowedText("Level", content, {0.5f, 1}, {0, -330}, {900, 170}, "LEVEL", 130, kWhite);
     GameObject* gold = nullptr;
     hud->txt_TotalGold =
-        Counter("Gold", content, {0, 1}, {230, -120}, {380, 110}, engine::BuiltinSprite::Coin, "0", &gold);
+        Counter("Gold", content, {0, 1}, {230, -120}, {380, 110}, Sprite(GameSprite::Coin), "0", &gold);
     hud->g_Gold = gold;
 
     // Below the caption, clear of the buttons: what the player must know about their progress.
@@ -564,35 +568,35 @@ PanelInGame* BuildHud() {
     hud->g_Notice = notice;
 
     hud->btn_Setting = IconButton("Setting", content, {1, 1}, {-110, -120}, {130, 130}, kRoundBlue,
-                                  engine::BuiltinSprite::Gear);
+                                  Sprite(GameSprite::Gear));
     hud->g_Setting = &hud->btn_Setting->gameObject();
     GameObject* options = UIObject("SettingOption", content, {1, 1}, {-110, -355}, {150, 300});
-    AddImage(options, engine::BuiltinSprite::Panel, kPill, true);
+    AddImage(options, Sprite(engine::BuiltinSprite::Panel), kPill, true);
     engine::Image* soundIcon = nullptr;
     engine::Image* musicIcon = nullptr;
     hud->btn_Sound = IconButton("Sound", options, {0.5f, 1}, {0, -75}, {120, 120}, Color::Hex(0x26A69A),
-                                engine::BuiltinSprite::Speaker, &soundIcon);
+                                Sprite(GameSprite::Speaker), &soundIcon);
     hud->btn_Music = IconButton("Music", options, {0.5f, 0}, {0, 75}, {120, 120}, Color::Hex(0xAB47BC),
-                                engine::BuiltinSprite::Note, &musicIcon);
+                                Sprite(GameSprite::Note), &musicIcon);
     hud->img_Sound = soundIcon;
     hud->img_Music = musicIcon;
     options->SetActive(false);
     hud->g_SettingOption = options;
 
     hud->btn_Outfit = IconButton("Shop", content, {0, 0}, {230, 560}, {340, 140}, kShopOrange,
-                                 engine::BuiltinSprite::Star, nullptr, "SHOP", 58);
+                                 Sprite(GameSprite::Star), nullptr, "SHOP", 58);
     hud->g_Shop = &hud->btn_Outfit->gameObject();
     hud->btn_Play = IconButton("Play", content, {0.5f, 0}, {0, 330}, {600, 210}, kPlayGreen,
-                               engine::BuiltinSprite::Play, nullptr, "PLAY", 96);
+                               Sprite(GameSprite::Play), nullptr, "PLAY", 96);
     hud->g_Play = &hud->btn_Play->gameObject();
 
     // The first level's hint: where to put a thumb.
     GameObject* hint = UIObject("TutMove", content, {0.5f, 0}, {0, 520}, {900, 300});
     engine::Image* ringHint = AddImage(UIObject("Ring", hint, {0.5f, 0}, {0, 110}, {200, 200}),
-                                       engine::BuiltinSprite::Ring, Color(1, 1, 1, 0.8f));
+                                       Sprite(engine::BuiltinSprite::Ring), Color(1, 1, 1, 0.8f));
     ringHint->SetRaycastTarget(false);
     AddImage(UIObject("Dot", &ringHint->gameObject(), {0.5f, 0.5f}, {0, 0}, {90, 90}),
-             engine::BuiltinSprite::Circle, Color(1, 1, 1, 0.9f))
+             Sprite(engine::BuiltinSprite::Circle), Color(1, 1, 1, 0.9f))
         ->SetRaycastTarget(false);
     ShadowedText("Caption", hint, {0.5f, 1}, {0, -40}, {900, 90}, "DRAG TO RUN", 70, kWhite);
     hud->g_TutMove = hint;
@@ -602,7 +606,7 @@ PanelInGame* BuildHud() {
     GameObject* dangerHint = UIObject("DangerHint", content, {0.5f, 0}, {0, 790}, {1000, 110});
     auto* danger = dangerHint->AddComponent<DangerHint>();
     GameObject* line = Stretched("Line", dangerHint);
-    AddImage(line, engine::BuiltinSprite::Panel, kPill, true)->SetRaycastTarget(false);
+    AddImage(line, Sprite(engine::BuiltinSprite::Panel), kPill, true)->SetRaycastTarget(false);
     danger->txt_Hint = ShadowedText("Text", line, {0.5f, 0.5f}, {0, 2}, {980, 100}, "", 60, kHintYellow);
     line->SetActive(false);
     danger->m_Hints = DangerHints();
@@ -616,7 +620,7 @@ void BuildPopupCanvas() {
     auto* blockPanel = block->AddComponent<BlockPanel>();
     blockPanel->m_Canvas = block->AddComponent<engine::Canvas>();
     GameObject* dark = Stretched("BlackPanel", block);
-    AddImage(dark, engine::BuiltinSprite::White, Color(0.02f, 0.03f, 0.08f, 0.62f));
+    AddImage(dark, Sprite(engine::BuiltinSprite::White), Color(0.02f, 0.03f, 0.08f, 0.62f));
     dark->SetActive(false);
     blockPanel->g_BlackPanel = dark;
     GameObject::Create("PopupCaller")->AddComponent<PopupCaller>();
@@ -631,17 +635,17 @@ struct LoadingScreens {
 LoadingScreens BuildSubCanvas() {
     GameObject* canvas = RootCanvas("SubCanvas", 100);
     GameObject* loading = Stretched("PanelLoading", canvas);
-    AddImage(loading, engine::BuiltinSprite::White, Color::Hex(0x4F7BEA));
+    AddImage(loading, Sprite(engine::BuiltinSprite::White), Color::Hex(0x4F7BEA));
     GameObject* glow = UIObject("Glow", loading, {0.5f, 0.62f}, {0, 0}, {1300, 1300});
-    AddImage(glow, engine::BuiltinSprite::Circle, Color(1, 1, 1, 0.08f));
+    AddImage(glow, Sprite(engine::BuiltinSprite::Circle), Color(1, 1, 1, 0.08f));
     ShadowedText("Title", loading, {0.5f, 0.62f}, {0, 60}, {1000, 220}, "LURKABOUT", 128, kWhite);
     ShadowedText("Tagline", loading, {0.5f, 0.62f}, {0, -110}, {1000, 90}, "sneak, grab the keys, slip out",
                  58, Color::Hex(0xDDE7FF));
     GameObject* track = UIObject("Bar", loading, {0.5f, 0}, {0, 420}, {760, 64});
-    AddImage(track, engine::BuiltinSprite::Panel, Color(0.05f, 0.08f, 0.25f, 0.55f), true);
+    AddImage(track, Sprite(engine::BuiltinSprite::Panel), Color(0.05f, 0.08f, 0.25f, 0.55f), true);
     GameObject* fill = Stretched("Fill", track);
     engine::RectOf(*fill).Stretch({8, 8}, {8, 8});
-    engine::Image* bar = AddImage(fill, engine::BuiltinSprite::White, Color::Hex(0xFFD23F));
+    engine::Image* bar = AddImage(fill, Sprite(engine::BuiltinSprite::White), Color::Hex(0xFFD23F));
     bar->SetType(engine::ImageType::Filled);
     bar->SetFillMethod(engine::FillMethod::Horizontal);
     bar->SetFillAmount(0);
@@ -655,11 +659,11 @@ LoadingScreens BuildSubCanvas() {
     GameObject* ads = Stretched("PanelLoadingAds", canvas);
     auto* adsPanel = ads->AddComponent<PanelLoadingAds>();
     GameObject* fetching = Stretched("Content", ads);
-    AddImage(fetching, engine::BuiltinSprite::White, Color(0.02f, 0.03f, 0.08f, 0.7f));
+    AddImage(fetching, Sprite(engine::BuiltinSprite::White), Color(0.02f, 0.03f, 0.08f, 0.7f));
     AddText(UIObject("Text", fetching, {0.5f, 0.5f}, {0, 0}, {900, 120}), "LOADING VIDEO...", 64, kWhite);
     fetching->SetActive(false);
     GameObject* error = UIObject("NetworkError", ads, {0.5f, 0.5f}, {0, 0}, {900, 260});
-    AddImage(error, engine::BuiltinSprite::Panel, kPill, true);
+    AddImage(error, Sprite(engine::BuiltinSprite::Panel), kPill, true);
     AddText(Stretched("Text", error), "NO VIDEO RIGHT NOW", 60, kWhite);
     error->SetActive(false);
     adsPanel->g_Content = fetching;

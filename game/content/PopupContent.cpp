@@ -44,18 +44,18 @@ void PopupRoot(GameObject& root, int order) {
 
 // A dark layer over what lies behind, which takes the taps meant for it.
 void Backdrop(GameObject& root) {
-    AddImage(Stretched("Backdrop", &root), BuiltinSprite::White, Color(0.02f, 0.03f, 0.08f, 0.7f));
+    AddImage(Stretched("Backdrop", &root), Sprite(BuiltinSprite::White), Color(0.02f, 0.03f, 0.08f, 0.7f));
 }
 
 GameObject* Card(GameObject& root, Vec2 offset, Vec2 size) {
     GameObject* card = UIObject("Card", &root, {0.5f, 0.5f}, offset, size);
-    AddImage(card, BuiltinSprite::Panel, kCard, true);
+    AddImage(card, Sprite(BuiltinSprite::Panel), kCard, true);
     return card;
 }
 
 // Where the character's preview shows, on a soft glow.
 engine::Image* Preview(GameObject& root, Vec2 offset, float size) {
-    AddImage(UIObject("Glow", &root, {0.5f, 0.5f}, offset, {size * 0.9f, size * 0.9f}), BuiltinSprite::Circle,
+    AddImage(UIObject("Glow", &root, {0.5f, 0.5f}, offset, {size * 0.9f, size * 0.9f}), Sprite(BuiltinSprite::Circle),
              Color(1, 1, 1, 0.1f))
         ->SetRaycastTarget(false);
     GameObject* holder = UIObject("Character", &root, {0.5f, 0.5f}, offset, {size, size});
@@ -74,30 +74,30 @@ void BuildWin(GameObject& root) {
     popup->img_Char = Preview(root, {0, 180}, 620);
 
     GameObject* coin = UIObject("GoldIcon", &root, {0.5f, 0.5f}, {-120, -170}, {120, 120});
-    AddImage(coin, BuiltinSprite::Coin, kWhite)->SetPreserveAspect(true);
+    AddImage(coin, Sprite(GameSprite::Coin), kWhite)->SetPreserveAspect(true);
     popup->m_GoldEffectStart = coin;
     GameObject* gold = UIObject("GoldLevel", &root, {0.5f, 0.5f}, {70, -170}, {300, 130});
     popup->txt_GoldLevel = AddText(gold, "+0", 96, kGold, true, engine::TextAnchor::MiddleLeft);
 
     GameObject* track = UIObject("RewardBar", &root, {0.5f, 0.5f}, {-30, -320}, {700, 64});
-    AddImage(track, BuiltinSprite::Panel, Color(0.02f, 0.04f, 0.15f, 0.7f), true);
+    AddImage(track, Sprite(BuiltinSprite::Panel), Color(0.02f, 0.04f, 0.15f, 0.7f), true);
     GameObject* fill = Stretched("Fill", track);
     engine::RectOf(*fill).Stretch({8, 8}, {8, 8});
-    engine::Image* bar = AddImage(fill, BuiltinSprite::White, Color::Hex(0xFFB13B));
+    engine::Image* bar = AddImage(fill, Sprite(BuiltinSprite::White), Color::Hex(0xFFB13B));
     bar->SetType(engine::ImageType::Filled);
     bar->SetFillMethod(engine::FillMethod::Horizontal);
     bar->SetFillAmount(0);
     popup->img_RewardBar = bar;
-    AddImage(UIObject("Gift", &root, {0.5f, 0.5f}, {360, -320}, {120, 120}), BuiltinSprite::Star, kGold)
+    AddImage(UIObject("Gift", &root, {0.5f, 0.5f}, {360, -320}, {120, 120}), Sprite(GameSprite::Star), kGold)
         ->SetPreserveAspect(true);
 
     popup->btn_X3Reward = IconButton("X3Reward", &root, {0.5f, 0.5f}, {0, -520}, {620, 170}, kVideoPurple,
-                                     BuiltinSprite::Play, nullptr, "GOLD x3", 66);
+                                     Sprite(GameSprite::Play), nullptr, "GOLD x3", 66);
     popup->btn_Claim = IconButton("Claim", &root, {0.5f, 0.5f}, {0, -730}, {540, 180}, kPlayGreen,
-                                  BuiltinSprite::Coin, nullptr, "CLAIM", 80);
+                                  Sprite(GameSprite::Coin), nullptr, "CLAIM", 80);
 
     GameObject* counter = nullptr;
-    popup->txt_TotalGold = Counter("Gold", &root, {0, 1}, {230, -120}, {380, 110}, BuiltinSprite::Coin, "0", &counter);
+    popup->txt_TotalGold = Counter("Gold", &root, {0, 1}, {230, -120}, {380, 110}, Sprite(GameSprite::Coin), "0", &counter);
     if (engine::Transform* icon = counter->transform().Find("Icon")) {
         popup->m_GoldEffectTarget = &icon->gameObject();
     }
@@ -112,9 +112,9 @@ void BuildLose(GameObject& root) {
     ShadowedText("Subtitle", &root, {0.5f, 0.5f}, {0, 480}, {900, 80}, "A SEEKER SPOTTED YOU", 52, kWhite);
     popup->img_Char = Preview(root, {0, 120}, 620);
     popup->btn_Retry = IconButton("Retry", &root, {0.5f, 0.5f}, {0, -330}, {560, 180}, kPlayGreen,
-                                  BuiltinSprite::Retry, nullptr, "RETRY", 80);
+                                  Sprite(GameSprite::Retry), nullptr, "RETRY", 80);
     popup->btn_Home = IconButton("Home", &root, {0.5f, 0.5f}, {0, -540}, {560, 160}, kRoundBlue,
-                                 BuiltinSprite::Home, nullptr, "HOME", 70);
+                                 Sprite(GameSprite::Home), nullptr, "HOME", 70);
 }
 
 void BuildPause(GameObject& root) {
@@ -123,18 +123,18 @@ void BuildPause(GameObject& root) {
     auto* popup = root.AddComponent<PopupPause>();
     ShadowedText("Title", &root, {0.5f, 0.5f}, {0, 350}, {800, 160}, "PAUSED", 112, kWhite);
     popup->btn_Resume = IconButton("Resume", &root, {0.5f, 0.5f}, {0, 130}, {560, 180}, kPlayGreen,
-                                   BuiltinSprite::Play, nullptr, "RESUME", 76);
+                                   Sprite(GameSprite::Play), nullptr, "RESUME", 76);
     popup->btn_Retry = IconButton("Retry", &root, {0.5f, 0.5f}, {0, -80}, {560, 160}, kRetryOrange,
-                                  BuiltinSprite::Retry, nullptr, "RETRY", 70);
+                                  Sprite(GameSprite::Retry), nullptr, "RETRY", 70);
     popup->btn_Home = IconButton("Home", &root, {0.5f, 0.5f}, {0, -280}, {560, 160}, kRoundBlue,
-                                 BuiltinSprite::Home, nullptr, "HOME", 70);
+                                 Sprite(GameSprite::Home), nullptr, "HOME", 70);
 }
 
 // A coin of the popups' bursts: an interface image about the size of the counter's icon.
 void BuildGoldEffect(GameObject& root) {
     root.SetLayer(kUILayer);
     engine::RectOf(root).SetSizeDelta({90, 90});
-    engine::Image* image = AddImage(&root, BuiltinSprite::Coin, kWhite);
+    engine::Image* image = AddImage(&root, Sprite(GameSprite::Coin), kWhite);
     image->SetPreserveAspect(true);
     image->SetRaycastTarget(false);
     root.AddComponent<Flyer>()->m_Image = image;

@@ -19,6 +19,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/GameSprites.h"
 #include "game/ui/HomeNotice.h"
 #include "game/ui/PopupCaller.h"
 #include "game/ui/UIPulse.h"
@@ -28,31 +29,22 @@ namespace game {
 namespace {
 // The HUD's toggle icons, by their place in the shared list of small images.
 const engine::Sprite& MiscSprite(MiscSpriteKeys key) {
-    engine::BuiltinSprite id = engine::BuiltinSprite::Speaker;
     switch (key) {
         case MiscSpriteKeys::SOUND_ON:
-            id = engine::BuiltinSprite::Speaker;
-            break;
+            return GameSprites::Get(GameSprite::Speaker);
         case MiscSpriteKeys::SOUND_OFF:
-            id = engine::BuiltinSprite::SpeakerOff;
-            break;
+            return GameSprites::Get(GameSprite::SpeakerOff);
         case MiscSpriteKeys::MUSIC_ON:
-            id = engine::BuiltinSprite::Note;
-            break;
+            return GameSprites::Get(GameSprite::Note);
         case MiscSpriteKeys::MUSIC_OFF:
-            id = engine::BuiltinSprite::NoteOff;
-            break;
+            return GameSprites::Get(GameSprite::NoteOff);
         case MiscSpriteKeys::UI_CARD_BG:
-            id = engine::BuiltinSprite::Panel;
-            break;
+            return engine::SpriteAtlas::Shared().Get(engine::BuiltinSprite::Panel);
         case MiscSpriteKeys::UI_CARD_BG_LOCK:
-            id = engine::BuiltinSprite::Lock;
-            break;
+            return GameSprites::Get(GameSprite::Lock);
         default:
-            id = engine::BuiltinSprite::Star;
-            break;
+            return GameSprites::Get(GameSprite::Star);
     }
-    return engine::SpriteAtlas::Shared().Get(id);
 }
 
 void SetSprite(const engine::Ref<engine::Image>& image, MiscSpriteKeys key) {

@@ -4,10 +4,10 @@
 
 #include "engine/audio/AudioCapture.h"
 #include "engine/platform/SettingsStore.h"
-#include "engine/ui/SpriteAtlas.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/services/SoundManager.h"
+#include "game/ui/GameSprites.h"
 #include "game/ui/PopupCaller.h"
 #include "game/ui/PopupPause.h"
 #include "tests/play/PlayHarness.h"
@@ -98,20 +98,19 @@ TEST_F(Hud, TheSettingsButtonShowsAndHidesTheDropDownAndTheShopHidesIt) {
 
 TEST_F(Hud, WithNoStoredStateTheFirstTapOnSoundTurnsItOffAndShowsItOff) {
     BootToLevel(2);
-    const auto& sprites = engine::SpriteAtlas::Shared();
     ASSERT_FALSE(engine::SettingsStore::Get().HasKey("Sound"));
     hud_->OnOpenSetting();
-    EXPECT_EQ(hud_->img_Sound->sprite(), sprites.Get(engine::BuiltinSprite::Speaker));
+    EXPECT_EQ(hud_->img_Sound->sprite(), game::GameSprites::Get(game::GameSprite::Speaker));
     hud_->OnSetSound();
-    EXPECT_EQ(hud_->img_Sound->sprite(), sprites.Get(engine::BuiltinSprite::SpeakerOff));
+    EXPECT_EQ(hud_->img_Sound->sprite(), game::GameSprites::Get(game::GameSprite::SpeakerOff));
     EXPECT_EQ(engine::SettingsStore::Get().GetInt("Sound", -1), 0);
     EXPECT_EQ(game::SoundManager::Instance()->EffectsVolume(), 0.0f);
     hud_->OnSetSound();
-    EXPECT_EQ(hud_->img_Sound->sprite(), sprites.Get(engine::BuiltinSprite::Speaker));
+    EXPECT_EQ(hud_->img_Sound->sprite(), game::GameSprites::Get(game::GameSprite::Speaker));
     EXPECT_EQ(game::SoundManager::Instance()->EffectsVolume(), 0.3f);
 
     hud_->OnSetMusic();
-    EXPECT_EQ(hud_->img_Music->sprite(), sprites.Get(engine::BuiltinSprite::NoteOff));
+    EXPECT_EQ(hud_->img_Music->sprite(), game::GameSprites::Get(game::GameSprite::NoteOff));
     EXPECT_EQ(engine::SettingsStore::Get().GetInt("Music", -1), 0);
 }
 

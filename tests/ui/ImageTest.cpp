@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/ui/SpriteShapes.h"
+#include "tests/ui/AtlasProbe.h"
 
 namespace uitest {
 namespace {
@@ -159,49 +161,48 @@ TEST_F(ImageTest, PreserveAspectFitsTheSpriteInsideTheRectangle) {
 }
 
 TEST(SpriteAtlasTest, ShapesAreDrawnAntiAliasedWithTransparentCorners) {
+    using atlas_probe::AlphaAt;
     SpriteAtlas& atlas = SpriteAtlas::Shared();
-    const UITexture& tex = atlas.texture();
-    auto alphaAt = [&](BuiltinSprite id, float fx, float fy) {
-        const Sprite& s = atlas.Get(id);
-        const Vec2 uv = s.UvAt({fx, fy});
-        const int x = static_cast<int>(uv.x * static_cast<float>(tex.width));
-        const int y = static_cast<int>(uv.y * static_cast<float>(tex.height));
-        return tex.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(tex.width) +
-                         static_cast<std::size_t>(x)) *
-                            4 +
-                        3];
-    };
     for (int i = 1; i < static_cast<int>(BuiltinSprite::Count); ++i) {
         const auto id = static_cast<BuiltinSprite>(i);
         const Sprite& s = atlas.Get(id);
         // Every sprite has something in it, and its four corners are clear (no bleeding into neighbours).
-        int opaque = 0;
-        int partial = 0;
-        const int x0 = static_cast<int>(std::lround(s.uv.min.x * static_cast<float>(tex.width) - 0.5f));
-        const int y0 = static_cast<int>(std::lround(s.uv.min.y * static_cast<float>(tex.height) - 0.5f));
-        for (int y = 0; y < SpriteAtlas::kCell; ++y) {
-            for (int x = 0; x < SpriteAtlas::kCell; ++x) {
-                const std::uint8_t a =
-                    tex.rgba[(static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(tex.width) +
-                              static_cast<std::size_t>(x0 + x)) *
-                                 4 +
-                             3];
-                opaque += a == 255 ? 1 : 0;
-                partial += a > 0 && a < 255 ? 1 : 0;
-            }
-        }
-        EXPECT_GT(opaque, 200) << "sprite " << i;
-        EXPECT_GT(partial, 40) << "sprite " << i << " has hard edges";
+        const atlas_probe::Coverage c = atlas_probe::CoverageOf(s);
+        EXPECT_GT(c.opaque, 200) << "sprite " << i;
+        EXPECT_GT(c.partial, 40) << "sprite " << i << " has hard edges";
         if (id != BuiltinSprite::Panel && id != BuiltinSprite::ButtonBackground) {
-            EXPECT_EQ(alphaAt(id, 0.01f, 0.01f), 0) << "sprite " << i;
-            EXPECT_EQ(alphaAt(id, 0.99f, 0.99f), 0) << "sprite " << i;
+            EXPECT_EQ(AlphaAt(s, 0.01f, 0.01f), 0) << "sprite " << i;
+            EXPECT_EQ(AlphaAt(s, 0.99f, 0.99f), 0) << "sprite " << i;
         }
     }
-    EXPECT_EQ(alphaAt(BuiltinSprite::Coin, 0.5f, 0.5f), 255);
-    EXPECT_EQ(alphaAt(BuiltinSprite::Ring, 0.5f, 0.5f), 0);  // an outline
-    EXPECT_EQ(alphaAt(BuiltinSprite::White, 0.01f, 0.01f), 255);
-    EXPECT_EQ(alphaAt(BuiltinSprite::Panel, 0.5f, 0.04f), 255);  // straight edge runs to the cell side
-    EXPECT_EQ(alphaAt(BuiltinSprite::Panel, 0.01f, 0.01f), 0);   // rounded corner
+    EXPECT_EQ(AlphaAt(atlas.Get(BuiltinSprite::Circle), 0.5f, 0.5f), 255);
+    EXPECT_EQ(AlphaAt(atlas.Get(BuiltinSprite::Ring), 0.5f, 0.5f), 0);  // an outline
+    EXPECT_EQ(AlphaAt(atlas.Get(BuiltinSprite::White), 0.01f, 0.01f), 255);
+    // A panel's straight edge runs to the cell side; its corner is rounded.
+    const Sprite& panel = atlas.Get(BuiltinSprite::Panel);
+    EXPECT_EQ(AlphaAt(panel, 0.5f, 0.04f), 255);
+    EXPECT_EQ(AlphaAt(panel, 0.01f, 0.01f), 0);
+}
+
+TEST(SpriteAtlasTest, AnAddedPictureGetsACellOfItsOwnAndIsUploadedAgain) {
+    SpriteAtlas& atlas = SpriteAtlas::Shared();
+    const int before = atlas.size();
+    const std::uint32_t version = atlas.texture().version;
+    const Sprite& dot = atlas.Add(
+        [](const SpritePainter& pt) {
+            pt.Fill({1, 0, 0, 1}, [](Vec2 p) { return shapes::Circle(p, {0, 0}, 0.5f); });
+        },
+        {4, 4, 4, 4});
+    EXPECT_EQ(atlas.size(), before + 1);
+    EXPECT_NE(atlas.texture().version, version);
+    EXPECT_EQ(dot.texture, &atlas.texture());
+    EXPECT_EQ(dot.border, Vec4(4, 4, 4, 4));
+    EXPECT_EQ(atlas_probe::AlphaAt(dot, 0.5f, 0.5f), 255);
+    EXPECT_EQ(atlas_probe::AlphaAt(dot, 0.1f, 0.1f), 0);
+    // The cells before it are untouched.
+    for (int i = 0; i < static_cast<int>(BuiltinSprite::Count); ++i) {
+        EXPECT_FALSE(atlas.Get(static_cast<BuiltinSprite>(i)) == dot);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The game's own pictures — coin, key, star, lock, the HUD's and popups' icons — drawn in code into the
+// engine's sprite atlas the first time one is asked for. The icons are white (tint them with the Image
+// colour) except the coin, key and star, which carry their gold.
+#include "engine/ui/UITexture.h"
+
+namespace game {
+
+enum class GameSprite {
+    Coin,
+    Key,
+    Gear,
+    Pause,
+    Play,
+    Speaker,
+    SpeakerOff,
+    Note,
+    NoteOff,
+    Star,
+    Lock,
+    Close,
+    Home,
+    Retry,
+    Count
+};
+
+class GameSprites {
+  public:
+    static const engine::Sprite& Get(GameSprite id);
+};
+
+}  // namespace game
