@@ -549,8 +549,8 @@ PanelInGame* BuildHud() {
                                  Sprite(GameSprite::Coin), "0", &goldLevel);
     hud->g_GoldLevel = goldLevel;
 
-    hud->btn_Pause = IconButton("Pause", content, {1, 1}, {-110, -120}, {130, 130}, kRoundBlue,
-                                Sprite(GameSprite::Pause));
+    hud->btn_Pause =
+        IconButton("Pause", content, {1, 1}, {-110, -120}, {130, 130}, kRoundBlue, Sprite(GameSprite::Pause));
     hud->g_Pause = &hud->btn_Pause->gameObject();
 
     // Home layout.

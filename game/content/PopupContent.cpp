@@ -55,8 +55,8 @@ GameObject* Card(GameObject& root, Vec2 offset, Vec2 size) {
 
 // Where the character's preview shows, on a soft glow.
 engine::Image* Preview(GameObject& root, Vec2 offset, float size) {
-    AddImage(UIObject("Glow", &root, {0.5f, 0.5f}, offset, {size * 0.9f, size * 0.9f}), Sprite(BuiltinSprite::Circle),
-             Color(1, 1, 1, 0.1f))
+    AddImage(UIObject("Glow", &root, {0.5f, 0.5f}, offset, {size * 0.9f, size * 0.9f}),
+             Sprite(BuiltinSprite::Circle), Color(1, 1, 1, 0.1f))
         ->SetRaycastTarget(false);
     GameObject* holder = UIObject("Character", &root, {0.5f, 0.5f}, offset, {size, size});
     auto* image = holder->AddComponent<engine::Image>();
@@ -97,7 +97,8 @@ void BuildWin(GameObject& root) {
                                   Sprite(GameSprite::Coin), nullptr, "CLAIM", 80);
 
     GameObject* counter = nullptr;
-    popup->txt_TotalGold = Counter("Gold", &root, {0, 1}, {230, -120}, {380, 110}, Sprite(GameSprite::Coin), "0", &counter);
+    popup->txt_TotalGold =
+        Counter("Gold", &root, {0, 1}, {230, -120}, {380, 110}, Sprite(GameSprite::Coin), "0", &counter);
     if (engine::Transform* icon = counter->transform().Find("Icon")) {
         popup->m_GoldEffectTarget = &icon->gameObject();
     }

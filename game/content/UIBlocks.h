@@ -32,7 +32,8 @@ engine::GameObject* UIObject(const char* name, engine::GameObject* parent, engin
                              engine::Vec2 size);
 // An element stretched over its parent.
 engine::GameObject* Stretched(const char* name, engine::GameObject* parent);
-engine::Image* AddImage(engine::GameObject* o, const engine::Sprite& sprite, engine::Color color, bool sliced = false);
+engine::Image* AddImage(engine::GameObject* o, const engine::Sprite& sprite, engine::Color color,
+                        bool sliced = false);
 engine::Text* AddText(engine::GameObject* o, std::string_view text, float size, engine::Color color, bool bold = true,
                       engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
 // A label with a soft shadow under it; returns the label (its object is the one the layouts switch).
