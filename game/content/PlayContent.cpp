@@ -562,7 +562,7 @@ PanelInGame* BuildHud() {
 
     // Below the caption, clear of the buttons: what the player must know about their progress.
     GameObject* notice = UIObject("Notice", content, {0.5f, 1}, {0, -470}, {1000, 80});
-    AddImage(notice, engine::BuiltinSprite::Panel, Color(0.45f, 0.08f, 0.05f, 0.8f), true);
+    AddImage(notice, Sprite(engine::BuiltinSprite::Panel), Color(0.45f, 0.08f, 0.05f, 0.8f), true);
     hud->txt_Notice = AddText(Stretched("Label", notice), "", 38, Color::Hex(0xFFE08A));
     notice->SetActive(false);
     hud->g_Notice = notice;
