@@ -1,7 +1,8 @@
-// Seekers in the busiest level (level 50: eight of them, every kind): whole headless frames with every
-// seeker patrolling or chasing and every cone drawn, the same frames without the seekers (the difference is
-// their share of the 11.1 ms frame), and the pieces alone: one cone's redraw, one sight-and-wall test.
-// A steady frame should not allocate.
+// Seekers in the busiest level (level 50: eight of them, every kind, with a sentry and a guard): whole
+// headless frames with every seeker patrolling or chasing, the sentry turning, the guard walking and every
+// cone and fan drawn; the same frames without the seekers, and without the sentry and guard (the
+// differences are their shares of the 11.1 ms frame); and the pieces alone: one cone's redraw, one sentry
+// fan's redraw, one sight-and-wall test. A steady frame should not allocate.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -26,6 +27,8 @@
 #include "game/enemy/E_PatrolState.h"
 #include "game/enemy/Enemy.h"
 #include "game/enemy/Enemy1.h"
+#include "game/enemy/FieldOfView.h"
+#include "game/enemy/PatrolSight.h"
 #include "game/enemy/SeekerTuning.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InGameObjectsManager.h"
@@ -44,7 +47,7 @@ constexpr int kBusiestLevel = 50;
 
 class Level {
   public:
-    explicit Level(bool withSeekers) {
+    explicit Level(bool withSeekers, bool withPatrols = true) {
         std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-bench-XXXXXX").string();
         if (mkdtemp(pattern.data()) != nullptr) {
             dir_ = pattern;
@@ -84,6 +87,15 @@ class Level {
         // tests and its tint run every frame); the others walk their legs.
         for (game::Enemy* e : seekers_) {
             e->m_CatchTimeMax = 1e9f;
+        }
+        // The sentries and guards watch and move all the while, but never end the level either.
+        for (game::PatrolSight* p : engine::FindObjectsOfType<game::PatrolSight>()) {
+            p->m_CatchTimeMax = 1e9f;
+            if (withPatrols) {
+                patrols_.push_back(p);
+            } else {
+                p->gameObject().SetActive(false);
+            }
         }
         if (seekers_.size() >= 2 && hider_ != nullptr) {
             for (std::size_t i = 0; i < seekers_.size() && watcher_ == nullptr; ++i) {
@@ -143,6 +155,7 @@ class Level {
         return n;
     }
     const std::vector<game::Enemy*>& seekers() const { return seekers_; }
+    const std::vector<game::PatrolSight*>& patrols() const { return patrols_; }
     game::Character* hider() const { return hider_; }
     // The seeker that has the hider in sight (or the first one).
     game::Enemy* watcher() const { return watcher_ != nullptr ? watcher_ : seekers_.front(); }
@@ -152,6 +165,7 @@ class Level {
     game::GameManager* flow_ = nullptr;
     game::InGameObjectsManager* world_ = nullptr;
     std::vector<game::Enemy*> seekers_;
+    std::vector<game::PatrolSight*> patrols_;
     game::Character* hider_ = nullptr;
     game::Enemy* watcher_ = nullptr;
 };
@@ -179,12 +193,15 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
     ReportFrame(state, allocs);  // first: the counters' own map entries are allocations too
     Budget(state, start);
     state.counters["seekers"] = static_cast<double>(level.seekers().size());
+    state.counters["patrols"] = static_cast<double>(level.patrols().size());
     state.counters["chasing"] = static_cast<double>(chasing) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BusiestLevelFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_BusiestLevelFrameWithoutSeekers(benchmark::State& state) {
-    Level level(false);
+// The same frames without the seekers (argument 0) or without the sentry and guard (argument 1).
+void BM_BusiestLevelFrameWithout(benchmark::State& state) {
+    const bool seekers = state.range(0) == 0;
+    Level level(!seekers, seekers);
     const bench::AllocScope allocs;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
@@ -192,8 +209,27 @@ void BM_BusiestLevelFrameWithoutSeekers(benchmark::State& state) {
     }
     ReportFrame(state, allocs);  // first: the counters' own map entries are allocations too
     Budget(state, start);
+    state.SetLabel(seekers ? "without seekers" : "without sentries and guards");
 }
-BENCHMARK(BM_BusiestLevelFrameWithoutSeekers)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrameWithout)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One redraw of the first patrol's sharp-edged fan, with its corner searches.
+void BM_PatrolFanRedraw(benchmark::State& state) {
+    Level level(true);
+    if (level.patrols().empty()) {
+        state.SkipWithError("the level has no sentry or guard");
+        return;
+    }
+    game::FieldOfView* fan = level.patrols().front()->m_View.Get();
+    fan->DrawFieldOfView();
+    const bench::AllocScope allocs;
+    for (auto _ : state) {
+        fan->DrawFieldOfView();
+    }
+    ReportFrame(state, allocs);
+    state.counters["points"] = static_cast<double>(fan->ViewPoints().size());
+}
+BENCHMARK(BM_PatrolFanRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_ConeRedraw(benchmark::State& state) {
     Level level(true);

@@ -62,6 +62,9 @@ struct AvoidanceParams {
     float otherFloorMargin = 0.4f;
     // A chaser in a play-out sees this much wider than its cone, degrees (0…10).
     float sightAngleMargin = 5.0f;
+    // A sentry that blends to its looks rather than turning steadily may turn this fast, degrees a second
+    // (30…360).
+    float stepwiseSweep = 90.0f;
     // A way out that comes this much nearer a seeker than now runs past it (0…1).
     float escapePast = 0.3f;
 

@@ -16,8 +16,12 @@
 #include "engine/runtime/Time.h"
 #include "game/content/Layers.h"
 #include "game/enemy/AIConeDetection.h"
+#include "game/enemy/AIDynamicPatrolling.h"
+#include "game/enemy/AIStaticPatrolling.h"
 #include "game/enemy/Enemy.h"
 #include "game/enemy/Enemy1.h"
+#include "game/enemy/FieldOfView.h"
+#include "game/enemy/PatrolSight.h"
 #include "game/enemy/SeekerTuning.h"
 #include "game/player/Character.h"
 
@@ -213,8 +217,102 @@ void SeekerAvoidance::Read(const Enemy& e, Watcher& w) const {
     }
 }
 
+namespace {
+// Heading (degrees, clockwise from +z seen from above) of a flat direction, and back.
+float HeadingOf(const engine::Vec3& v) {
+    return std::atan2(v.x, v.z) * 57.2957795f;
+}
+engine::Vec3 Towards(float heading) {
+    const float a = heading * 0.0174532925f;
+    return {std::sin(a), 0, std::cos(a)};
+}
+// How far a turn from one heading to another runs in the given sense, degrees in [0, 360).
+float TurnLeft(float from, float to, bool clockwise) {
+    float d = std::fmod((clockwise ? to - from : from - to) + 720.0f, 360.0f);
+    return d;
+}
+}  // namespace
+
+void SeekerAvoidance::Read(const PatrolSight& s, Watcher& w) const {
+    const FieldOfView* view = s.m_View.Get();
+    w.patrol = engine::Ref<PatrolSight>(const_cast<PatrolSight*>(&s));
+    w.position = s.transform().position();
+    w.forward = FlatUnit(view != nullptr ? view->transform().forward() : s.transform().forward());
+    w.fraction = s.CatchFraction();
+    w.reach = view != nullptr ? view->viewRadius : 0.0f;
+    w.halfAngle = view != nullptr ? view->viewDrawingAngle * 0.5f : 0.0f;
+    w.eyeHeight = view != nullptr ? view->transform().localPosition().y : 0.0f;
+    w.catchSeconds = s.m_CatchTimeMax;
+    w.chaseRange = 0;
+    w.sameFloor = PatrolSight::kFloorSlack;
+    w.legSeconds = 0;
+    const float now = engine::Time::time();
+    if (const auto* turner = s.GetComponent<AIStaticPatrolling>()) {
+        w.sweepRate = turner->m_IsContinuous ? turner->m_Speed : p_.stepwiseSweep;
+        const auto& waits = turner->m_WaitingTime;
+        const std::size_t at = static_cast<std::size_t>(std::max(turner->m_iCurrentPosition, 0));
+        const float waitThere = at < waits.size() ? waits[at] : 0.0f;
+        const bool turning =
+            turner->PatrollingState() == AIStaticPatrolling::STATICPATROLLINGSTATE::PS_ROTATING;
+        if (turning && turner->m_IsContinuous && turner->ActivePatrolling() && turner->m_Speed > 0) {
+            w.spin = turner->m_bClockWise ? turner->m_Speed : -turner->m_Speed;
+            w.spinFor = TurnLeft(HeadingOf(w.forward), HeadingOf(turner->DirectionToLook()), turner->m_bClockWise) /
+                        turner->m_Speed;
+            w.calmFor = w.spinFor + waitThere;
+        } else {
+            w.calmFor = turning ? 0.0f : std::max(0.0f, turner->m_fTimeToWait - now);
+        }
+    }
+    if (const auto* walker = s.GetComponent<AIDynamicPatrolling>()) {
+        w.speed = walker->m_fSpeed;
+        w.sweepRate = 360.0f;
+        const engine::Vec3 next = walker->NextPointToReach();
+        const engine::Vec3 dir = FlatUnit(walker->DirectionToLook());
+        // It stops once within its reach of the point (squared limit): that much short of it.
+        const float leg = std::max(0.0f, Flat(next, w.position) - std::sqrt(walker->m_DistanceLimit));
+        const auto& waits = walker->m_PatrolPathWaitTiming;
+        const std::size_t step = static_cast<std::size_t>(std::max(walker->m_PatrolCurrentStep, 0));
+        const float waitThere = step < waits.size() ? waits[step] : 0.0f;
+        const float waitLeft =
+            std::max(0.0f, walker->m_fTimeToWait - walker->m_tcmTimeManager.TimePassed());
+        if (walker->ActivePatrolling() && w.speed > 0) {
+            w.walkDir = dir;
+            w.walkStart = waitLeft;
+            w.walkFor = leg / w.speed;
+            w.calmFor = waitLeft + w.walkFor + waitThere;
+        }
+    }
+    if (s.m_Caught) {
+        w.spin = 0;
+        w.walkFor = 0;
+        w.calmFor = 1e9f;
+    }
+}
+
+void SeekerAvoidance::PatrolPose(const Watcher& w, float t, engine::Vec3& at, engine::Vec3& heading,
+                                 float& widen) {
+    const float walked = std::clamp(t - w.walkStart, 0.0f, w.walkFor);
+    at = w.position + w.walkDir * (w.speed * walked);
+    heading = w.walkFor > 0 && t >= w.walkStart ? w.walkDir : w.forward;
+    if (w.spin != 0) {
+        heading = Towards(HeadingOf(w.forward) + w.spin * std::min(t, w.spinFor));
+    }
+    widen = std::min(180.0f, w.sweepRate * std::max(0.0f, t - w.calmFor));
+}
+
 void SeekerAvoidance::See(float dt) {
     std::vector<Watcher> seen;
+    for (PatrolSight* s : engine::FindObjectsOfType<PatrolSight>()) {
+        Watcher w;
+        Read(*s, w);
+        for (Watcher& old : watchers_) {
+            if (old.patrol == w.patrol) {
+                w.depth = std::move(old.depth);
+                break;
+            }
+        }
+        seen.push_back(std::move(w));
+    }
     for (Enemy* e : engine::FindObjectsOfType<Enemy>()) {
         Watcher w;
         w.enemy = e;
@@ -224,7 +322,7 @@ void SeekerAvoidance::See(float dt) {
         w.fraction = e->CatchFraction();
         Read(*e, w);
         for (Watcher& old : watchers_) {
-            if (old.enemy == w.enemy) {
+            if (old.enemy == w.enemy && !old.patrol) {
                 const engine::Vec3 v = dt > 0 ? (w.position - old.position) / dt : old.velocity;
                 w.velocity = glm::mix(old.velocity, engine::Vec3(v.x, 0, v.z), p_.velocityBlend);
                 w.depth = std::move(old.depth);
@@ -269,6 +367,24 @@ SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float 
     const float discMargin = waiting ? p_.waitInstantMargin : p_.instantDiscMargin;
     Threat t;
     for (const Watcher& w : watchers_) {
+        if (w.patrol) {
+            engine::Vec3 pos, heading;
+            float widen = 0;
+            PatrolPose(w, std::min(seconds, p_.predictSeconds), pos, heading, widen);
+            if (Flat(at, pos) > w.reach + p_.threatBeyond ||
+                std::fabs(at.y - w.position.y) > w.sameFloor + p_.otherFloorMargin) {
+                continue;
+            }
+            if (InConeOf(at, pos, heading, w.reach + p_.reachMargin,
+                         std::min(180.0f, w.halfAngle + p_.angleMargin + widen)) &&
+                (exact ? !engine::Physics::Linecast(pos + engine::Vec3(0, w.eyeHeight, 0), at,
+                                                     content::Layers::SightBlockers)
+                       : Visible(w, at, false))) {
+                t.unsafe = true;
+                t.cost += p_.coneCost;
+            }
+            continue;
+        }
         const float chaseUnsafe = w.chaseRange + seenMargin;
         const float chaseHidden = w.chaseRange + hiddenMargin;
         const float speed = glm::length(w.velocity);
@@ -558,7 +674,7 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
     std::vector<Sim> sims;
     sims.reserve(watchers_.size());
     for (const Watcher& w : watchers_) {
-        const bool chasing = !w.instant && Flat(from, w.position) <= w.chaseRange;
+        const bool chasing = w.patrol || (!w.instant && Flat(from, w.position) <= w.chaseRange);
         sims.push_back({w.position, w.forward, chasing ? w.fraction * w.catchSeconds : 0.0f, chasing});
     }
     // How far from the chaser a catch comes: the farther, the likelier a real seeker loses sight first.
@@ -609,6 +725,26 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
             Sim& s = sims[i];
             const float speed = glm::length(w.velocity);
             const bool walking = speed > p_.walkingSpeed;
+            if (w.patrol) {
+                // It fills its meter while the hider stands in its fan, and drains it otherwise.
+                float widen = 0;
+                PatrolPose(w, t, s.pos, s.heading, widen);
+                const float d = Flat(h, s.pos);
+                const bool seen = d < w.reach + p_.reachMargin &&
+                                  std::fabs(h.y - w.position.y) <= w.sameFloor + p_.otherFloorMargin &&
+                                  (d < 1e-4f || FlatAngle(s.heading, FlatUnit(h - s.pos)) <
+                                                    std::min(180.0f, w.halfAngle + p_.sightAngleMargin + widen)) &&
+                                  sees(w, s.pos, h);
+                s.meter = std::clamp(s.meter + (seen ? p_.rollStep : -p_.rollStep), 0.0f, w.catchSeconds);
+                if (s.meter >= w.catchSeconds - 1e-3f) {
+                    return caught(t, d, false);
+                }
+                if (s.meter / w.catchSeconds > worstMeter / worstCatch) {
+                    worstMeter = s.meter;
+                    worstCatch = w.catchSeconds;
+                }
+                continue;
+            }
             const float d = Flat(h, s.pos);
             if (w.instant) {
                 if (walking && t <= w.legSeconds) {
@@ -683,6 +819,8 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
             } else if (const float gap = FloorGap(w, h); gap < near) {
                 score += p_.zombieRoundCost * (1.0f - gap / near);
             }
+        } else if (w.patrol) {
+            score += p_.endMeterCost * sims[i].meter / w.catchSeconds;
         } else {
             score += p_.endMeterCost * sims[i].meter / w.catchSeconds;
             if (const float unsafe = w.chaseRange + p_.chaseSeenMargin; d < unsafe) {

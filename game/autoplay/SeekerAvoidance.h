@@ -34,6 +34,7 @@ class NavMeshData;
 
 namespace game {
 class Enemy;
+class PatrolSight;
 }
 
 namespace game::autoplay {
@@ -72,7 +73,24 @@ class SeekerAvoidance final : public engine::Service {
         std::vector<float> depth;
         // A zombie's: how far it is by the floor from each cell near it (infinite beyond).
         std::vector<float> floor;
+
+        // A sentry or a guard: it never gives chase, and it moves by its patrol, which a player reads off
+        // the screen — a guard walks its beat to the next point, waits and turns back; a sentry turns its
+        // fan to its next look, waits and turns on. The bot foresees the patrol as it goes now: it walks
+        // `walkDir` at `speed` from `walkStart` seconds for `walkFor` seconds, turns its view at `spin`
+        // degrees a second (clockwise seen from above) for `spinFor` seconds, and from `calmFor` seconds on
+        // may look any way, turning at up to `sweepRate` degrees a second.
+        engine::Ref<PatrolSight> patrol;
+        engine::Vec3 walkDir{0, 0, 0};
+        float walkStart = 0;
+        float walkFor = 0;
+        float spin = 0;
+        float spinFor = 0;
+        float calmFor = 0;
+        float sweepRate = 0;
     };
+    // Where a patrol stands and looks `t` seconds from now, and how much wider than its fan it may look.
+    static void PatrolPose(const Watcher& w, float t, engine::Vec3& at, engine::Vec3& heading, float& widen);
 
     // What threatens a point `seconds` from now, seekers walking on as they walk now.
     struct Threat {
@@ -102,6 +120,8 @@ class SeekerAvoidance final : public engine::Service {
     void See(float dt);
     // The rules seeker `e` plays by, into `w`.
     void Read(const Enemy& e, Watcher& w) const;
+    // The same of a sentry or a guard, from its fan and its patrol.
+    void Read(const PatrolSight& s, Watcher& w) const;
     void Replan(const SteeringQuery& q);
     // A* over the cell costs from `from` to cell `goal` (to the nearest safe cell when -1); `escaping` keeps
     // the way from passing seekers. The way's cost, infinite when there is none.

@@ -65,7 +65,11 @@ FieldOfView& Fan(GameObject& root, const PatrolViewTuning& t) {
     look->transparent = true;
     look->doubleSided = true;
     look->rim = 0;
-    view->normalColor = Color(1, 1, 1, t.opacity);
+    // Drawn like the seekers' cones: a pale fill with a dark band along where sight ends.
+    view->fillOpacity = t.opacity;
+    view->edgeWidth = t.edgeWidth;
+    view->edgeShade = t.edgeShade;
+    view->normalColor = Color::White();
     look->color = view->normalColor;
     view->normalMat = look;
     return *view;

@@ -64,18 +64,68 @@ FieldOfView::EdgeInfo FieldOfView::FindEdge(const ViewCastInfo& minViewCast,
 }
 
 void FieldOfView::Reserve(int rays) {
-    // Each gap between neighbouring rays adds at most two corner points.
+    // Each gap between neighbouring rays adds at most two corner points; the band doubles the outline and
+    // adds a quad down each side.
     const auto points = static_cast<std::size_t>(rays) * 3 + 1;
     if (m_ViewPoints.capacity() < points) {
         m_ViewPoints.reserve(points);
-        m_Vertices.reserve(points + 1);
-        m_Triangles.reserve(points * 3);
+        m_Vertices.reserve(1 + 3 * points + 8);
+        m_Colors.reserve(1 + 3 * points + 8);
+        m_Triangles.reserve(9 * points + 12);
     }
+}
+
+void FieldOfView::AddEdge() {
+    const std::size_t n = m_ViewPoints.size();
+    if (edgeWidth <= 0 || n < 2) {
+        return;
+    }
+    const engine::Color shade(edgeShade, edgeShade, edgeShade, edgeOpacity);
+    const auto quad = [this, &shade](const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& c,
+                                     const engine::Vec3& d) {
+        const int base = static_cast<int>(m_Vertices.size());
+        for (const engine::Vec3& v : {a, b, c, d}) {
+            m_Vertices.push_back(v);
+            m_Colors.push_back(shade);
+        }
+        for (int i : {0, 1, 2, 0, 2, 3}) {
+            m_Triangles.push_back(base + i);
+        }
+    };
+    // Where sight ends: each outline point and the same a band's width nearer the origin.
+    const int first = static_cast<int>(m_Vertices.size());
+    for (std::size_t k = 0; k < n; ++k) {
+        const engine::Vec3 p = m_Vertices[k + 1];
+        const float d = glm::length(p);
+        m_Vertices.push_back(p);
+        m_Vertices.push_back(d > edgeWidth ? p * (1.0f - edgeWidth / d) : engine::Vec3(0));
+        m_Colors.push_back(shade);
+        m_Colors.push_back(shade);
+    }
+    for (int k = 0; k + 1 < static_cast<int>(n); ++k) {
+        const int a = first + 2 * k;
+        for (int i : {a, a + 2, a + 3, a, a + 3, a + 1}) {
+            m_Triangles.push_back(i);
+        }
+    }
+    // Down both sides, inwards: the first ray's side turns with the heading, the last one's against it.
+    const auto side = [&](const engine::Vec3& p, float sense) {
+        const float d = glm::length(p);
+        if (d < 1e-4f) {
+            return;
+        }
+        const engine::Vec3 u = p / d;
+        const engine::Vec3 in = engine::Vec3(u.z, 0, -u.x) * (sense * edgeWidth);
+        quad(engine::Vec3(0), p, p + in, in);
+    };
+    side(m_Vertices[1], 1.0f);
+    side(m_Vertices[n], -1.0f);
 }
 
 void FieldOfView::DrawFieldOfView() {
     m_ViewPoints.clear();
     m_Vertices.clear();
+    m_Colors.clear();
     m_Triangles.clear();
     const int n = static_cast<int>(std::lround(viewDrawingAngle * meshResolution));
     engine::Mesh* mesh = viewMesh.get();
@@ -106,20 +156,25 @@ void FieldOfView::DrawFieldOfView() {
     }
 
     const engine::Transform& t = transform();
+    const engine::Color fill(1, 1, 1, fillOpacity);
     m_Vertices.push_back(engine::Vec3(0));
+    m_Colors.push_back(fill);
     for (const engine::Vec3& p : m_ViewPoints) {
         m_Vertices.push_back(t.InverseTransformPoint(p));
+        m_Colors.push_back(fill);
     }
     for (int k = 0; k + 2 <= static_cast<int>(m_ViewPoints.size()); ++k) {
         m_Triangles.push_back(0);
         m_Triangles.push_back(k + 1);
         m_Triangles.push_back(k + 2);
     }
+    AddEdge();
     if (mesh != nullptr) {
         mesh->Clear();
         mesh->SetVertices(m_Vertices);
         mesh->SetTriangles(m_Triangles);
         mesh->RecalculateNormals();
+        mesh->SetColors(m_Colors);
     }
 }
 

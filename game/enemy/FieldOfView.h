@@ -55,6 +55,14 @@ class FieldOfView : public engine::Component {
     // The fan's material; its colour is the one tweened, so fans sharing it change together.
     std::shared_ptr<engine::Material> normalMat;
     engine::Color normalColor = engine::Color::White();
+    // Opacity of the fan's fill, 0…1 (the vertices carry it, so the tinted material may stay opaque).
+    float fillOpacity = 1.0f;
+    // Width of the dark band along the fan's outline (where sight ends, and down both sides), world units;
+    // 0 draws none. It takes the fan's tint: a dark shade of white, then of red.
+    float edgeWidth = 0.0f;
+    // Brightness of the band against the fan's colour (0 black), and its opacity.
+    float edgeShade = 0.25f;
+    float edgeOpacity = 0.95f;
 
     // The direction of a heading; a local heading (angleIsGlobal false) is turned by the object's own.
     engine::Vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
@@ -88,7 +96,11 @@ class FieldOfView : public engine::Component {
     bool IsEdge(const ViewCastInfo& a, const ViewCastInfo& b) const;
 
     std::vector<engine::Vec3> m_ViewPoints;
+    // The band along the outline, after the fill in the same arrays: one draw for both.
+    void AddEdge();
+
     std::vector<engine::Vec3> m_Vertices;
+    std::vector<engine::Color> m_Colors;
     std::vector<int> m_Triangles;
 };
 

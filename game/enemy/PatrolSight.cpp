@@ -5,6 +5,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "game/core/EventManager.h"
 #include "game/enemy/AIDynamicPatrolling.h"
@@ -119,6 +120,7 @@ void PatrolSight::Update() {
 
 void PatrolSight::Catch() {
     m_Caught = true;
+    engine::Log(gameObject().name() + ": caught the hider");
     SetPatrolling(false);
     engine::Transform& root = transform();
     if (const Character* c = m_Char.Get()) {

@@ -16,6 +16,8 @@ void ReadView(const char* section, PatrolViewTuning& v) {
     v.edgeResolveIterations = Tuning::Int(section, "edgeResolveIterations", v.edgeResolveIterations);
     v.edgeDstThreshold = Tuning::Float(section, "edgeDstThreshold", v.edgeDstThreshold);
     v.opacity = Tuning::Float(section, "opacity", v.opacity);
+    v.edgeWidth = Tuning::Float(section, "edgeWidth", v.edgeWidth);
+    v.edgeShade = Tuning::Float(section, "edgeShade", v.edgeShade);
 }
 }  // namespace
 

@@ -10,7 +10,9 @@ struct PatrolViewTuning {
     float meshResolution = 0.5f;      // rays per degree of opening
     int edgeResolveIterations = 6;    // halvings per corner of the fan's outline
     float edgeDstThreshold = 0.5f;    // a larger jump between neighbouring rays is a corner, world units
-    float opacity = 0.45f;            // of the fan, 0…1
+    float opacity = 0.6f;             // of the fan's fill, 0…1
+    float edgeWidth = 0.12f;          // the dark band along its outline, world units
+    float edgeShade = 0.15f;          // its brightness against the fan's colour, 0…1
 };
 
 struct SentryTuning {
@@ -20,7 +22,7 @@ struct SentryTuning {
 };
 
 struct GuardTuning {
-    PatrolViewTuning view{3.5f, 70.0f, 0.5f, 6, 0.5f, 0.45f};
+    PatrolViewTuning view{3.5f, 70.0f, 0.5f, 6, 0.5f, 0.6f, 0.12f, 0.15f};
     float speed = 1.1f;  // world units a second along the route
 };
 

@@ -21,6 +21,8 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/SeekerAvoidance.h"
 #include "game/content/Layers.h"
+#include "game/content/MapData.h"
+#include "game/content/PatrolContent.h"
 #include "game/content/PlayContent.h"
 #include "game/content/SeekerContent.h"
 #include "game/core/EventManager2.h"
@@ -28,6 +30,8 @@
 #include "game/core/Tuning.h"
 #include "game/enemy/E_PatrolState.h"
 #include "game/enemy/Enemy.h"
+#include "game/enemy/PatrolSight.h"
+#include "game/enemy/PatrolTuning.h"
 #include "game/enemy/SeekerTuning.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InGameObjectsManager.h"
@@ -80,6 +84,7 @@ class Avoidance : public ::testing::Test {
         game::SeekerTuning::Reload();
         engine::Random::InitState(1234);
         seekers_.clear();
+        patrols_.clear();
         hider_ = nullptr;
         std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-avoid-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -226,6 +231,10 @@ class Avoidance : public ::testing::Test {
             for (const game::Enemy* e : seekers_) {
                 run.fullest = std::max(run.fullest, e->CatchFraction());
             }
+            for (const game::PatrolSight* p : patrols_) {
+                run.fullest = std::max(run.fullest, p->CatchFraction());
+                run.caught = run.caught || p->m_Caught;
+            }
             if (Caught()) {
                 run.caught = true;
                 break;
@@ -309,6 +318,7 @@ class Avoidance : public ::testing::Test {
     engine::NavMeshSurface* surface_ = nullptr;
     game::Character* hider_ = nullptr;
     std::vector<game::Enemy*> seekers_;
+    std::vector<game::PatrolSight*> patrols_;  // sentries and guards
     engine::NavMeshPath path_;
 };
 
@@ -677,3 +687,77 @@ TEST_F(Avoidance, TheHiderRunsInThePlayOutsAsFastAsItsCharacterIs) {
 }
 
 }  // namespace
+
+// ---- Sentries and guards
+
+namespace patrols {
+
+// A sentry of the level's kind at `at`, looking `looks` in turn with `waits`.
+game::PatrolSight* MakeSentry(const Vec3& at, std::vector<game::content::Compass> looks, std::vector<float> waits) {
+    game::content::MapSentry s;
+    s.point.id = 90;
+    s.point.position = at;
+    s.looks = std::move(looks);
+    s.waits = std::move(waits);
+    GameObject* parent = GameObject::Create("Patrols");
+    return game::content::BuildSentry(*parent, s).GetComponent<game::PatrolSight>();
+}
+
+}  // namespace patrols
+
+TEST_F(Avoidance, ASentryLookingDownTheOnlyCorridorIsNotWalkedIntoTillItLooksAway) {
+    using game::content::Compass;
+    // Four units past the corridor's end, looking down it for six seconds, then east; the target behind it.
+    const auto scene = [&](float firstWait) {
+        Wall(-12, -3, -1, 3);
+        Wall(1, -3, 12, 3);
+        Bake();
+        MakeHider(Vec3(0, 0, -8));
+        patrols_.push_back(patrols::MakeSentry(Vec3(0, 0, 7), {Compass::South, Compass::East}, {firstWait, 1e4f}));
+    };
+    scene(1e4f);
+    const Outcome walked = Follow(Vec3(-1.5f, 0, 10), 8, true);
+    ASSERT_GT(walked.fullest, 0.35f) << "the way along the mesh alone walks through its fan\n" << walked.trace;
+
+    TearDown();
+    SetUp();
+    scene(6.0f);
+    const Outcome first = Follow(Vec3(-1.5f, 0, 10), 5);
+    EXPECT_LT(first.fullest, 0.2f) << "it keeps out of the fan while it lies down the corridor\n" << first.trace;
+    EXPECT_LT(hider_->transform().position().z, 3.0f) << first.trace;
+    const Outcome then = Follow(Vec3(-1.5f, 0, 10), 10);
+    EXPECT_FALSE(then.caught) << then.trace;
+    EXPECT_TRUE(then.reached) << "and goes once it looks away\n" << then.trace;
+}
+
+TEST_F(Avoidance, TheBotReadsASentryFromItsFanAndItsTurn) {
+    using game::content::Compass;
+    Bake();
+    MakeHider(Vec3(0, 0, -8));
+    game::PatrolSight* sentry = patrols::MakeSentry(Vec3(0, 0, 4), {Compass::East, Compass::South}, {0.5f, 5});
+    flow_->m_LevelStart = true;
+    // Past its first wait it turns from east to south, clockwise seen from above.
+    for (int i = 0; i < 90; ++i) {
+        engine::Engine::Step(kFrame);
+    }
+    Avoid().Steer(Query(Vec3(0, 0, -9)));
+    const SeekerAvoidance::Watcher* w = nullptr;
+    for (const auto& watcher : Avoid().watchers()) {
+        w = watcher.patrol == engine::Ref<game::PatrolSight>(sentry) ? &watcher : w;
+    }
+    ASSERT_NE(w, nullptr);
+    const game::SentryTuning& t = game::PatrolTuning::Sentry();
+    EXPECT_FLOAT_EQ(w->reach, t.view.viewRadius);
+    EXPECT_FLOAT_EQ(w->halfAngle, t.view.viewAngle * 0.5f);
+    EXPECT_FLOAT_EQ(w->catchSeconds, game::SeekerTuning::Get().catchTimeMax);
+    EXPECT_EQ(w->chaseRange, 0.0f) << "it never gives chase";
+    EXPECT_FLOAT_EQ(w->spin, t.turnSpeed);
+    // Where it will look: south once the turn is done, and it stays so through its wait.
+    Vec3 at, heading;
+    float widen = 0;
+    SeekerAvoidance::PatrolPose(*w, w->spinFor + 1.0f, at, heading, widen);
+    EXPECT_NEAR(heading.z, -1.0f, 1e-3f);
+    EXPECT_EQ(widen, 0.0f);
+    EXPECT_TRUE(Avoid().ThreatAt(Vec3(0, 0, 2), w->spinFor + 0.2f).unsafe) << "in its fan once it looks south";
+    EXPECT_FALSE(Avoid().ThreatAt(Vec3(0, 0, 6), w->spinFor + 0.2f).unsafe) << "behind it";
+}

@@ -62,6 +62,25 @@ TEST_F(View, WithNoObstacleTheFanIsARegularSectorOfNPlusOnePointsAndNTriangles) 
     }
 }
 
+TEST_F(View, ADarkBandRunsAlongTheOutlineAfterTheFill) {
+    FieldOfView* v = MakeView(Vec3(0), 0, 90, 0.1f);
+    v->fillOpacity = 0.6f;
+    v->edgeWidth = 0.2f;
+    Frames(1);
+    const engine::Mesh& mesh = MeshOf(*v);
+    // The fill's 11 vertices, then two a point along where sight ends and four down each side.
+    ASSERT_EQ(mesh.vertexCount(), 11 + 2 * 10 + 8);
+    ASSERT_EQ(mesh.indexCount(), 27 + 6 * 9 + 12);
+    ASSERT_TRUE(mesh.hasColors());
+    EXPECT_EQ(mesh.colors()[3], engine::Color(1, 1, 1, 0.6f));
+    EXPECT_EQ(mesh.colors()[11], engine::Color(v->edgeShade, v->edgeShade, v->edgeShade, v->edgeOpacity));
+    EXPECT_NEAR(glm::length(mesh.vertices()[11]), 5.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(mesh.vertices()[12]), 4.8f, 1e-4f);
+    // The side bands lie inside the fan: their inner edge turns towards its middle.
+    const Vec3 firstSide = mesh.vertices()[static_cast<std::size_t>(31 + 2)];
+    EXPECT_GT(firstSide.x, mesh.vertices()[31 + 1].x) << "the first ray's band lies on the fan's side of it";
+}
+
 TEST_F(View, AWallCornerCutsTheFanSharplyBetweenTwoRays) {
     // A wall whose left end lies at x = 0.5, straight ahead 2 units out; rays every 15 degrees.
     Wall(Vec3(2.5f, 0, 2.25f), Vec3(4, 2, 0.5f));

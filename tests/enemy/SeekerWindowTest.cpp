@@ -1,6 +1,7 @@
 // Seekers in a running level in a real GLES window (SDL's offscreen driver when there is no display): their
-// cones lie on the floor, and the one that has the hider in sight turns towards red while its meter fills.
-// The picture is kept in the build tree (seeker_shots/) for a look by eye.
+// cones lie on the floor, and the one that has the hider in sight turns towards red while its meter fills;
+// and a level's sentry, its sharp-edged fan cut where a wall's corner stands in it, beside a guard on its
+// beat. The pictures are kept in the build tree (seeker_shots/) for a look by eye.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,14 +21,18 @@
 #include "game/content/Boot.h"
 #include "game/core/Tuning.h"
 #include "game/enemy/AIConeDetection.h"
+#include "game/enemy/AIDynamicPatrolling.h"
 #include "game/enemy/CatchMeter.h"
 #include "game/enemy/Enemy.h"
 #include "game/enemy/Enemy1.h"
+#include "game/enemy/FieldOfView.h"
+#include "game/enemy/PatrolSight.h"
 #include "game/enemy/SeekerTuning.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/SimplePool.h"
+#include "game/player/CamController.h"
 #include "game/player/Character.h"
 
 namespace {
@@ -197,6 +202,55 @@ TEST_F(SeekerWindow, ASeekerThatSeesTheHiderTintsItsConeTowardsRed) {
     const auto* meter = watcher->GetComponent<game::CatchMeter>();
     ASSERT_NE(meter, nullptr);
     EXPECT_TRUE(meter->g_Meter->activeInHierarchy());
+}
+
+TEST_F(SeekerWindow, ASentrysFanIsCutAtAWallCornerBesideAGuardOnItsBeat) {
+    // Level 33 has a sentry looking east, then south past the end of a wall, and a guard walking beside it.
+    constexpr int kLevel = 33;
+    game::content::RegisterAll();
+    engine::SceneManager::LoadScene(game::content::kBootScene);
+    game::autoplay::Configure(kLevel, kLevel, 1);
+    game::autoplay::SetSteeringHook([](const game::autoplay::SteeringQuery&) { return Vec3(0); });
+    ASSERT_TRUE(FramesUntil([] { return game::GameManager::Instance()->m_LevelStart; }, 30));
+    game::PatrolSight* sentry = nullptr;
+    game::PatrolSight* guard = nullptr;
+    for (game::PatrolSight* s : engine::FindObjectsOfType<game::PatrolSight>()) {
+        (s->GetComponent<game::AIDynamicPatrolling>() != nullptr ? guard : sentry) = s;
+    }
+    ASSERT_NE(sentry, nullptr);
+    ASSERT_NE(guard, nullptr);
+    const Vec3 guardFrom = guard->transform().position();
+    // Past its first wait, turning south.
+    ASSERT_TRUE(FramesUntil([&] { return sentry->m_View->transform().forward().z < -0.9f; }, 8));
+
+    // Close over the two, looking down the way the play camera does.
+    if (auto* follow = engine::FindObjectOfType<game::CamController>()) {
+        follow->SetEnabled(false);
+    }
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const Vec3 middle = (sentry->transform().position() + guard->transform().position()) * 0.5f;
+    cam->transform().SetPosition(middle + Vec3(0.8f, 11.0f, -7.0f));
+    cam->transform().LookAt(middle + Vec3(0.8f, 0, -1.8f));
+    Frame();
+    Picture img;
+    Frame(&img);
+    std::filesystem::create_directories(LURKABOUT_SEEKER_SHOTS);
+    engine::WritePng(std::string(LURKABOUT_SEEKER_SHOTS) + "/patrols.png", img);
+
+    // The fan reaches its full length in the open and stops short where the wall stands in it.
+    const game::FieldOfView& fan = *sentry->m_View;
+    const Vec3 o = fan.transform().position();
+    float nearest = 1e9f, farthest = 0;
+    for (const Vec3& p : fan.ViewPoints()) {
+        const float d = glm::distance(Vec3(p.x, o.y, p.z), o);
+        nearest = std::min(nearest, d);
+        farthest = std::max(farthest, d);
+    }
+    EXPECT_NEAR(farthest, fan.viewRadius, 1e-3f);
+    EXPECT_LT(nearest, fan.viewRadius - 1.0f) << "a wall cuts the fan";
+    EXPECT_GT(glm::distance(guard->transform().position(), guardFrom), 0.5f) << "the guard walks its beat";
+    EXPECT_FALSE(sentry->m_Caught);
 }
 
 }  // namespace

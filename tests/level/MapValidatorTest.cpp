@@ -330,6 +330,44 @@ class MapValidator : public ::testing::TestWithParam<int> {
     }
 };
 
+// Sentries and guards: from level 20 on, out of the hider's way at the start (the seekers' 6 units), a
+// sentry on open ground, a guard's route over open ground of one height.
+void CheckPatrols(int level, const MapData& m, std::vector<std::string>& faults) {
+    constexpr int kFirstLevel = 20;
+    if (level < kFirstLevel && (!m.sentries.empty() || !m.guards.empty())) {
+        faults.push_back("sentries and guards come at level 20 at the earliest");
+    }
+    for (const auto& s : m.sentries) {
+        CheckPlacement(m, s.point, "sentry", faults);
+        if (Flat(s.point.position, m.hider.position) < kMinSeekerDistance) {
+            faults.push_back(Where(s.point, "sentry") + " stands within 6 units of the hider's spawn");
+        }
+    }
+    for (const auto& g : m.guards) {
+        const std::string where = "guard (object " + std::to_string(g.id) + ")";
+        for (std::size_t k = 0; k + 1 < g.route.size(); ++k) {
+            const Vec3 a = g.route[k], b = g.route[k + 1];
+            const int steps = std::max(1, static_cast<int>(Flat(a, b) / 0.05f));
+            for (int i = 0; i <= steps; ++i) {
+                const Vec3 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps));
+                const int tx = MapData::TileX(p.x), ty = MapData::TileY(p.z);
+                const auto h = m.SurfaceHeight(p.x, p.z);
+                if (m.WallAt(tx, ty) || m.DeadlyAt(tx, ty) || !h || std::fabs(*h - g.route[0].y) > 1e-4f) {
+                    faults.push_back(where + "'s route leaves open ground of its height at tile (" +
+                                     std::to_string(tx) + ", " + std::to_string(ty) + ")");
+                    i = steps;
+                    k = g.route.size();
+                }
+                if (Flat(p, m.hider.position) < kMinSeekerDistance) {
+                    faults.push_back(where + "'s route comes within 6 units of the hider's spawn");
+                    i = steps;
+                    k = g.route.size();
+                }
+            }
+        }
+    }
+}
+
 TEST_P(MapValidator, TheLevelIsPlayable) {
     const int level = GetParam();
     auto loaded = MapLoader::LoadLevel(level);
@@ -354,6 +392,7 @@ TEST_P(MapValidator, TheLevelIsPlayable) {
         }
     }
     CheckTeaching(level, m, faults);
+    CheckPatrols(level, m, faults);
 
     // Build and bake the map as the game does, then walk the route on the baked mesh.
     const engine::Template* t = engine::Resources::Load(MapLoader::LevelResourcePath(level));

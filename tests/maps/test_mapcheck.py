@@ -331,6 +331,47 @@ class CheckerTest(unittest.TestCase):
                 found = self.faults(build(art), level=None)
                 self.assertEqual(any("units from the hider" in f for f in found), not ok, found)
 
+    def add_sentry(self, m, x, y, looks="N,E", waits="1,1"):
+        objects_of(m).append({"height": 0, "id": 60, "name": "", "point": True, "rotation": 0, "type": "Sentry",
+                              "visible": True, "width": 0, "x": x * 32 + 16, "y": y * 32 + 16, "properties": [
+                                  {"name": "looks", "type": "string", "value": looks},
+                                  {"name": "waits", "type": "string", "value": waits}]})
+        m["nextobjectid"] = 70
+
+    def add_guard(self, m, tiles_, waits=None):
+        x0, y0 = tiles_[0][0] * 32 + 16, tiles_[0][1] * 32 + 16
+        objects_of(m).append({"height": 0, "id": 61, "name": "", "rotation": 0, "type": "Guard", "visible": True,
+                              "width": 0, "x": x0, "y": y0,
+                              "polyline": [{"x": x * 32 + 16 - x0, "y": y * 32 + 16 - y0} for x, y in tiles_],
+                              "properties": [{"name": "waits", "type": "string",
+                                              "value": waits or ",".join("1" for _ in tiles_)}]})
+        m["nextobjectid"] = 70
+
+    def test_sentries_and_guards(self):
+        art = redraw((7, "#..........#"))
+        good = build(art)
+        self.add_sentry(good, 8, 3)
+        self.add_guard(good, [(2, 2), (9, 2)])
+        self.assertEqual(self.faults(good, level=20), [])
+        cases = [
+            ("a sentry looking up", lambda m: self.add_sentry(m, 8, 3, looks="N,U"), "unknown look 'U'"),
+            ("a wait short", lambda m: self.add_sentry(m, 8, 3, waits="1"), "waits has 1 entries"),
+            ("a sentry in a wall", lambda m: self.add_sentry(m, 6, 4), "inside a wall"),
+            ("a sentry by the hider", lambda m: self.add_sentry(m, 5, 10), "within 6 units of the hider"),
+            ("a guard through a wall", lambda m: self.add_guard(m, [(3, 4), (9, 4)]), "its route crosses wall"),
+            ("a guard with one point", lambda m: self.add_guard(m, [(3, 3)]), "at least two points"),
+            ("a guard near the hider", lambda m: self.add_guard(m, [(2, 3), (2, 11)]), "within 6 units of the hider"),
+            ("guard waits short", lambda m: self.add_guard(m, [(2, 2), (9, 2)], "1"), "one per route point"),
+        ]
+        for name, adds, text in cases:
+            with self.subTest(name):
+                m = build(art)
+                adds(m)
+                self.assertFault(m, text, level=20)
+        early = build(art)
+        self.add_sentry(early, 8, 3)
+        self.assertFault(early, "at level 20 at the earliest", level=19)
+
     def test_teaching_levels(self):
         watched_corridor = [
             "############",

@@ -79,6 +79,14 @@ TABLE = [
 # fmt: on
 
 
+# Sentries (S) and guards (G) from level 20 on, first one of each alone, then together; bonus maps have none.
+PATROLS = {22: "S", 24: "G", 29: "S", 30: "G", 33: "S G", 37: "S", 40: "G", 44: "S G", 46: "S", 50: "S G"}
+
+
+def patrols(level):
+    return PATROLS.get(level.n, "").split()
+
+
 def seeker_kinds(level):
     return ["Enemy" + s for s in level.seekers.split()]
 

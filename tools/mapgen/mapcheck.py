@@ -26,8 +26,11 @@ SEEKER_KINDS = {"Enemy%d" % i for i in range(1, 7)}
 GOLD_KINDS = {"GoldInGame1", "GoldInGame5", "GoldInGame10"}
 FACINGS = {"Forward", "BackWard", "Right", "Left"}
 SHAPES = {"box", "ball"}
-POINT_TYPES = {"HiderSpawn", "SeekerSpawn", "Key", "Door", "Gold"}
+POINT_TYPES = {"HiderSpawn", "SeekerSpawn", "Key", "Door", "Gold", "Sentry"}
 RECT_TYPES = {"Obstacle", "Deadly"}
+LINE_TYPES = {"Guard"}
+LOOKS = {"N", "E", "S", "W"}
+FIRST_PATROL_LEVEL = 20  # sentries and guards come once the seekers have been learnt
 MIN_SEEKER_DISTANCE = 6.0  # world units from the hider's spawn
 CLEARANCE = 0.35  # a pick-up or spawn point keeps this far from walls and deadly ground (world units)
 SIGHT = 3.5  # how far a seeker's sight test reaches
@@ -202,6 +205,7 @@ class MapFile:
         self.objects = []  # (type, object) for every object in the objects layer
         self.kinds_by_gid = {}
         self.obstacle_cells = {}  # id(object) -> tiles under an Obstacle
+        self.routes = {}  # id(object) -> a Guard's route points, tile coordinates
         self.route = None  # walking lengths spawn -> key 0 -> ... -> door, when found
         self.summary = {}
 
@@ -434,9 +438,22 @@ def _check_objects(m, group):
                 if mass is not None and not mass > 0:
                     m.fault(where, "mass must be above 0")
                 m.obstacle_cells[id(o)] = cells
+        elif otype in LINE_TYPES:
+            line = o.get("polyline")
+            if not isinstance(line, list) or len(line) < 2 or o.get("point") or o.get("polygon"):
+                m.fault(where, "must be a polyline of at least two points (its route)")
+                continue
+            if o.get("rotation", 0) != 0:
+                m.fault(where, "must not be rotated")
+            pts = [((o.get("x", 0) + q.get("x", 0)) / tiles.TILE, (o.get("y", 0) + q.get("y", 0)) / tiles.TILE)
+                   for q in line]
+            if any(not (0 <= px < g.w and 0 <= py < g.h) for px, py in pts):
+                m.fault(where, "its route leaves the map")
+                continue
+            m.routes[id(o)] = pts
         else:
             m.fault(where, "unknown object type %r (known: %s)" %
-                    (otype, ", ".join(sorted(POINT_TYPES | RECT_TYPES))))
+                    (otype, ", ".join(sorted(POINT_TYPES | RECT_TYPES | LINE_TYPES))))
             continue
         m.objects.append((otype, o))
 
@@ -488,6 +505,8 @@ def _check_objects(m, group):
         if kind is not None and kind not in GOLD_KINDS:
             m.fault(_obj_where(o), "unknown gold kind %r (known: %s)" % (kind, ", ".join(sorted(GOLD_KINDS))))
 
+    _check_patrols(m)
+
     # nothing in a wall or on deadly ground, and clear of them by a margin
     for otype, o in m.objects:
         if otype not in POINT_TYPES:
@@ -509,6 +528,81 @@ def _check_objects(m, group):
     m.keys = [orders[i] for i in sorted(orders)]
     m.seekers = [seeker_orders[i] for i in sorted(seeker_orders)]
     m.golds = golds
+
+
+def _waits(m, where, props, count, per):
+    text = _prop(m, where, props, "waits", "string")
+    if text is None:
+        return
+    items = [t.strip() for t in text.split(",")]
+    for t in items:
+        try:
+            v = float(t)
+        except ValueError:
+            v = -1
+        if not 0 <= v < 1e4:
+            m.fault(where, "waits must be seconds from 0 separated by commas, has %r" % t)
+            return
+    if len(items) != count:
+        m.fault(where, "waits has %d entries, one per %s needs %d" % (len(items), per, count))
+
+
+def _route_cells(pts):
+    """The tiles a route's segments pass through (sampled finely)."""
+    cells = []
+    for (ax, ay), (bx, by) in zip(pts, pts[1:]):
+        n = max(1, int(math.hypot(bx - ax, by - ay) / 0.05))
+        for i in range(n + 1):
+            c = (int(math.floor(ax + (bx - ax) * i / n)), int(math.floor(ay + (by - ay) * i / n)))
+            if not cells or cells[-1] != c:
+                cells.append(c)
+    return cells
+
+
+def _check_patrols(m):
+    """Sentries: known looks with a wait each. Guards: a route over open ground of one height with a wait at
+    each point. Both keep the seekers' distance from the hider's spawn."""
+    g = m.grid
+    hiders = [o for t, o in m.objects if t == "HiderSpawn"]
+    spawn = _point_cell(hiders[0]) if len(hiders) == 1 else None
+    for otype, o in m.objects:
+        where = _obj_where(o)
+        props = _props(o)
+        if otype == "Sentry":
+            looks = _prop(m, where, props, "looks", "string")
+            _prop(m, where, props, "continuous", "bool", required=False)
+            if looks is None:
+                continue
+            items = [t.strip() for t in looks.split(",")]
+            bad = [t for t in items if t not in LOOKS]
+            if bad:
+                m.fault(where, "unknown look %r (known: N, E, S, W, separated by commas)" % bad[0])
+                continue
+            _waits(m, where, props, len(items), "look")
+            points = [_point_cell(o)]
+        elif otype == "Guard":
+            pts = m.routes[id(o)]
+            _prop(m, where, props, "loop", "bool", required=False)
+            _waits(m, where, props, len(pts), "route point")
+            levels_on = set()
+            for x, y in _route_cells(pts):
+                if g.blocked(x, y) or g.kind[y][x] not in ("floor", "raised"):
+                    m.fault(where, "its route crosses %s at tile (%d, %d): guards walk open ground" %
+                            ("an obstacle" if g.obstacle[y][x] else g.kind[y][x], x, y))
+                    break
+                levels_on.add(g.kind[y][x])
+            if len(levels_on) > 1:
+                m.fault(where, "its route changes height: guards walk ground of one height")
+            if not all(g.clear_of_hazards(px, py, CLEARANCE) for px, py in pts):
+                m.fault(where, "a route point is closer than %.2g units to a wall or deadly ground" % CLEARANCE)
+            points = [p for c in _route_cells(pts) for p in [(c[0] + 0.5, c[1] + 0.5)]] + list(pts)
+        else:
+            continue
+        if spawn is not None and min(math.hypot(px - spawn[0], py - spawn[1]) for px, py in points) < \
+                MIN_SEEKER_DISTANCE:
+            m.fault(where, "comes within %g units of the hider's spawn" % MIN_SEEKER_DISTANCE)
+        if m.level is not None and m.level < FIRST_PATROL_LEVEL:
+            m.fault(where, "sentries and guards come at level %d at the earliest" % FIRST_PATROL_LEVEL)
 
 
 def _cell(o):
@@ -646,6 +740,8 @@ def check_data(data, name, base_dir, level=None):
         "seekers": [_seeker_kind(o) for o in getattr(m, "seekers", [])],
         "pickups": len(getattr(m, "golds", [])),
         "obstacles": sum(1 for t, _ in m.objects if t == "Obstacle"),
+        "sentries": sum(1 for t, _ in m.objects if t == "Sentry"),
+        "guards": sum(1 for t, _ in m.objects if t == "Guard"),
         "hazards": sorted({m.grid.kind[y][x] for y in range(h) for x in range(w)} & tiles.DEADLY_KINDS),
         "raised": any(m.grid.kind[y][x] == "raised" for y in range(h) for x in range(w)),
         "route": m.route,
@@ -698,7 +794,8 @@ def check_set(maps):
 
 SYMBOLS = {"floor": ".", "raised": "=", "ramp_n": "^", "ramp_e": ">", "ramp_s": "v", "ramp_w": "<", "wall": "#",
            "hole": " ", "water": "~", "lava": "%"}
-OBJECT_SYMBOLS = {"HiderSpawn": "H", "Door": "D", "Key": "K", "Gold": "g", "Obstacle": "o", "Deadly": "!"}
+OBJECT_SYMBOLS = {"HiderSpawn": "H", "Door": "D", "Key": "K", "Gold": "g", "Obstacle": "o", "Deadly": "!",
+                  "Sentry": "S", "Guard": "G"}
 
 
 def render(m):
@@ -715,6 +812,12 @@ def render(m):
             else:
                 ch = OBJECT_SYMBOLS[t]
             rows[y][x] = ch
+        elif t in LINE_TYPES:
+            for x, y in _route_cells(m.routes[id(o)]):
+                if rows[y][x] in ".=":
+                    rows[y][x] = "+"
+            x, y = (int(c) for c in m.routes[id(o)][0])
+            rows[y][x] = OBJECT_SYMBOLS[t]
         else:
             for x, y in m.obstacle_cells.get(id(o), []):
                 rows[y][x] = OBJECT_SYMBOLS[t]

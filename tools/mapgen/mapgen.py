@@ -31,6 +31,11 @@ ATTEMPTS = 400
 NEAR_SPAWN = 7.5  # wandering seekers start at least this far from the hider (the hard limit is 6)
 GUARD_CLEAR = 4.8  # a guard on levels 1-4 stands at least this far from every key and the door
 WATCH = mapcheck.SIGHT + mapcheck.HIDER_RADIUS
+SENTRY_WATCH = 4.5  # a sentry's fan (4) and the hider's radius: what its sweep may cover
+SENTRY_BERTH = 2.0  # the shortest way keeps this much farther from a sentry than its sweep reaches
+GUARD_BAND = 2.0  # the strip along a guard's route its fan sweeps as it walks
+GUARD_END = 4.0  # how far past each end of its route a guard sees before it turns back
+COMPASS = {"N": (0, -1), "E": (1, 0), "S": (0, 1), "W": (-1, 0)}
 
 
 class Failed(Exception):
@@ -526,7 +531,112 @@ class Placer:
         # gold
         out["gold"] = self.place_gold(lv.pick)
         out["obstacles"] = self.place_obstacles(lv.obst)
+        out["sentries"], out["guards"] = [], []
+        for kind in levels.patrols(lv):
+            if kind == "S":
+                got = self.place_sentry(out)
+                if got:
+                    out["sentries"].append(got)
+            else:
+                got = self.place_guard_route(out)
+                if got:
+                    out["guards"].append(got)
         return out
+
+    def _way(self, out, avoid=None):
+        """How far the hider walks to every key in turn and the door, keeping off `avoid`; None: no way."""
+        here, total = self.L.spawn, 0
+        for t in out["keys"] + [out["door"][0]]:
+            if avoid and t in avoid:
+                return None
+            reach = self.g.distances(here, avoid)
+            if t not in reach:
+                return None
+            total += reach[t]
+            here = t
+        return total
+
+    def _fair(self, watched, out, detour=None):
+        """A way to every key in turn and the door that never enters a watched tile (and, with `detour`,
+        is at most that much longer than the shortest way)."""
+        way = self._way(out, watched)
+        if way is None:
+            return False
+        return detour is None or way <= self._way(out) + detour
+
+    def _patrol_cells(self, out):
+        """Open floor a patrol may take: away from the hider, the keys, the door, obstacles and doorways."""
+        L = self.L
+        taken = [u for u in self.used] + [c for c, _, _ in out["obstacles"]]
+        cells = []
+        for c in self.open_cells(("floor",)):
+            if dist(c, L.spawn) < NEAR_SPAWN or self.hazard_near(c) or any(cheb(c, u) < 2 for u in taken):
+                continue
+            cells.append(c)
+        return cells
+
+    def place_sentry(self, out):
+        """A searchlight by walls, so its fan is cut by their corners, sweeping two or three open directions;
+        the level keeps a way round its whole sweep."""
+        L, rng = self.L, self.rng
+        cands = []
+        for c in self._patrol_cells(out):
+            looks = []
+            for name, (dx, dy) in COMPASS.items():
+                run = 0
+                while run < 4 and L.inside((c[0] + dx * (run + 1), c[1] + dy * (run + 1))) and \
+                        L.at((c[0] + dx * (run + 1), c[1] + dy * (run + 1))) in ("floor", "raised"):
+                    run += 1
+                if run >= 2:
+                    looks.append(name)
+            if len(looks) < 2:
+                continue
+            walls = sum(1 for dx in range(-3, 4) for dy in range(-3, 4)
+                        if 0 <= c[0] + dx < L.w and 0 <= c[1] + dy < L.h and L.at((c[0] + dx, c[1] + dy)) == "wall")
+            cands.append((walls + rng.random() * 6, c, looks))
+        cands.sort(reverse=True)
+        for _, c, looks in cands[:30]:
+            # Off the shortest way, by a margin: its sweep guards a part of the level, not the road through it.
+            watched = self.g.watched_by(c[0] + 0.5, c[1] + 0.5, SENTRY_WATCH + SENTRY_BERTH)
+            if not self._fair(watched, out, detour=0):
+                continue
+            order = [n for n in "NESW" if n in looks]
+            start = rng.randrange(len(order))
+            order = (order[start:] + order[:start])[:rng.choice([2, 3]) if len(order) > 2 else 2]
+            waits = [rng.choice([1.5, 2.0, 2.5]) for _ in order]
+            self.used.append(c)
+            return (c, order, waits)
+        return None
+
+    def place_guard_route(self, out):
+        """A straight beat of four to seven tiles over open floor, walked back and forth; the level keeps a way
+        round the strip it sweeps and the ground it sees past each end."""
+        L, rng = self.L, self.rng
+        cells = set(self._patrol_cells(out))
+        beats = []
+        for c in sorted(cells):
+            for dx, dy in ((1, 0), (0, 1)):
+                run = [c]
+                while len(run) < 7:
+                    n = (run[-1][0] + dx, run[-1][1] + dy)
+                    if n not in cells:
+                        break
+                    run.append(n)
+                if len(run) >= 4:
+                    beats.append((rng.random(), run))
+        beats.sort()
+        for _, run in beats[:40]:
+            a, b = run[0], run[-1]
+            watched = set()
+            for q in run:
+                watched |= {t for t in self.g.watched_by(q[0] + 0.5, q[1] + 0.5, GUARD_BAND)}
+            for q in (a, b):
+                watched |= self.g.watched_by(q[0] + 0.5, q[1] + 0.5, GUARD_END)
+            if not self._fair(watched, out):
+                continue
+            self.used.extend([a, b])
+            return ([a, b], [1.0, 1.0])
+        return None
 
     def place_guard(self, target, seekers, watched, keys, door):
         L, rng = self.L, self.rng
@@ -686,6 +796,17 @@ def to_json(lv, L, ob):
                    [_prop("kind", "string", kind), _prop("order", "int", i + 1), _prop("heading", "float", heading)]))
     for c, kind in ob["gold"]:
         add(_point(len(objects) + 1, "Gold", "", c, [_prop("kind", "string", kind)]))
+    for c, looks, waits in ob.get("sentries", []):
+        add(_point(len(objects) + 1, "Sentry", "Sentry%d" % (len(objects) + 1), c,
+                   [_prop("looks", "string", ",".join(looks)),
+                    _prop("waits", "string", ",".join("%g" % w for w in waits))]))
+    for route, waits in ob.get("guards", []):
+        x0, y0 = route[0][0] * tiles.TILE + tiles.TILE // 2, route[0][1] * tiles.TILE + tiles.TILE // 2
+        add({"height": 0, "id": len(objects) + 1, "name": "Guard%d" % (len(objects) + 1),
+             "polyline": [{"x": c[0] * tiles.TILE + tiles.TILE // 2 - x0, "y": c[1] * tiles.TILE + tiles.TILE // 2 - y0}
+                          for c in route],
+             "properties": [_prop("loop", "bool", False), _prop("waits", "string", ",".join("%g" % w for w in waits))],
+             "rotation": 0, "type": "Guard", "visible": True, "width": 0, "x": x0, "y": y0})
     for c, shape, mass in ob["obstacles"]:
         add({"height": tiles.TILE, "id": len(objects) + 1, "name": "", "properties":
              sorted([_prop("mass", "float", mass), _prop("shape", "string", shape)], key=lambda p: p["name"]),
