@@ -262,23 +262,24 @@ bool TweenService::Show(Record& r, const Playhead& p, bool fire) {
     return !r.killed;
 }
 
-void TweenService::Seek(Record& r, double position, bool fire) {
+// Up to the playhead's loops: the position taken, a rewind before the start, a gone target, an end already
+// written, the start value read and the start announced. False when there is nothing more to do.
+bool TweenService::Enter(Record& r, double position, double total, bool fire) {
     r.position = position;
     if (position + kEpsilon < r.delay) {
         // Before its start (a sequence rewinding it): back to the start, ready to start again.
         if (r.started || r.completed) {
             Rewind(r);
         }
-        return;
+        return false;
     }
     if (TargetGone(r)) {
         MarkKilled(r);
-        return;
+        return false;
     }
-    const double total = TotalLength(r);
     if (r.completed) {
         if (position + kEpsilon >= total) {
-            return;  // already written its end; writing it again would fight later tweens
+            return false;  // already written its end; writing it again would fight later tweens
         }
         r.completed = false;
     }
@@ -291,11 +292,29 @@ void TweenService::Seek(Record& r, double position, bool fire) {
         if (fire) {
             Fire(r, r.onStart);
             if (r.killed) {
-                return;
+                return false;
             }
         }
     }
+    return true;
+}
 
+void TweenService::Finish(Record& r, bool fire) {
+    r.completed = true;
+    if (fire) {
+        Fire(r, r.onComplete);
+    }
+    if (r.parent == kNone) {
+        pendingRelease_.push_back({r.index, r.serial});
+        activeDirty_ = true;
+    }
+}
+
+void TweenService::Seek(Record& r, double position, bool fire) {
+    const double total = TotalLength(r);
+    if (!Enter(r, position, total, fire)) {
+        return;
+    }
     const Playhead p = PlayheadAt(r, position, total);
     const int passed = p.done ? p.loops : p.loopIndex;
     if (passed < r.completedLoops) {
@@ -317,14 +336,7 @@ void TweenService::Seek(Record& r, double position, bool fire) {
         }
     }
     if (p.done) {
-        r.completed = true;
-        if (fire) {
-            Fire(r, r.onComplete);
-        }
-        if (r.parent == kNone) {
-            pendingRelease_.push_back({r.index, r.serial});
-            activeDirty_ = true;
-        }
+        Finish(r, fire);
     }
 }
 

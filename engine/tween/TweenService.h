@@ -128,7 +128,9 @@ class TweenService final : public Service {
     void Seek(Record& r, double position, bool fire);
     struct Playhead;
     static Playhead PlayheadAt(const Record& r, double position, double total);
+    bool Enter(Record& r, double position, double total, bool fire);
     void Rewind(Record& r);
+    void Finish(Record& r, bool fire);
     bool FinishPassedLoops(Record& r, const Playhead& p, bool fire);
     bool Show(Record& r, const Playhead& p, bool fire);
     void SeekItems(Record& r, double time, bool fire);
