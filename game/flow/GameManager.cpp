@@ -24,6 +24,7 @@
 #include "game/services/NotificationManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/HomeNotice.h"
 #include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
 #include "game/ui/UIPulse.h"
@@ -54,6 +55,9 @@ void InstallLevelLinks() {
             }
         }
         flow->m_MapType = type;
+    };
+    LevelLinks::OnMapLoaded = [](int requested, int shown) {
+        HomeNotice::SetMapNotice(HomeNotice::ForMap(requested, shown));
     };
     LevelLinks::PlaySoundGetGold = [](const engine::Vec3& position) {
         if (SoundManager* sound = SoundManager::Instance()) {

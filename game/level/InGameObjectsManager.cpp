@@ -34,13 +34,48 @@ void InGameObjectsManager::LoadMap() {
     LoadMap(LevelLinks::Level());
 }
 
+// A map that was missing or could not be read is built as an empty controller: without a spawn point for
+// the hider and a door there is nothing to play.
+bool InGameObjectsManager::IsPlayable(const MapController* map) {
+    return map != nullptr && !map->m_SpawnPoints.empty() && map->m_SpawnPoints.front() && map->m_Door;
+}
+
+MapController* InGameObjectsManager::CreatePlayableMap(int requested, int& shown) {
+    // The level asked for, else the ones before it down to level 1: the player stays at a home screen that
+    // can be played instead of an empty level that cannot be finished.
+    for (shown = requested; shown >= 1; --shown) {
+        MapController* map = CreateMap(shown);
+        if (IsPlayable(map)) {
+            return map;
+        }
+        if (map != nullptr) {
+            // With whatever pick-ups its gold spawn points placed.
+            RemoveGoldInGames();
+            engine::DestroyImmediate(&map->gameObject());
+        }
+        engine::Log("LoadMap: level " + std::to_string(shown) + " cannot be played: its map is missing or broken");
+    }
+    shown = 0;
+    return nullptr;
+}
+
 void InGameObjectsManager::LoadMap(int n) {
-    m_LoadedLevel = n;
-    m_Map = CreateMap(n);
-    MapController* map = m_Map.Get();
+    int shown = 0;
+    MapController* map = CreatePlayableMap(n, shown);
+    m_Map = map;
+    m_LoadedLevel = shown > 0 ? shown : n;
+    if (LevelLinks::OnMapLoaded) {
+        LevelLinks::OnMapLoaded(n, shown);
+    }
     if (map == nullptr) {
+        engine::Log("LoadMap: no level up to " + std::to_string(n) + " can be played");
         return;
     }
+    if (shown != n) {
+        engine::Log("LoadMap: showing level " + std::to_string(shown) + " instead of level " +
+                    std::to_string(n));
+    }
+    n = shown;
     map->SetupMap();
     const std::string caption = Caption(map->m_MapType, n);
     if (LevelLinks::OnMapCaption) {

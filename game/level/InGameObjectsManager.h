@@ -32,10 +32,14 @@ class InGameObjectsManager : public Singleton<InGameObjectsManager> {
     int m_LoadedLevel = 0;
 
     // Loads and sets up the profile's current level: the map at the origin, keys and door, the hider, the
-    // navigation mesh, then the caption ("LEVEL" and the number, or "BONUS") and the map kind.
+    // navigation mesh, then the caption ("LEVEL" and the number, or "BONUS") and the map kind. A map that is
+    // missing or broken is logged and the level before it is set up instead (down to level 1), so the home
+    // screen can still be played; the profile's level stays as it was. LevelLinks::OnMapLoaded tells which.
     void LoadMap();
     // The same for a given level, whatever the profile says (the map preview and the level tools).
     void LoadMap(int level);
+    // The map has a spawn point for the hider and a door.
+    static bool IsPlayable(const MapController* map);
     // The cheat panel's level jump: removes seekers, gold, hider and map, stores the level, loads its map.
     // Leaves the flyers, the caption and the map kind alone.
     void LoadMapCheat(int _level);
@@ -68,6 +72,9 @@ class InGameObjectsManager : public Singleton<InGameObjectsManager> {
     void StopListenToEvent();
 
   private:
+    // The map of `requested`, or of the nearest level below it that can be played (`shown`; 0 and nullptr
+    // when none can).
+    MapController* CreatePlayableMap(int requested, int& shown);
     // The map of `level` created at the origin, or nullptr (logged) when there is none.
     MapController* CreateMap(int level);
 };

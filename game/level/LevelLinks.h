@@ -29,6 +29,9 @@ struct LevelLinks {
     static inline std::function<void(const std::string& caption, MapType type)> OnMapCaption;
     // The pick-up sound of keys and gold at a world position (SoundManager.PlaySoundGetGold).
     static inline std::function<void(const engine::Vec3& position)> PlaySoundGetGold;
+    // A map was loaded for `requested`: `shown` is the level actually set up, another one when the
+    // requested map is missing or broken (0 when no map could be played at all). For the home screen.
+    static inline std::function<void(int requested, int shown)> OnMapLoaded;
 
     static int Level() { return GetLevel ? GetLevel() : s_Level; }
     static void StoreLevel(int level) {
@@ -47,6 +50,7 @@ struct LevelLinks {
         OnCharSpawned = nullptr;
         OnMapCaption = nullptr;
         PlaySoundGetGold = nullptr;
+        OnMapLoaded = nullptr;
         s_Level = 1;
     }
 

@@ -2,6 +2,14 @@
 
 namespace game {
 
+namespace {
+std::string& MapNotice() {
+    static std::string text;
+    return text;
+}
+std::uint32_t g_version = 0;
+}  // namespace
+
 std::string_view HomeNotice::ForStore(engine::SettingsStore::DiskState state) {
     using State = engine::SettingsStore::DiskState;
     switch (state) {
@@ -19,9 +27,29 @@ std::string_view HomeNotice::ForStore(engine::SettingsStore::DiskState state) {
     return {};
 }
 
+std::string HomeNotice::ForMap(int requested, int shown) {
+    if (requested == shown) {
+        return {};
+    }
+    return "LEVEL " + std::to_string(requested) + " COULD NOT BE LOADED";
+}
+
+void HomeNotice::SetMapNotice(std::string text) {
+    if (text != MapNotice()) {
+        MapNotice() = std::move(text);
+        ++g_version;
+    }
+}
+
 std::string_view HomeNotice::Current() {
     const engine::SettingsStore* store = engine::SettingsStore::Current();
-    return ForStore(store != nullptr ? store->State() : engine::SettingsStore::DiskState::kNoFolder);
+    const std::string_view progress =
+        ForStore(store != nullptr ? store->State() : engine::SettingsStore::DiskState::kNoFolder);
+    return progress.empty() ? std::string_view(MapNotice()) : progress;
+}
+
+std::uint32_t HomeNotice::Version() {
+    return g_version;
 }
 
 }  // namespace game

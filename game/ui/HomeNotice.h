@@ -1,6 +1,9 @@
 #pragma once
-// The one short line the home screen shows when the player's progress is not what it seems: kept in memory
-// only, or not reaching the disk. Empty when every change is on its way to the disk.
+// The one short line the home screen shows when something is not what it seems: the player's progress kept
+// in memory only or not reaching the disk, or a level whose map could not be loaded. Progress comes first:
+// with both, the line tells of the progress. Empty when all is well.
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/platform/SettingsStore.h"
@@ -11,8 +14,16 @@ class HomeNotice {
   public:
     // The line for the store's state; empty while saving works.
     static std::string_view ForStore(engine::SettingsStore::DiskState state);
-    // The line for the process-wide store (memory only when none is open).
+    // The line for a level whose map could not be loaded ("LEVEL 7 COULD NOT BE LOADED"); `shown` is the
+    // level set up instead. Empty when they are the same.
+    static std::string ForMap(int requested, int shown);
+    // Sets the map's line for the home screens to come (empty: none).
+    static void SetMapNotice(std::string text);
+
+    // The line now: the process-wide store's (memory only when none is open), else the map's.
     static std::string_view Current();
+    // Changes whenever the map's line does, so a screen knows to read the line again.
+    static std::uint32_t Version();
 };
 
 }  // namespace game

@@ -132,8 +132,10 @@ void PanelInGame::OnDestroy() {
 
 void PanelInGame::RefreshNotice() {
     const std::string_view text = HomeNotice::Current();
-    if (text.data() != m_NoticeText.data() || text.size() != m_NoticeText.size()) {
+    if (text.data() != m_NoticeText.data() || text.size() != m_NoticeText.size() ||
+        HomeNotice::Version() != m_NoticeVersion) {
         m_NoticeText = text;
+        m_NoticeVersion = HomeNotice::Version();
         if (engine::Text* label = txt_Notice.Get()) {
             label->SetText(text);
         }

@@ -4,6 +4,7 @@
 // layout (joystick, keys counter, the level's gold, pause). It switches on its own buttons and on the level's
 // events, opens the pause popup and the shop, toggles sound and music, and shows a movement hint on the
 // first level. One per play scene, recreated with every scene load.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -117,6 +118,7 @@ class PanelInGame : public engine::Component {
     void RefreshNotice();
 
     std::string_view m_NoticeText;
+    std::uint32_t m_NoticeVersion = 0;
     bool m_AtHome = false;
 
     engine::AxisId m_AxisX;

@@ -424,18 +424,38 @@ class BrokenMaps : public LevelWorld {
     std::filesystem::path root_;
 };
 
-TEST_F(BrokenMaps, ABrokenMapIsReportedAndTheLevelGoesOnWithoutAHider) {
+TEST_F(BrokenMaps, ABrokenMapIsReportedAndTheLevelBeforeItIsSetUpInstead) {
+    Write(2, Fixture().Text());
     Fixture f;
     f.Object(6)["properties"][1]["value"] = "Enemy9";
     Write(3, f.Text());
     LevelLinks::StoreLevel(3);
+    std::vector<std::pair<int, int>> told;
+    LevelLinks::OnMapLoaded = [&told](int requested, int shown) { told.emplace_back(requested, shown); };
     engine::LogCapture log;
     World().LoadMap();
     EXPECT_TRUE(
         log.Contains("maps/Map3.tmj: object 6 (SeekerSpawn 'Seeker1'): unknown seeker kind 'Enemy9'"));
-    EXPECT_TRUE(log.Contains("has no hider spawn point"));
-    EXPECT_FALSE(World().m_Char);
+    EXPECT_TRUE(log.Contains("LoadMap: showing level 2 instead of level 3"));
     ASSERT_TRUE(World().m_Map);
+    EXPECT_EQ(World().m_Map->gameObject().name(), "Map2");
+    EXPECT_EQ(World().m_LoadedLevel, 2);
+    EXPECT_TRUE(World().m_Char);
+    EXPECT_EQ(LevelLinks::Level(), 3) << "the level stored stays";
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{3, 2}}));
+    Frames(1);
+    EXPECT_EQ(engine::FindObjectOfType<game::MapController>(), World().m_Map.Get()) << "the broken one is gone";
+}
+
+TEST_F(BrokenMaps, WithNoLevelThatPlaysThereIsNoMapAndNoSeekerAtTheStart) {
+    Fixture f;
+    f.Object(6)["properties"][1]["value"] = "Enemy9";
+    Write(3, f.Text());
+    engine::LogCapture log;
+    World().LoadMap(3);
+    EXPECT_TRUE(log.Contains("LoadMap: no level up to 3 can be played"));
+    EXPECT_FALSE(World().m_Map);
+    EXPECT_FALSE(World().m_Char);
     game::EventManager::CallEvent(GameEvent::LEVEL_START);
     Frames(3);
     EXPECT_TRUE(World().m_Enemies.empty());
