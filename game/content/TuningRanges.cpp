@@ -60,6 +60,8 @@ constexpr Range kRanges[] = {
     {"sentries.edgeResolveIterations", 0, 32, true},
     {"sentries.edgeDstThreshold", 0.001, 10},
     {"sentries.opacity", 0, 1},
+    {"sentries.edgeWidth", 0, 1},
+    {"sentries.edgeShade", 0, 1},
     {"sentries.turnSpeed", 1, 720},
     {"sentries.blendRate", 0.01, 100},
     {"guards.viewRadius", 0.1, 50},
@@ -68,6 +70,8 @@ constexpr Range kRanges[] = {
     {"guards.edgeResolveIterations", 0, 32, true},
     {"guards.edgeDstThreshold", 0.001, 10},
     {"guards.opacity", 0, 1},
+    {"guards.edgeWidth", 0, 1},
+    {"guards.edgeShade", 0, 1},
     {"guards.speed", 0.1, 10},
 };
 
