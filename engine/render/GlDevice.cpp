@@ -105,6 +105,10 @@ bool GlDevice::Init(std::string& error) {
         error = "no GL context is current";
         return false;
     }
+    GLint samples = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLES, &samples);
+    screenSamples_ = samples;
     sceneProgram_ = Link(shaders::kSceneVertex, shaders::kSceneFragment, error);
     if (sceneProgram_ == 0) {
         return false;
@@ -508,6 +512,27 @@ void GlDevice::BeginTarget(const Color& clear) {
     glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
     glClear(GL_COLOR_BUFFER_BIT);
     glFrontFace(GL_CCW);
+}
+
+void GlDevice::PresentTarget(const RenderTexture::Gpu& gpu, int width, int height, int surfaceWidth,
+                             int surfaceHeight) {
+    if (gpu.msaaFramebuffer != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, gpu.msaaFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, gpu.framebuffer);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // One quad over the whole screen. Drawn, not blitted: a blit may not scale into a multisampled screen.
+    Begin2D(surfaceWidth, surfaceHeight);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    const float w = static_cast<float>(surfaceWidth), h = static_cast<float>(surfaceHeight);
+    const Renderer2D::Vertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255},
+                                        {w, 0, 1, 0, 255, 255, 255, 255},
+                                        {w, h, 1, 1, 255, 255, 255, 255},
+                                        {0, h, 0, 1, 255, 255, 255, 255}};
+    Draw2D(quad, gpu.color);
+    glEnable(GL_BLEND);
 }
 
 void GlDevice::EndTarget(const RenderTexture::Gpu& gpu, int width, int height) {

@@ -57,6 +57,12 @@ class GlDevice {
     void BeginTarget(const Color& clear);
     // Resolves a multisampled target into its picture, drops its depth, and goes back to the screen.
     void EndTarget(const RenderTexture::Gpu& gpu, int width, int height);
+    // Samples a pixel of the screen's own framebuffer (0 or 1: none).
+    int screenSamples() const { return screenSamples_; }
+    // The screen's picture drawn into a target of width × height (right way up, not flipped): resolved,
+    // then scaled onto the whole screen of surfaceWidth × surfaceHeight pixels, smoothly.
+    void PresentTarget(const RenderTexture::Gpu& gpu, int width, int height, int surfaceWidth,
+                       int surfaceHeight);
 
     // 2D overlay.
     std::uint32_t CreateTexture();
@@ -126,6 +132,7 @@ class GlDevice {
     int drawCalls_ = 0;
     int width_ = 0;
     int height_ = 0;
+    int screenSamples_ = 0;
 };
 
 }  // namespace engine

@@ -120,6 +120,10 @@ bool Renderer::InitGraphics() {
 
 void Renderer::ShutdownGraphics() {
     if (device_ != nullptr) {
+        if (screen_.framebuffer != 0) {
+            device_->DestroyTarget(screen_);
+        }
+        presentScreen_ = false;
         for (RenderTexture* t : targets_) {
             device_->DestroyTarget(t->gpu_);
             overlay_.SetTargetGpu(t->texture_, 0);
@@ -234,7 +238,40 @@ void Renderer::RenderTarget(Camera& cam, RenderTexture& target) {
     device_->EndTarget(target.gpu_, target.width_, target.height_);
 }
 
+const RenderTexture::Gpu* Renderer::ScreenTarget() {
+    if (!Screen::scaled()) {
+        if (screen_.framebuffer != 0) {
+            device_->DestroyTarget(screen_);
+        }
+        return nullptr;
+    }
+    const int width = std::max(Screen::width(), 1);
+    const int height = std::max(Screen::height(), 1);
+    if (screen_.framebuffer == 0 || width != screenWidth_ || height != screenHeight_) {
+        if (screen_.framebuffer != 0) {
+            device_->DestroyTarget(screen_);
+        }
+        std::string error;
+        if (!device_->CreateTarget(width, height, device_->screenSamples(), screen_, error)) {
+            Log("Renderer: cannot draw at " + std::to_string(width) + " x " + std::to_string(height) + " (" +
+                error + "); drawing at the window's size");
+            Screen::SetResolution(0, 0);
+            return nullptr;
+        }
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    presentScreen_ = true;
+    return &screen_;
+}
+
 void Renderer::OnFrameEnd() {
+    if (presentScreen_ && device_ != nullptr) {
+        // Scaled onto the window before a screenshot reads it, so a picture shows what the window does.
+        device_->PresentTarget(screen_, screenWidth_, screenHeight_, Screen::surfaceWidth(),
+                               Screen::surfaceHeight());
+        presentScreen_ = false;
+    }
     for (const std::string& path : screenshotPaths_) {
         if (device_ == nullptr) {
             Log("Screenshot: no graphics, " + path + " not written");
@@ -270,7 +307,7 @@ void Renderer::RenderScene() {
     }
     const int width = std::max(Screen::width(), 1);
     const int height = std::max(Screen::height(), 1);
-    device_->BindTarget(nullptr);
+    device_->BindTarget(ScreenTarget());
     Camera* cam = activeCamera();
     if (cam == nullptr) {
         device_->BeginScene(width, height, settings_, FrameUniforms{});

@@ -18,6 +18,7 @@
 
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer2D.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Service.h"
@@ -115,6 +116,9 @@ class Renderer final : public Service {
     // The passes of one view into the bound framebuffer.
     void DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32_t mask, bool background);
     void RenderTarget(Camera& cam, RenderTexture& target);
+    // Where this frame's screen is drawn: the screen itself, or the picture scaled to it at the end of the
+    // frame when the game draws at another resolution (Screen::scaled).
+    const RenderTexture::Gpu* ScreenTarget();
     void MakeTargetGpu(RenderTexture& t);
     void Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir, std::uint32_t mask);
     void BuildBatches(std::uint32_t mask);
@@ -137,6 +141,10 @@ class Renderer final : public Service {
     std::vector<Item> transparent_;
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
+    RenderTexture::Gpu screen_;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    bool presentScreen_ = false;
     std::vector<std::string> screenshotPaths_;
     Picture screenshot_;
 };

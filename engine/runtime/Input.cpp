@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -17,9 +18,13 @@ InputState& S() {
     return s;
 }
 struct ScreenState {
-    int width = 540;
+    int width = 540;  // the surface
     int height = 960;
     float dpi = 1.0f;
+    int pictureWidth = 0;  // the resolution set; 0: the surface's
+    int pictureHeight = 0;
+    std::vector<std::pair<int, std::function<void()>>> listeners;
+    int nextListener = 0;
 } g_screen;
 }  // namespace
 
@@ -107,16 +112,50 @@ void Input::Clear() {
 }
 
 int Screen::width() {
-    return g_screen.width;
+    return g_screen.pictureWidth > 0 ? g_screen.pictureWidth : g_screen.width;
 }
 int Screen::height() {
-    return g_screen.height;
+    return g_screen.pictureHeight > 0 ? g_screen.pictureHeight : g_screen.height;
 }
 float Screen::dpiScale() {
-    return g_screen.dpi;
+    // A point covers fewer of the picture's pixels than of the surface's when the picture is smaller.
+    return g_screen.width > 0 ? g_screen.dpi * static_cast<float>(width()) / static_cast<float>(g_screen.width)
+                              : g_screen.dpi;
+}
+int Screen::surfaceWidth() {
+    return g_screen.width;
+}
+int Screen::surfaceHeight() {
+    return g_screen.height;
 }
 void Screen::Set(int width, int height, float dpiScale) {
-    g_screen = {width, height, dpiScale};
+    const bool resized = width != g_screen.width || height != g_screen.height;
+    g_screen.width = width;
+    g_screen.height = height;
+    g_screen.dpi = dpiScale;
+    if (!resized) {
+        return;
+    }
+    g_screen.pictureWidth = 0;
+    g_screen.pictureHeight = 0;
+    // A copy: a listener may add or remove listeners.
+    const auto listeners = g_screen.listeners;
+    for (const auto& [id, listener] : listeners) {
+        listener();
+    }
+}
+void Screen::SetResolution(int width, int height) {
+    const bool surface = width <= 0 || height <= 0 || (width == g_screen.width && height == g_screen.height);
+    g_screen.pictureWidth = surface ? 0 : width;
+    g_screen.pictureHeight = surface ? 0 : height;
+}
+int Screen::AddSurfaceChanged(std::function<void()> listener) {
+    const int id = ++g_screen.nextListener;
+    g_screen.listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+void Screen::RemoveSurfaceChanged(int id) {
+    std::erase_if(g_screen.listeners, [id](const auto& l) { return l.first == id; });
 }
 
 }  // namespace engine

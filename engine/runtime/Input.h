@@ -2,6 +2,7 @@
 // Input state of the current frame, fed by the platform layer (or by tests and the autoplay) before the
 // frame's updates. Positions are in screen pixels with the origin at the bottom-left corner.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,14 +56,31 @@ class Input {
     static void Clear();
 };
 
-// Size of the drawable surface in pixels, and its density.
+// The picture the game draws, in pixels, and its density. It is the drawable surface (the window) unless
+// the game set a resolution: then the picture is drawn at that size and scaled to the surface, and every
+// screen position the game sees (touches, layout, cameras) is in the picture's pixels.
 class Screen {
   public:
     static int width();
     static int height();
-    // Pixels per density-independent point (1 on a desktop monitor at 96 dpi).
+    // Pixels of the picture per density-independent point (1 on a desktop monitor at 96 dpi).
     static float dpiScale();
+    // The drawable surface itself, pixels.
+    static int surfaceWidth();
+    static int surfaceHeight();
+    // The picture is drawn at another size than the surface's, and scaled to it.
+    static bool scaled() { return width() != surfaceWidth() || height() != surfaceHeight(); }
+
+    // The platform: the surface is width × height pixels, dpiScale pixels per point. A new size drops the
+    // resolution set and tells the listeners.
     static void Set(int width, int height, float dpiScale = 1.0f);
+    // The game: draw the picture at width × height (pixels, 1 or more) and scale it to the surface, as a
+    // phone switches its display mode; kept until the surface changes size. The surface's own size, or
+    // 0 × 0, draws at the surface again.
+    static void SetResolution(int width, int height);
+    // Called after the surface changed size (from Set), in the order added; returns an id for removal.
+    static int AddSurfaceChanged(std::function<void()> listener);
+    static void RemoveSurfaceChanged(int id);
 };
 
 }  // namespace engine

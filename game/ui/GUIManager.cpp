@@ -21,11 +21,6 @@ namespace game {
 namespace {
 constexpr float kBarStart = 0.02f;
 constexpr float kBarStep = 0.02f;
-
-std::function<void(ScreenResolution)>& ResolutionHook() {
-    static std::function<void(ScreenResolution)> hook;
-    return hook;
-}
 }  // namespace
 
 // ---- Creation and start-up
@@ -42,6 +37,15 @@ void GUIManager::Awake() {
     if (engine::GameObject* sub = g_SubCanvas.Get()) {
         engine::DontDestroyOnLoad(sub);
     }
+    if (m_Instance.Get() == this) {
+        // The window may get its size only after this (a desktop one opens after the first scene is built),
+        // and it can be resized: the cap follows every new size.
+        surfaceListener_ = engine::Screen::AddSurfaceChanged([self = engine::Ref<GUIManager>(this)] {
+            if (GUIManager* gui = self.Get()) {
+                gui->ApplyResolutionCap();
+            }
+        });
+    }
     ApplyResolutionCap();
 }
 
@@ -50,6 +54,10 @@ void GUIManager::Start() {
 }
 
 void GUIManager::OnDestroy() {
+    if (surfaceListener_ != 0) {
+        engine::Screen::RemoveSurfaceChanged(surfaceListener_);
+        surfaceListener_ = 0;
+    }
     if (sceneListener_ != 0) {
         engine::SceneManager::RemoveActiveSceneChanged(sceneListener_);
         sceneListener_ = 0;
@@ -70,21 +78,15 @@ ScreenResolution GUIManager::CapResolution(ScreenResolution screen) {
                                          : ScreenResolution{capped, kMaxShortSide};
 }
 
-void GUIManager::SetResolutionHook(std::function<void(ScreenResolution)> hook) {
-    ResolutionHook() = std::move(hook);
-}
-
 void GUIManager::ApplyResolutionCap() {
-    const ScreenResolution screen{engine::Screen::width(), engine::Screen::height()};
+    const ScreenResolution screen{engine::Screen::surfaceWidth(), engine::Screen::surfaceHeight()};
     const ScreenResolution capped = CapResolution(screen);
     if (capped == screen) {
         return;
     }
     engine::Log("Render resolution " + std::to_string(capped.width) + " x " + std::to_string(capped.height) +
                 " for a screen of " + std::to_string(screen.width) + " x " + std::to_string(screen.height));
-    if (ResolutionHook()) {
-        ResolutionHook()(capped);
-    }
+    engine::Screen::SetResolution(capped.width, capped.height);
 }
 
 void GUIManager::LoadInitScene() {

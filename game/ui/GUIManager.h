@@ -124,8 +124,6 @@ class GUIManager : public engine::Component {
     // longer side rounded to the nearest pixel, halves to even). 2560 × 1440 → 1920 × 1080,
     // 1440 × 3120 → 1080 × 2340; screens whose shorter side is 1080 or less are left alone.
     static ScreenResolution CapResolution(ScreenResolution screen);
-    // Where the cap sends the render resolution; the window layer applies it (a phone would switch mode).
-    static void SetResolutionHook(std::function<void(ScreenResolution)> hook);
 
     void Awake() override;
     void Start() override;
@@ -134,9 +132,11 @@ class GUIManager : public engine::Component {
   private:
     engine::Routine LoadScreen();
     void OnActiveSceneChanged();
+    // Draws at the capped resolution of the window's size (engine::Screen scales it to the window).
     void ApplyResolutionCap();
 
     int sceneListener_ = 0;
+    int surfaceListener_ = 0;
     static inline engine::Ref<GUIManager> m_Instance;
 };
 

@@ -234,14 +234,37 @@ TEST_F(ScreenManager, TheResolutionCapKeepsTheAspectAndCapsTheShorterSide) {
     }
 }
 
-TEST_F(ScreenManager, TheCapIsHandedToTheWindowLayerWhenTheManagerIsMade) {
-    ScreenResolution asked{};
-    GUIManager::SetResolutionHook([&asked](ScreenResolution r) { asked = r; });
-    engine::Screen::Set(1440, 3120);
+// The manager is made before the window has its size (a desktop window opens after the first scene is
+// built): the cap is applied when the window reports its size, and again each time it is resized, with a
+// log line each time.
+TEST_F(ScreenManager, TheCapFollowsTheWindowFromItsFirstSizeThroughEveryResize) {
+    engine::LogCapture log;
+    struct Row {
+        ScreenResolution window;
+        ScreenResolution drawn;
+    } rows[] = {
+        {{1440, 2560}, {1080, 1920}}, {{2000, 3000}, {1080, 1620}}, {{800, 1200}, {800, 1200}},
+        {{2560, 1440}, {1920, 1080}}, {{1440, 2560}, {1080, 1920}},
+    };
+    for (const Row& r : rows) {
+        engine::Screen::Set(r.window.width, r.window.height);
+        EXPECT_EQ((ScreenResolution{engine::Screen::width(), engine::Screen::height()}), r.drawn)
+            << "a window of " << r.window.width << " x " << r.window.height;
+        EXPECT_EQ(engine::Screen::surfaceWidth(), r.window.width) << "the window keeps its own size";
+        const std::string line = "Render resolution " + std::to_string(r.drawn.width) + " x " +
+                                 std::to_string(r.drawn.height) + " for a screen of " +
+                                 std::to_string(r.window.width) + " x " + std::to_string(r.window.height);
+        EXPECT_EQ(log.Contains(line), !(r.drawn == r.window)) << line;
+    }
+    // A point covers fewer of the smaller picture's pixels.
+    engine::Screen::Set(1440, 2560, 2.0f);
+    EXPECT_FLOAT_EQ(engine::Screen::dpiScale(), 1.5f);
+    engine::Screen::Set(540, 960);
+    // Gone with its manager: a later window is left as it is.
     engine::DestroyImmediate(&gui_->gameObject());
-    GameObject::Create("GUIManager")->AddComponent<GUIManager>();
-    GUIManager::SetResolutionHook(nullptr);
-    EXPECT_EQ(asked, (ScreenResolution{1080, 2340}));
+    engine::Screen::Set(1440, 2560);
+    EXPECT_EQ(engine::Screen::width(), 1440);
+    engine::Screen::Set(540, 960);
 }
 
 }  // namespace

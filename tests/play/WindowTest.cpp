@@ -93,12 +93,17 @@ class PlayWindow : public ::testing::Test {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.which = 0;
         e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        // Window points, from the top.
+        const Vec2 at = WindowPoint(pixel);
+        e.button.x = static_cast<int>(at.x);
+        e.button.y = static_cast<int>(at.y);
+        SDL_PushEvent(&e);
+    }
+    // A pixel of the picture the game draws (origin bottom-left) as a window point (from the top). The
+    // window's points are its drawable's pixels here; the picture may be drawn smaller and scaled up.
+    Vec2 WindowPoint(Vec2 pixel) const {
         const float scale =
             static_cast<float>(window_.drawableWidth()) / static_cast<float>(engine::Screen::width());
-        e.button.x = static_cast<int>(pixel.x / scale);
-        e.button.y = static_cast<int>((static_cast<float>(engine::Screen::height()) - pixel.y) / scale);
-        SDL_PushEvent(&e);
+        return {pixel.x * scale, (static_cast<float>(engine::Screen::height()) - pixel.y) * scale};
     }
     // The mouse moved to a screen pixel with the left button held.
     void Motion(Vec2 pixel) {
@@ -106,10 +111,9 @@ class PlayWindow : public ::testing::Test {
         e.type = SDL_MOUSEMOTION;
         e.motion.which = 0;
         e.motion.state = SDL_BUTTON_LMASK;
-        const float scale =
-            static_cast<float>(window_.drawableWidth()) / static_cast<float>(engine::Screen::width());
-        e.motion.x = static_cast<int>(pixel.x / scale);
-        e.motion.y = static_cast<int>((static_cast<float>(engine::Screen::height()) - pixel.y) / scale);
+        const Vec2 at = WindowPoint(pixel);
+        e.motion.x = static_cast<int>(at.x);
+        e.motion.y = static_cast<int>(at.y);
         SDL_PushEvent(&e);
     }
     void Key(SDL_Scancode key, bool down) {
@@ -256,6 +260,33 @@ TEST_F(PlayWindow, APressAndAMoveInOneBatchRunTheHiderAtOnce) {
     EXPECT_NEAR(end.z, start.z, 0.01f);
     Click(down + Vec2(100, 0), SDL_MOUSEBUTTONUP);
     Frame();
+}
+
+// A phone-sized window of 1440 × 2560, reached by resizing the window once the game runs: the game draws
+// at 1080 × 1920 and the window shows that picture scaled to its own size; a click where the window shows
+// the play button presses it.
+TEST_F(PlayWindow, AWindowOf1440By2560DrawsAt1080By1920ScaledToTheWindow) {
+    engine::LogCapture log;
+    BootToHome(2);
+    ASSERT_EQ(engine::Screen::width(), 540) << "a small window is drawn at its own size";
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1440, 2560);
+    Seconds(0.3f);
+    ASSERT_EQ(window_.drawableWidth(), 1440);
+    ASSERT_EQ(window_.drawableHeight(), 2560);
+    EXPECT_EQ(engine::Screen::width(), 1080);
+    EXPECT_EQ(engine::Screen::height(), 1920);
+    EXPECT_TRUE(log.Contains("Render resolution 1080 x 1920 for a screen of 1440 x 2560"));
+    const engine::Picture shot = Shot("home_1440x2560");
+    ASSERT_EQ(shot.width, 1440) << "the picture the window shows";
+    ASSERT_EQ(shot.height, 2560);
+    // The play button, where the drawn picture has it, scaled by 1440 / 1080 in the window.
+    const Vec2 play = playwindow::PlayButton();
+    EXPECT_TRUE(Greenish(At(shot, play * (1440.0f / 1080.0f)))) << "the play button, scaled up";
+    Click(play, SDL_MOUSEBUTTONDOWN);
+    Frame();
+    Click(play, SDL_MOUSEBUTTONUP);
+    EXPECT_TRUE(Until(playwindow::LevelRunning, 2)) << "the click on the scaled button pressed it";
+    Shot("play_1440x2560");
 }
 
 TEST_F(PlayWindow, TheThirteenHidersAreToldApartAtAGlance) {

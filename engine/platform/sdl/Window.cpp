@@ -354,11 +354,13 @@ void Window::ReleaseAll() {
 }
 
 void Window::HandleEvent(const SDL_Event& e) {
-    const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
-    const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
-    // Window points (origin top-left) to drawable pixels (origin bottom-left).
+    // Window points (origin top-left) to the picture's pixels (origin bottom-left): the drawable's pixels,
+    // or those of the smaller picture the game draws and the window shows scaled.
+    const float pw = static_cast<float>(Screen::width()), ph = static_cast<float>(Screen::height());
+    const float sx = windowW_ > 0 ? pw / static_cast<float>(windowW_) : 1.0f;
+    const float sy = windowH_ > 0 ? ph / static_cast<float>(windowH_) : 1.0f;
     auto px = [&](int x) { return static_cast<float>(x) * sx; };
-    auto py = [&](int y) { return static_cast<float>(drawableH_) - static_cast<float>(y) * sy; };
+    auto py = [&](int y) { return ph - static_cast<float>(y) * sy; };
 
     switch (e.type) {
         case SDL_QUIT:
@@ -433,8 +435,8 @@ void Window::HandleEvent(const SDL_Event& e) {
                 break;
             }
             // Finger positions are fractions of the window.
-            const float x = e.tfinger.x * static_cast<float>(drawableW_);
-            const float y = (1.0f - e.tfinger.y) * static_cast<float>(drawableH_);
+            const float x = e.tfinger.x * pw;
+            const float y = (1.0f - e.tfinger.y) * ph;
             Feed(finger, x, y, e.type == SDL_FINGERDOWN ? kBegan : e.type == SDL_FINGERUP ? kEnded : kMoved);
             break;
         }
