@@ -27,29 +27,9 @@
 namespace game {
 
 namespace {
-// The HUD's toggle icons, by their place in the shared list of small images.
-const engine::Sprite& MiscSprite(MiscSpriteKeys key) {
-    switch (key) {
-        case MiscSpriteKeys::SOUND_ON:
-            return GameSprites::Get(GameSprite::Speaker);
-        case MiscSpriteKeys::SOUND_OFF:
-            return GameSprites::Get(GameSprite::SpeakerOff);
-        case MiscSpriteKeys::MUSIC_ON:
-            return GameSprites::Get(GameSprite::Note);
-        case MiscSpriteKeys::MUSIC_OFF:
-            return GameSprites::Get(GameSprite::NoteOff);
-        case MiscSpriteKeys::UI_CARD_BG:
-            return engine::SpriteAtlas::Shared().Get(engine::BuiltinSprite::Panel);
-        case MiscSpriteKeys::UI_CARD_BG_LOCK:
-            return GameSprites::Get(GameSprite::Lock);
-        default:
-            return GameSprites::Get(GameSprite::Star);
-    }
-}
-
 void SetSprite(const engine::Ref<engine::Image>& image, MiscSpriteKeys key) {
     if (engine::Image* i = image.Get()) {
-        i->SetSprite(MiscSprite(key));
+        i->SetSprite(SpriteManager::Instance()->Misc(key));
     }
 }
 

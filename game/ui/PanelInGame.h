@@ -15,24 +15,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/SpriteManager.h"
 
 namespace game {
 
-// Positions in the shared list of small images (the HUD uses the first four).
-enum class MiscSpriteKeys : int {
-    SOUND_ON = 0,
-    SOUND_OFF = 1,
-    MUSIC_ON = 2,
-    MUSIC_OFF = 3,
-    UI_CARD_BG = 4,
-    UI_CARD_BG_LOCK = 5,
-    UI_Rate_S_Star_On = 6,
-    UI_Rate_S_Star_Off = 7,
-    UI_Rate_M_Star_On = 8,
-    UI_Rate_M_Star_Off = 9,
-    UI_Rate_L_Star_On = 10,
-    UI_Rate_L_Star_Off = 11,
-};
 
 class PanelInGame : public engine::Component {
   public:
