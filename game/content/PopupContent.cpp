@@ -6,13 +6,20 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
 #include "game/content/UIBlocks.h"
 #include "game/ui/Flyer.h"
+#include "game/services/HouseAdNetwork.h"
+#include "game/ui/PopupLevelReward.h"
 #include "game/ui/PopupLose.h"
+#include "game/ui/PopupOutfit.h"
 #include "game/ui/PopupPause.h"
 #include "game/ui/PopupWin.h"
+#include "game/ui/UICharacterCard.h"
+#include "game/ui/UICharacterOutfit.h"
 
 namespace game::content {
 
@@ -43,8 +50,8 @@ void PopupRoot(GameObject& root, int order) {
 }
 
 // A dark layer over what lies behind, which takes the taps meant for it.
-void Backdrop(GameObject& root) {
-    AddImage(Stretched("Backdrop", &root), Sprite(BuiltinSprite::White), Color(0.02f, 0.03f, 0.08f, 0.7f));
+void Backdrop(GameObject& root, float alpha = 0.7f) {
+    AddImage(Stretched("Backdrop", &root), Sprite(BuiltinSprite::White), Color(0.02f, 0.03f, 0.08f, alpha));
 }
 
 GameObject* Card(GameObject& root, Vec2 offset, Vec2 size) {
@@ -141,12 +148,146 @@ void BuildGoldEffect(GameObject& root) {
     root.AddComponent<Flyer>()->m_Image = image;
 }
 
+// ---- The character shop
+
+constexpr int kShopOrder = 25;
+// Room kept free along the bottom for the banner strip.
+constexpr float kBannerClearance = game::HouseAdNetwork::kBannerHeight + 20;
+constexpr Color kCardFace = Color(0.19f, 0.24f, 0.52f, 1);
+constexpr Color kOutline = Color::Hex(0xFFD23F);
+// The shop's grid: three cards a row; the list ends above the banner strip.
+constexpr Vec2 kCardSize{300, 370};
+
+GameObject* Badge(const char* name, GameObject* parent, Vec2 anchor, Vec2 offset, std::string_view text, Color color) {
+    GameObject* badge = UIObject(name, parent, anchor, offset, {200, 60});
+    AddImage(badge, Sprite(BuiltinSprite::Panel), color, true)->SetRaycastTarget(false);
+    AddText(Stretched("Text", badge), text, 36, kWhite);
+    return badge;
+}
+
+// A small icon beside a value, centred in its own row of the card.
+engine::Text* IconValue(const char* name, GameObject* parent, Vec2 offset, const engine::Sprite& icon, GameObject** holder) {
+    GameObject* row = UIObject(name, parent, {0.5f, 0}, offset, {260, 60});
+    AddImage(UIObject("Icon", row, {0, 0.5f}, {40, 0}, {52, 52}), icon, kWhite)->SetPreserveAspect(true);
+    engine::Text* value = AddText(UIObject("Value", row, {0, 0.5f}, {160, 0}, {180, 60}), "", 44, kWhite, true,
+                                  engine::TextAnchor::MiddleLeft);
+    *holder = row;
+    return value;
+}
+
+void BuildCharacterCard(GameObject& root) {
+    root.SetLayer(kUILayer);
+    engine::RectOf(root).SetSizeDelta(kCardSize);
+    auto* card = root.AddComponent<UICharacterCard>();
+    GameObject* outline = Stretched("SelectedOutline", &root);
+    engine::RectOf(*outline).Stretch({-10, -10}, {-10, -10});
+    AddImage(outline, Sprite(BuiltinSprite::Panel), kOutline, true)->SetRaycastTarget(false);
+    card->g_SelectedOutline = outline;
+    card->img_BG = AddImage(Stretched("Background", &root), Sprite(BuiltinSprite::Panel), kCardFace, true);
+    card->btn_LoadChar = root.AddComponent<engine::Button>();
+    card->btn_LoadChar->SetTargetGraphic(card->img_BG.Get());
+    engine::Image* picture = AddImage(UIObject("Picture", &root, {0.5f, 1}, {0, -140}, {240, 240}),
+                                      Sprite(BuiltinSprite::Circle), kWhite);
+    picture->SetPreserveAspect(true);
+    picture->SetRaycastTarget(false);
+    card->img_Char = picture;
+    card->m_Name = AddText(UIObject("Name", &root, {0.5f, 0}, {0, 92}, {280, 50}), "", 38, kWhite);
+    GameObject* price = nullptr;
+    card->txt_Price = IconValue("Price", &root, {0, 40}, Sprite(GameSprite::Coin), &price);
+    card->g_Price = price;
+    GameObject* ads = nullptr;
+    card->txt_AdsClaim = IconValue("AdsClaim", &root, {0, 40}, Sprite(GameSprite::Play), &ads);
+    card->g_AdsClaim = ads;
+    card->g_Owned = Badge("Owned", &root, {0.5f, 0}, {0, 40}, "OWNED", Color::Hex(0x4C7DF0));
+    card->g_Equipped = Badge("Equipped", &root, {0.5f, 0}, {0, 40}, "IN USE", kPlayGreen);
+    GameObject* lock = UIObject("Lock", &root, {1, 1}, {-46, -46}, {64, 64});
+    AddImage(lock, Sprite(GameSprite::Lock), kWhite)->SetRaycastTarget(false);
+    card->g_Lock = lock;
+}
+
+void BuildOutfit(GameObject& root) {
+    PopupRoot(root, kShopOrder);
+    // The shop is a screen of its own: the home screen's buttons must not show through its grid.
+    Backdrop(root, 0.94f);
+    auto* popup = root.AddComponent<PopupOutfit>();
+    GameObject* counter = nullptr;
+    popup->txt_TotalGold = Counter("Gold", &root, {0, 1}, {230, -120}, {380, 110}, Sprite(GameSprite::Coin), "0", &counter);
+    if (engine::Transform* icon = counter->transform().Find("Icon")) {
+        (void)icon;
+    }
+    popup->btn_Close = IconButton("Close", &root, {1, 1}, {-110, -120}, {140, 140}, kRetryOrange, Sprite(GameSprite::Close));
+
+    popup->img_Preview = Preview(root, {0, 650}, 460);
+    popup->txt_CharName = ShadowedText("CharName", &root, {0.5f, 0.5f}, {0, 360}, {800, 100}, "", 72, kGold);
+
+    // One place for the action of the viewed character: only one of the four shows.
+    const Vec2 action{-170, 215};
+    const Vec2 actionSize{520, 150};
+    popup->btn_Equip = IconButton("Equip", &root, {0.5f, 0.5f}, action, actionSize, kPlayGreen, Sprite(GameSprite::Play),
+                                  nullptr, "EQUIP", 64);
+    popup->btn_Equipped = IconButton("Equipped", &root, {0.5f, 0.5f}, action, actionSize, Color(0.4f, 0.44f, 0.6f, 1),
+                                     Sprite(GameSprite::Star), nullptr, "IN USE", 64);
+    popup->btn_Equipped->SetInteractable(false);
+    engine::Button* buyGold = IconButton("BuyByGold", &root, {0.5f, 0.5f}, action, actionSize, kShopOrange,
+                                         Sprite(GameSprite::Coin), nullptr, "500", 64);
+    popup->btn_BuyByGold = buyGold;
+    if (engine::Transform* caption = buyGold->transform().Find("Caption")) {
+        popup->txt_BuyByGold = caption->gameObject().GetComponent<engine::Text>();
+    }
+    engine::Button* buyAds = IconButton("BuyByAds", &root, {0.5f, 0.5f}, action, actionSize, kVideoPurple,
+                                        Sprite(GameSprite::Play), nullptr, "0/3", 64);
+    popup->btn_BuyByAds = buyAds;
+    if (engine::Transform* caption = buyAds->transform().Find("Caption")) {
+        popup->txt_AdsNumber = caption->gameObject().GetComponent<engine::Text>();
+    }
+    popup->btn_AdsGold = IconButton("AdsGold", &root, {0.5f, 0.5f}, {290, 215}, {340, 150}, kVideoPurple,
+                                    Sprite(GameSprite::Play), nullptr, "+100", 60);
+
+    GameObject* warning = UIObject("Warning", &root, {0.5f, 0.5f}, {0, 480}, {760, 110});
+    AddImage(warning, Sprite(BuiltinSprite::Panel), Color::Hex(0xE0464B), true)->SetRaycastTarget(false);
+    AddText(Stretched("Text", warning), "NOT ENOUGH GOLD", 56, kWhite);
+    warning->SetActive(false);
+    popup->g_Warning = warning;
+
+    GameObject* grid = UIObject("Cards", &root, {0.5f, 0}, {0, 0}, {1000, 900});
+    engine::RectTransform& gridRect = engine::RectOf(*grid);
+    gridRect.SetPivot({0.5f, 0});
+    gridRect.SetAnchoredPosition({0, kBannerClearance});
+    grid->AddComponent<engine::RectMask>();
+    auto* list = grid->AddComponent<engine::ScrollList>();
+    list->cellSize = kCardSize;
+    list->columns = 3;
+    list->spacing = {26, 26};
+    list->paddingTop = 16;
+    list->paddingBottom = 16;
+    list->SetCellTemplate(engine::Template{"UICharacterCard", BuildCharacterCard});
+    auto* outfit = grid->AddComponent<UICharacterOutfit>();
+    outfit->m_ScrollList = list;
+    popup->m_UICharacterOutfit = outfit;
+}
+
+void BuildLevelReward(GameObject& root) {
+    PopupRoot(root, kResultOrder + 2);
+    Backdrop(root);
+    Card(root, {0, 0}, {900, 1300});
+    auto* popup = root.AddComponent<PopupLevelReward>();
+    ShadowedText("Title", &root, {0.5f, 0.5f}, {0, 520}, {900, 150}, "NEW HIDER!", 108, kGold);
+    popup->img_Preview = Preview(root, {0, 150}, 600);
+    popup->txt_Name = ShadowedText("Name", &root, {0.5f, 0.5f}, {0, -190}, {800, 100}, "", 72, kWhite);
+    popup->btn_Video = IconButton("Video", &root, {0.5f, 0.5f}, {0, -370}, {600, 170}, kVideoPurple,
+                                  Sprite(GameSprite::Play), nullptr, "GET IT", 72);
+    popup->btn_NoThanks = IconButton("NoThanks", &root, {0.5f, 0.5f}, {0, -560}, {460, 120},
+                                     Color(0.4f, 0.44f, 0.6f, 1), Sprite(GameSprite::Close), nullptr, "NO THANKS", 50);
+}
+
 }  // namespace
 
 void RegisterPopupContent() {
     engine::Resources::Register("UI/Popups/PopupWin", engine::Template{"PopupWin", BuildWin});
     engine::Resources::Register("UI/Popups/PopupLose", engine::Template{"PopupLose", BuildLose});
     engine::Resources::Register("UI/Popups/PopupPause", engine::Template{"PopupPause", BuildPause});
+    engine::Resources::Register("UI/Popups/PopupOutfit", engine::Template{"PopupOutfit", BuildOutfit});
+    engine::Resources::Register("UI/Popups/PopupLevelReward", engine::Template{"PopupLevelReward", BuildLevelReward});
     engine::Resources::Register("Effects/GoldEffect1", engine::Template{"GoldEffect1", BuildGoldEffect});
 }
 
