@@ -29,6 +29,8 @@
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupPause.h"
 #include "game/ui/PopupWin.h"
+#include "game/profile/GameData.h"
+#include "game/ui/PopupLevelReward.h"
 #include "tests/play/PlayHarness.h"
 
 namespace {
@@ -144,6 +146,12 @@ TEST_F(ResultPopups, WinningTheLastLevelShowsItsOwnNumberAndBar) {
 
 TEST_F(ResultPopups, AFullBarDarkensThePopupWhileItFillsAndLeavesClaimTappableWithoutALevelReward) {
     BootToRunningLevel(5);
+    // Every gold character owned: the level reward has nothing to offer.
+    for (const auto& [id, entry] : game::GameData::Instance()->GetCharacterDataConfig()) {
+        if (!entry.CheckAds()) {
+            game::ProfileManager::UnlockNewCharacter(id);
+        }
+    }
     End(GameEvent::CHAR_WIN);
     Seconds(2.3f);
     game::PopupWin* win = Open<game::PopupWin>();
@@ -154,7 +162,24 @@ TEST_F(ResultPopups, AFullBarDarkensThePopupWhileItFillsAndLeavesClaimTappableWi
     EXPECT_FALSE(Tappable(win->btn_Claim.Get())) << "the dark layer takes the tap while the bar fills";
     Seconds(1.0f);
     EXPECT_FLOAT_EQ(win->img_RewardBar->fillAmount(), 1.0f);
-    EXPECT_FALSE(On(block->g_BlackPanel)) << "no level-reward popup came to take the layer away";
+    Seconds(0.2f);
+    EXPECT_FALSE(On(block->g_BlackPanel)) << "the level reward, with nothing to give, took the layer away";
+    EXPECT_TRUE(Tappable(win->btn_Claim.Get()));
+}
+
+TEST_F(ResultPopups, AFullBarWithAGoldCharacterLeftOffersItOverTheWinPopup) {
+    BootToRunningLevel(5);
+    End(GameEvent::CHAR_WIN);
+    Seconds(3.5f);
+    auto* offer = dynamic_cast<game::PopupLevelReward*>(
+        game::GUIManager::Instance()->FindRegistered(game::UIID::POPUP_LEVELREWARD));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_TRUE(offer->gameObject().activeInHierarchy());
+    EXPECT_NE(offer->m_CharId, 0);
+    offer->OnClose();
+    Seconds(0.5f);
+    game::PopupWin* win = Open<game::PopupWin>();
+    ASSERT_NE(win, nullptr) << "declining brings the win popup back";
     EXPECT_TRUE(Tappable(win->btn_Claim.Get()));
 }
 
