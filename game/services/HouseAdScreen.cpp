@@ -104,14 +104,21 @@ void HouseAdScreen::Present(Format format) {
     btn_Close->gameObject().SetActive(rewarded);
     img_Progress->SetFillAmount(0);
     g_FullScreen->SetActive(true);
+    // A phone's ad takes the screen from the game, which stands still behind it: a level retried under the
+    // between-levels ad must not run (and be lost) while the player watches the ad.
+    m_TimeScaleBefore = engine::Time::timeScale();
+    engine::Time::SetTimeScale(0);
     Update();
 }
 
 void HouseAdScreen::Dismiss() {
     m_SecondsLeft = 0;
-    if (engine::GameObject* full = g_FullScreen.Get()) {
-        full->SetActive(false);
+    engine::GameObject* full = g_FullScreen.Get();
+    if (full == nullptr || !full->activeSelf()) {
+        return;
     }
+    full->SetActive(false);
+    engine::Time::SetTimeScale(m_TimeScaleBefore);
 }
 
 bool HouseAdScreen::IsFullScreenShown() const {

@@ -1,6 +1,7 @@
 #pragma once
 // What the house ads draw: the banner strip, and the full-screen interstitial or rewarded video with its
-// countdown and close button. Driven by HouseAdNetwork; reads the network every frame for the banner.
+// countdown and close button. Driven by HouseAdNetwork; reads the network every frame for the banner. While
+// a full-screen ad shows, the game's time stands still, as a phone's game does behind an ad.
 #include <string>
 
 #include "engine/platform/SimulatedAdNetwork.h"
@@ -20,6 +21,8 @@ class HouseAdScreen : public engine::Component {
   public:
     // The screen of the process, made (and kept across scene loads) on first use.
     static HouseAdScreen& Get();
+    // The screen if one was made.
+    static HouseAdScreen* Find() { return s_Screen.Get(); }
 
     engine::SimulatedAdNetwork* m_Network = nullptr;
 
@@ -45,6 +48,7 @@ class HouseAdScreen : public engine::Component {
     engine::SimulatedAdNetwork::Format m_Format = engine::SimulatedAdNetwork::Format::Interstitial;
     float m_Duration = 0;
     float m_SecondsLeft = 0;
+    float m_TimeScaleBefore = 1;
     static inline engine::Ref<HouseAdScreen> s_Screen;
 };
 

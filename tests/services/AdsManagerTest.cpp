@@ -358,6 +358,21 @@ TEST_F(HouseAdsTest, AnInterstitialOffersItsCloseButtonOnlyAfterItsWait) {
     EXPECT_TRUE(Screen().btn_Close->gameObject().activeSelf());
 }
 
+TEST_F(HouseAdsTest, TheGameStandsStillBehindAFullScreenAdAndGetsItsOwnTimeScaleBack) {
+    for (float before : {1.0f, 0.5f}) {
+        engine::Time::SetTimeScale(before);
+        auto video = ShowVideo();
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        Seconds(game::HouseAdNetwork::kRewardedSeconds + 0.5f);
+        EXPECT_EQ(earned_, 1) << "the countdown runs on real time";
+        Screen().btn_Close->Click();
+        Seconds(0.2f);
+        EXPECT_EQ(engine::Time::timeScale(), before);
+        earned_ = 0;
+    }
+    engine::Time::SetTimeScale(1);
+}
+
 TEST_F(HouseAdsTest, TheBannerStripShowsWhileABannerIsLoadedAndGoesWithIt) {
     auto banner = network_.CreateBannerView("pub-1/1", engine::AdSize::Banner(), engine::AdPosition::Bottom);
     Screen();
