@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollList.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/flow/GameManager.h"
@@ -23,12 +24,18 @@
 #include "game/level/KeyKey.h"
 #include "game/player/Character.h"
 #include "game/player/CharacterJoint.h"
+#include "game/profile/GameData.h"
 #include "game/profile/ProfileManager.h"
+#include "game/services/HouseAdScreen.h"
 #include "engine/ui/UIService.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelInGame.h"
+#include "game/ui/PopupLevelReward.h"
 #include "game/ui/PopupLose.h"
+#include "game/ui/PopupOutfit.h"
 #include "game/ui/PopupWin.h"
+#include "game/ui/UICharacterCard.h"
+#include "game/ui/UICharacterOutfit.h"
 
 namespace game::autoplay {
 
@@ -229,6 +236,11 @@ void AutoplayBot::OnFrameStart() {
         homeSeconds_ = 0;
         return;
     }
+    // An ad over the level (a retry's between-levels ad): closed first, as a player would.
+    if (CloseAd()) {
+        ReleaseStick();
+        return;
+    }
     Character* hider = engine::RefCast<Character>(InGameObjectsManager::Instance()->m_Char).Get();
     if (flow->m_LevelStart && !flow->m_LevelPause && hider != nullptr && !finishing_) {
         Steer(*hider);
@@ -245,24 +257,129 @@ void AutoplayBot::Home() {
         homeSeconds_ = 0;
         return;
     }
-    // A result popup on screen: claim after a win, retry after a loss, as a player would.
+    if (CloseAd()) {
+        return;
+    }
+    // A popup on screen: claim after a win, retry after a loss, as a player would.
     if (UICanvas* popup = gui != nullptr ? gui->GetCurrentPopup() : nullptr;
         popup != nullptr && popup->gameObject().activeInHierarchy()) {
         engine::Button* choice = nullptr;
         if (const auto* win = dynamic_cast<PopupWin*>(popup)) {
-            choice = win->btn_Claim.Get();
+            choice = WinChoice(*win);
         } else if (const auto* lose = dynamic_cast<PopupLose*>(popup)) {
             // The last level given up: home, where the run ends.
             choice = finishing_ ? lose->btn_Home.Get() : lose->btn_Retry.Get();
+        } else if (const auto* offer = dynamic_cast<PopupLevelReward*>(popup)) {
+            // The free character: its video once, then no thanks if no video came.
+            if (TapWhenReady(rewardOffers_ == 0 ? offer->btn_Video.Get() : offer->btn_NoThanks.Get())) {
+                ++rewardOffers_;
+            }
+            return;
+        } else if (auto* shop = dynamic_cast<PopupOutfit*>(popup)) {
+            Shop(*shop);
+            return;
         }
-        TapWhenReady(choice);
+        rewardOffers_ = 0;
+        if (TapWhenReady(choice)) {
+            if (const auto* win = dynamic_cast<PopupWin*>(popup); win != nullptr && choice == win->btn_X3Reward.Get()) {
+                x3Level_ = win->m_LevelWon;
+            }
+        }
+        return;
+    }
+    if (GoShopping()) {
         return;
     }
     PanelInGame* hud = GameManager::Instance()->GetPanelInGame();
     TapWhenReady(hud != nullptr ? hud->btn_Play.Get() : nullptr);
 }
 
-void AutoplayBot::TapWhenReady(engine::Button* button) {
+bool AutoplayBot::CloseAd() {
+    HouseAdScreen* ads = HouseAdScreen::Find();
+    if (ads == nullptr || !ads->IsFullScreenShown()) {
+        return false;
+    }
+    if (ads->SecondsLeft() <= 0) {
+        TapWhenReady(ads->btn_Close.Get());
+    } else {
+        homeSeconds_ = 0;
+    }
+    return true;
+}
+
+engine::Button* AutoplayBot::WinChoice(const PopupWin& win) {
+    // Every third level the bot watches the x3 video first, as a player saving for a character would.
+    constexpr int kX3Every = 3;
+    const int won = win.m_LevelWon;
+    if (won % kX3Every == 0 && x3Level_ != won) {
+        engine::Button* x3 = win.btn_X3Reward.Get();
+        if (x3 != nullptr && x3->gameObject().activeInHierarchy() && x3->interactable()) {
+            return x3;
+        }
+    }
+    return win.btn_Claim.Get();
+}
+
+bool AutoplayBot::GoShopping() {
+    // Now and then, at a home screen from level 2 on (level 1 starts by itself).
+    constexpr int kShopEvery = 4;
+    const int level = ProfileManager::GetLevel();
+    if (level < 2 || level % kShopEvery != 0 || shoppedLevel_ == level) {
+        return false;
+    }
+    buying_ = 0;
+    BigNumber cheapest;
+    for (const auto& [id, entry] : GameData::Instance()->GetCharacterDataConfig()) {
+        if (!entry.CheckAds() && !ProfileManager::IsOwned(id) && ProfileManager::IsEnoughGold(entry.m_Price) &&
+            (buying_ == 0 || cheapest > entry.m_Price)) {
+            buying_ = id;
+            cheapest = entry.m_Price;
+        }
+    }
+    if (buying_ == 0) {
+        shoppedLevel_ = level;
+        return false;
+    }
+    PanelInGame* hud = GameManager::Instance()->GetPanelInGame();
+    TapWhenReady(hud != nullptr ? hud->btn_Outfit.Get() : nullptr);
+    return true;
+}
+
+void AutoplayBot::Shop(PopupOutfit& shop) {
+    const int level = ProfileManager::GetLevel();
+    if (buying_ == 0 || ProfileManager::IsOwned(buying_)) {
+        shoppedLevel_ = level;
+        if (buying_ != 0) {
+            engine::Log("Autoplay: bought " + std::to_string(buying_));
+            buying_ = 0;
+        }
+        TapWhenReady(shop.btn_Close.Get());
+        return;
+    }
+    if (shop.m_SelectedCharacter != buying_) {
+        UICharacterOutfit* outfit = shop.m_UICharacterOutfit.Get();
+        engine::ScrollList* list = outfit != nullptr ? outfit->m_ScrollList.Get() : nullptr;
+        if (list == nullptr) {
+            return;
+        }
+        // Its card in full view, or the list brought to its row first, as a flick would.
+        engine::GameObject* cell = list->CellForIndex(buying_ - 1);
+        const engine::UIRect view = engine::RectOf(list->gameObject()).ScreenRect();
+        const engine::UIRect card = cell != nullptr ? engine::RectOf(*cell).ScreenRect() : engine::UIRect{};
+        if (cell == nullptr || !view.Contains(card.min) || !view.Contains(card.max)) {
+            const float row = static_cast<float>((buying_ - 1) / std::max(1, list->columns));
+            list->SetScrollPosition(row * (list->cellSize.y + list->spacing.y));
+            return;
+        }
+        if (const auto* face = cell->GetComponent<UICharacterCard>()) {
+            TapWhenReady(face->btn_LoadChar.Get());
+        }
+        return;
+    }
+    TapWhenReady(shop.btn_BuyByGold.Get());
+}
+
+bool AutoplayBot::TapWhenReady(engine::Button* button) {
     // Tapped once it has been on screen, takes taps and is what a finger on its middle would hit (not under
     // a fading popup or the dark layer), for a moment.
     const engine::UIService* ui = engine::Engine::FindService<engine::UIService>();
@@ -271,16 +388,17 @@ void AutoplayBot::TapWhenReady(engine::Button* button) {
     if (button == nullptr || ui == nullptr || !button->gameObject().activeInHierarchy() ||
         !button->interactable() || !ui->Raycast(at).interactable || ui->Raycast(at).handler != button) {
         homeSeconds_ = 0;
-        return;
+        return false;
     }
     homeSeconds_ += engine::Time::unscaledDeltaTime();
     if (homeSeconds_ < kHomeWait) {
-        return;
+        return false;
     }
     homeSeconds_ = 0;
     tapAt_ = at;
     engine::Input::PushTouch({kTapFinger, tapAt_, engine::TouchPhase::Began});
     tapFrames_ = 1;
+    return true;
 }
 
 engine::Vec3 AutoplayBot::TargetPosition() const {

@@ -29,6 +29,8 @@ class Joystick;
 
 namespace game {
 class Character;
+class PopupOutfit;
+class PopupWin;
 class MapController;
 }  // namespace game
 
@@ -93,8 +95,18 @@ class AutoplayBot final : public engine::Service {
     void Finish(const LevelResult& result);
 
     void Home();
-    // Taps the button through the touch routing when it is on screen and takes taps.
-    void TapWhenReady(engine::Button* button);
+    // Taps the button through the touch routing when it is on screen and takes taps; true on the frame the
+    // finger goes down.
+    bool TapWhenReady(engine::Button* button);
+    // A house ad on the whole screen: closed as soon as it lets a player (a video once it has paid). False
+    // when none shows.
+    bool CloseAd();
+    // The win popup's choice: the gold x3 video on some levels, then claim.
+    engine::Button* WinChoice(const PopupWin& win);
+    // From the home screen now and then: the cheapest gold character the gold buys, through the shop. False
+    // when there is nothing to buy now.
+    bool GoShopping();
+    void Shop(PopupOutfit& shop);
     void Steer(Character& hider);
     engine::Vec3 TargetPosition() const;
     // Every key is in: the target is the door.
@@ -126,6 +138,13 @@ class AutoplayBot final : public engine::Service {
     std::string caption_;
     double startTime_ = 0;
     BigNumber gold_;
+
+    // Levels whose win popup was offered the x3 video, and whose home screen went shopping; the character
+    // being bought.
+    int x3Level_ = 0;
+    int rewardOffers_ = 0;
+    int shoppedLevel_ = 0;
+    int buying_ = 0;
 
     // Home screen: seconds it has been showing, and the tap in progress.
     float homeSeconds_ = 0;

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Kills the headless game at random moments while the bot plays on from the stored level, and checks after
-every kill that the settings file reads, and that the stored level and gold never went back.
+every kill that the settings file reads, and that the stored level and the player's wealth never went back.
+Wealth is the gold plus the price of every character bought with it: the bot shops now and then, and a
+purchase turns gold into a character, which is no loss.
 
 Usage: kill_test.py GAME [KILLS]
 
@@ -30,8 +32,20 @@ def gold_amount(text):
     return float(text)
 
 
+CATALOGUE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "assets", "data",
+                         "characters.json")
+
+
+def prices():
+    """Gold price of each character the shop sells for gold, by id, from the catalogue the game reads."""
+    with open(CATALOGUE, "rb") as f:
+        entries = json.loads(f.read().decode("utf-8"))
+    return {int(e["ID"]): gold_amount(str(e["Price"])) for e in entries if int(e.get("AdsCheck", 0)) == 0}
+
+
 def stored(data_dir):
-    """(level, gold) of the settings file, or None before the first save. Fails the test if it does not read."""
+    """(level, wealth) of the settings file, or None before the first save. Fails the test if it does not
+    read."""
     path = os.path.join(data_dir, "settings.json")
     if not os.path.exists(path):
         return None
@@ -39,7 +53,9 @@ def stored(data_dir):
         raw = f.read()
     root = json.loads(raw.decode("utf-8"))  # raises on a torn or empty file
     profile = json.loads(root["strings"]["SuperFetch"])
-    return profile["m_Level"], gold_amount(profile["ic_Gold"])
+    price = prices()
+    owned = sum(price.get(int(c["m_Cid"]), 0.0) for c in profile.get("m_CharacterData") or [])
+    return profile["m_Level"], gold_amount(profile["ic_Gold"]) + owned
 
 
 def main():
@@ -91,7 +107,7 @@ def kill_runs(game, kills, data_dir):
         if now is None:
             continue
         if best is not None and (now[0] < best[0] or now[1] < best[1]):
-            print("run %d: progress went back: level %d gold %g, after level %d gold %g"
+            print("run %d: progress went back: level %d wealth %g, after level %d wealth %g"
                   % (run, now[0], now[1], best[0], best[1]))
             return 1
         if best is None or now != best:
