@@ -6,7 +6,20 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include <memory>
+
+#include "engine/platform/AdNetwork.h"
+#include "game/content/AdsContent.h"
 #include "game/core/EventManager.h"
+#include "game/core/EventManagerWithParam.h"
+#include "game/services/AdsManager.h"
+#include "game/services/HouseAdNetwork.h"
+#include "game/services/HouseAdScreen.h"
+#include "game/ui/CharacterPortraits.h"
+#include "game/ui/GUIManager.h"
+#include "game/ui/PopupCaller.h"
+#include "game/ui/PopupOutfit.h"
+#include "game/ui/UICharacterCard.h"
 #include "game/level/PrefabManager.h"
 #include "game/ui/MiniCharacterStudio.h"
 #include "game/ui/PopupLose.h"
@@ -188,4 +201,86 @@ engine::Vec2 ToScreen(const engine::Vec3& world) {
     const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
     return {p.x, p.y};
 }
+}  // namespace playwindow
+
+namespace playwindow {
+
+namespace {
+std::unique_ptr<game::HouseAdNetwork> g_houseAds;
+
+game::PopupOutfit* Shop() {
+    return dynamic_cast<game::PopupOutfit*>(game::PopupCaller::GetOutfitPopup());
+}
+engine::Vec2 Middle(const engine::GameObject& o) {
+    return engine::RectOf(const_cast<engine::GameObject&>(o)).ScreenRect().center();
+}
+}  // namespace
+
+void UseHouseAds() {
+    g_houseAds = std::make_unique<game::HouseAdNetwork>(game::HouseAdNetwork::Fill::Always);
+    engine::AdNetwork::SetCurrent(g_houseAds.get());
+    game::content::AddAdsManager();
+}
+
+void StopHouseAds() {
+    engine::AdNetwork::SetCurrent(nullptr);
+    g_houseAds.reset();
+}
+
+void OpenShop() {
+    game::PopupCaller::OpenOutfitPopup(false);
+}
+
+bool ShopReady() {
+    const game::PopupOutfit* shop = Shop();
+    return shop != nullptr && shop->gameObject().activeInHierarchy() && game::CharacterPortraits::Ready() &&
+           shop->canvasGroup() != nullptr && shop->canvasGroup()->alpha() >= 1;
+}
+
+void ViewInShop(int id) {
+    game::EventManagerWithParam<int>::CallEvent(game::GameEvent::LOAD_OUTFIT_CHARACTER, id);
+    game::EventManager::CallEvent(game::GameEvent::UI_CARD_SET_SELECT_CHAR);
+}
+
+engine::Vec2 ShopPreviewMiddle() {
+    const game::PopupOutfit* shop = Shop();
+    return shop != nullptr && shop->img_Preview ? Middle(shop->img_Preview->gameObject()) : engine::Vec2(0);
+}
+
+engine::Vec2 ShopCardMiddle(int id) {
+    for (auto* card : engine::FindObjectsOfType<game::UICharacterCard>()) {
+        if (card->info().m_Id == id && card->img_Char) {
+            return Middle(card->img_Char->gameObject());
+        }
+    }
+    return engine::Vec2(0);
+}
+
+void OpenLevelReward() {
+    game::PopupCaller::OpenLevelRewardPopup();
+}
+
+bool LevelRewardShown() {
+    const auto* popup = game::GUIManager::Instance()->FindRegistered(game::UIID::POPUP_LEVELREWARD);
+    return popup != nullptr && popup->gameObject().activeInHierarchy() && popup->canvasGroup() != nullptr &&
+           popup->canvasGroup()->alpha() >= 1;
+}
+
+bool FullScreenAdShown() {
+    return game::HouseAdScreen::Get().IsFullScreenShown();
+}
+
+void ShowBetweenLevelsAd() {
+    game::AdsManager::Instance()->Ad();
+}
+
+void WatchGoldVideo() {
+    game::AdsManager::Instance()->WatchRewardVideo(game::RewardType::GOLD_1);
+}
+
+bool BannerShown() {
+    const engine::GameObject* banner = game::HouseAdScreen::Get().g_Banner.Get();
+    return banner != nullptr && banner->activeInHierarchy();
+}
+
 }  // namespace playwindow

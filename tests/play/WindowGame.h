@@ -55,3 +55,25 @@ std::vector<engine::Vec3> BuildLineup();
 // A world point as the active camera shows it (screen pixels).
 engine::Vec2 ToScreen(const engine::Vec3& world);
 }  // namespace playwindow
+
+namespace playwindow {
+// The advertising controller over house ads that always fill (the desktop's, drawn by the game).
+void UseHouseAds();
+void StopHouseAds();
+// The shop from the home screen's shop button; whether it is open and its pictures are taken.
+void OpenShop();
+bool ShopReady();
+// Views character id in the open shop, as a tap on its card does.
+void ViewInShop(int id);
+// The shop's preview and the middle of one of its cards on screen.
+engine::Vec2 ShopPreviewMiddle();
+engine::Vec2 ShopCardMiddle(int id);
+// Opens the level reward offer over the home screen.
+void OpenLevelReward();
+bool LevelRewardShown();
+// A house ad on the whole screen now, and asking for ads: the between-levels one, a rewarded video.
+bool FullScreenAdShown();
+void ShowBetweenLevelsAd();
+void WatchGoldVideo();
+bool BannerShown();
+}  // namespace playwindow

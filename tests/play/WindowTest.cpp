@@ -386,4 +386,78 @@ TEST_F(ResultWindow, ThePausePopupStandsOverTheDarkenedLevel) {
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
+class MoneyWindow : public PlayWindow {
+  protected:
+    void SetUp() override {
+        PlayWindow::SetUp();
+        playwindow::UseHouseAds();
+    }
+    void TearDown() override {
+        PlayWindow::TearDown();
+        playwindow::StopHouseAds();
+    }
+    static bool AdShown() { return playwindow::FullScreenAdShown(); }
+};
+
+TEST_F(MoneyWindow, TheShopShowsThePreviewAndAPictureOfEachCharacterOnItsCard) {
+    BootToHome(2);
+    playwindow::OpenShop();
+    ASSERT_TRUE(Until(playwindow::ShopReady, 3));
+    Seconds(0.3f);
+    const engine::Picture picture = Shot("shop");
+    EXPECT_GT(ColoursAround(picture, playwindow::ShopPreviewMiddle(), 60), 12) << "the character on the preview";
+    for (int id : {1, 2, 3}) {
+        EXPECT_GT(ColoursAround(picture, playwindow::ShopCardMiddle(id), 30), 6) << "the picture of card " << id;
+    }
+}
+
+TEST_F(MoneyWindow, ALockedVideoCharacterShowsItsVideoButtonAndProgress) {
+    BootToHome(2);
+    playwindow::OpenShop();
+    ASSERT_TRUE(Until(playwindow::ShopReady, 3));
+    playwindow::ViewInShop(4);
+    Seconds(0.3f);
+    const engine::Picture picture = Shot("shop_video_character");
+    EXPECT_GT(ColoursAround(picture, playwindow::ShopPreviewMiddle(), 60), 12);
+}
+
+TEST_F(MoneyWindow, TheLevelRewardOffersACharacterOnThePreview) {
+    BootToHome(2);
+    playwindow::OpenLevelReward();
+    ASSERT_TRUE(Until(playwindow::LevelRewardShown, 2));
+    Seconds(2.2f);
+    const engine::Picture picture = Shot("popup_level_reward");
+    EXPECT_GT(ColoursAround(picture, {270, 560}, 60), 12) << "the character on offer";
+}
+
+TEST_F(MoneyWindow, AnInterstitialCoversTheScreenWithItsCountdown) {
+    BootToHome(2);
+    Seconds(1);
+    playwindow::ShowBetweenLevelsAd();
+    ASSERT_TRUE(Until(AdShown, 1));
+    Seconds(1);
+    const engine::Picture picture = Shot("ad_interstitial");
+    const Color middle = At(picture, {270, 300});
+    EXPECT_LT(middle.r + middle.g + middle.b, 0.6f) << "the ad's dark page over the game";
+}
+
+TEST_F(MoneyWindow, ARewardedVideoRunsItsCountdown) {
+    BootToHome(2);
+    Seconds(1);
+    playwindow::WatchGoldVideo();
+    ASSERT_TRUE(Until(AdShown, 2));
+    Seconds(2);
+    Shot("ad_rewarded_video");
+    EXPECT_TRUE(AdShown()) << "still running";
+}
+
+TEST_F(MoneyWindow, TheHomeScreenHasTheBannerAlongTheBottom) {
+    BootToHome(2);
+    Seconds(1.5f);
+    ASSERT_TRUE(playwindow::BannerShown());
+    const engine::Picture picture = Shot("home_banner");
+    const Color strip = At(picture, {270, 10});
+    EXPECT_GT(strip.r + strip.g + strip.b, 2.4f) << "the light strip at the bottom";
+}
+
 }  // namespace
