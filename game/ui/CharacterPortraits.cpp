@@ -2,22 +2,14 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
-#include "engine/runtime/Animator.h"
 #include "engine/runtime/GameObject.h"
 #include "game/level/PrefabManager.h"
+#include "game/ui/MiniCharacterStudio.h"
 #include "game/ui/SpriteManager.h"
-#include "game/ui/MiniCharacter.h"
 
 namespace game {
 
 namespace {
-
-void SetLayerBelow(engine::GameObject& object, int layer) {
-    object.SetLayer(layer);
-    for (engine::Transform* child : object.transform().children()) {
-        SetLayerBelow(child->gameObject(), layer);
-    }
-}
 
 // Where a character stands for its picture, and the camera: from the front, a little from the side and
 // above, framing it whole.
@@ -66,7 +58,7 @@ engine::Routine CharacterPortraits::TakeAll(int layer) {
         }
         // Facing the camera, which stands on the stage's −z side.
         model->transform().SetEulerAngles({0, 180, 0});
-        SetLayerBelow(*model, layer);
+        MiniCharacterStudio::SetLayerBelow(*model, layer);
         camera->targetTexture = target;
         // A model is posed by its first update and a camera draws from the frame after it is made: two
         // frames, and the picture is the second.

@@ -12,14 +12,12 @@
 
 namespace game {
 
-namespace {
-void SetLayerBelow(engine::GameObject& object, int layer) {
+void MiniCharacterStudio::SetLayerBelow(engine::GameObject& object, int layer) {
     object.SetLayer(layer);
     for (engine::Transform* child : object.transform().children()) {
         SetLayerBelow(child->gameObject(), layer);
     }
 }
-}  // namespace
 
 void MiniCharacterStudio::SpawnMiniCharacterIdle(int id) {
     Spawn(id, "Idle");

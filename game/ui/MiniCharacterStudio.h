@@ -38,6 +38,9 @@ class MiniCharacterStudio : public Singleton<MiniCharacterStudio> {
     // Removes the preview and frees its picture.
     void DestroyChar();
 
+    // Puts an object and everything below it on `layer` (a stage's camera sees only its own layer).
+    static void SetLayerBelow(engine::GameObject& object, int layer);
+
     // Lets `image` show the stage's picture (nothing while there is no preview).
     void ShowOn(engine::Image* image);
     // The picture drawn into now, or nullptr without a preview.
