@@ -2,7 +2,8 @@
 // the preview stage and drawn into its picture, fifteen coins in the air. Headless (the null renderer: the
 // stage is counted, nothing drawn) and with graphics (SDL's offscreen driver when there is no display; the
 // GPU is waited for, so the frame's whole cost is measured). Every 90 frames a fresh burst is sent off
-// outside the measured frames, so all fifteen coins are always flying. Reported: the frame's share of the
+// outside the measured frames, so all fifteen coins are always flying. With preview:0 the stage is removed,
+// to tell its share. Reported: the frame's share of the
 // 11.1 ms budget, allocations per steady frame (target: none) and per burst.
 #include <benchmark/benchmark.h>
 
@@ -92,6 +93,7 @@ void Burst(game::PopupWin& popup) {
 
 void BM_WinPopupFrame(benchmark::State& state) {
     const bool graphics = state.range(0) != 0;
+    const bool preview = state.range(1) != 0;
     engine::Engine::Reset();
     engine::Input::Clear();
     if (graphics && !engine::Engine::GetService<engine::Renderer>().InitGraphics()) {
@@ -102,6 +104,10 @@ void BM_WinPopupFrame(benchmark::State& state) {
     if (popup == nullptr) {
         state.SkipWithError("the win popup did not open");
         return;
+    }
+    if (!preview) {
+        // The same frame without the stage, to tell its share.
+        game::MiniCharacterStudio::Instance()->DestroyChar();
     }
     // Warm up: two bursts' worth of frames, so pools, lists and pictures have the sizes they keep.
     for (int i = 0; i < 180; ++i) {
@@ -146,7 +152,13 @@ void BM_WinPopupFrame(benchmark::State& state) {
     engine::Engine::Reset();
     engine::SettingsStore::Close();
 }
-BENCHMARK(BM_WinPopupFrame)->Arg(0)->Arg(1)->ArgName("graphics")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WinPopupFrame)
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->ArgNames({"graphics", "preview"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
