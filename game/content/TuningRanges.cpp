@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/runtime/Log.h"
 #include "game/core/Tuning.h"
 
 namespace game::content {
@@ -106,12 +107,13 @@ std::string Joined(const std::vector<std::string>& path) {
 }
 
 // The first fault at or below `value`, or empty.
-std::string CheckValue(const nlohmann::json& value, std::vector<std::string>& path) {
+std::string CheckValue(const nlohmann::json& value, std::vector<std::string>& path,
+                       std::vector<std::string>* unranged) {
     if (value.is_object() || value.is_array()) {
         std::size_t index = 0;
         for (auto it = value.begin(); it != value.end(); ++it, ++index) {
             path.push_back(value.is_object() ? it.key() : std::to_string(index));
-            std::string fault = CheckValue(*it, path);
+            std::string fault = CheckValue(*it, path, unranged);
             path.pop_back();
             if (!fault.empty()) {
                 return fault;
@@ -135,6 +137,10 @@ std::string CheckValue(const nlohmann::json& value, std::vector<std::string>& pa
                " to " + Number(range->hi);
     }
     if (range == nullptr) {
+        if (unranged != nullptr) {
+            unranged->push_back(Joined(path));
+            return {};
+        }
         return "tuning " + Joined(path) + " is " + value.dump() + " and has no range: give it one";
     }
     const double number = value.get<double>();
@@ -149,13 +155,22 @@ std::string CheckValue(const nlohmann::json& value, std::vector<std::string>& pa
 
 }  // namespace
 
-std::string TuningRanges::Check(const nlohmann::json& root) {
+std::string TuningRanges::Check(const nlohmann::json& root, std::vector<std::string>* unranged) {
     std::vector<std::string> path;
-    return CheckValue(root, path);
+    return CheckValue(root, path, unranged);
 }
 
 std::string TuningRanges::CheckLoaded() {
-    return Check(Tuning::Root());
+    std::vector<std::string> unranged;
+    std::string fault = Check(Tuning::Root(), &unranged);
+    if (!unranged.empty()) {
+        std::string keys;
+        for (const std::string& key : unranged) {
+            keys += (keys.empty() ? "" : ", ") + key;
+        }
+        engine::Log("Tuning: no range is known for " + keys + "; their values are not checked");
+    }
+    return fault;
 }
 
 }  // namespace game::content

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -17,8 +18,20 @@ nlohmann::json Shipped() {
     return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
+// A new key comes with its range: here, not at the player's start-up, which only logs it.
 TEST(TuningRanges, TheShippedFileHoldsEveryValueInItsRange) {
     EXPECT_EQ(TuningRanges::Check(Shipped()), "");
+}
+
+TEST(TuningRanges, AtStartUpANumberWithoutARangeIsListedNotRefused) {
+    nlohmann::json tuning = Shipped();
+    tuning["seekers"]["sightFudge"] = 3;
+    tuning["guards"]["newThing"] = 1;
+    std::vector<std::string> unranged;
+    EXPECT_EQ(TuningRanges::Check(tuning, &unranged), "");
+    EXPECT_EQ(unranged, (std::vector<std::string>{"guards.newThing", "seekers.sightFudge"}));
+    tuning["seekers"]["catchTimeMax"] = -1;
+    EXPECT_EQ(TuningRanges::Check(tuning, &unranged), "tuning seekers.catchTimeMax is -1, outside 0.05 to 30");
 }
 
 TEST(TuningRanges, AValueOutsideItsRangeIsNamedWithItsValueAndTheRange) {
