@@ -165,6 +165,16 @@ engine::Vec2 HiderOnScreen() {
     return {p.x, p.y};
 }
 
+engine::Vec2 HiderInThePlayView() {
+    game::CamController* cam = game::CamController::Instance();
+    engine::Transform& rig = cam->transform();
+    const engine::Vec3 was = rig.position();
+    rig.SetPosition(cam->PlayViewPosition(HiderPosition()));
+    const engine::Vec2 seen = HiderOnScreen();
+    rig.SetPosition(was);
+    return seen;
+}
+
 }  // namespace playwindow
 
 namespace playwindow {

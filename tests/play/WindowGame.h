@@ -29,6 +29,8 @@ std::string GoldText();
 engine::Vec3 HiderPosition();
 // The hider's position as the camera shows it (screen pixels).
 engine::Vec2 HiderOnScreen();
+// Where the settled play view shows the hider where it stands now (screen pixels).
+engine::Vec2 HiderInThePlayView();
 
 }  // namespace playwindow
 

@@ -227,7 +227,6 @@ TEST_F(PlayWindow, ASynthesisedTapOnPlayStartsTheLevelAfterTheOneSecondGlide) {
 TEST_F(PlayWindow, TheWKeyRunsTheHiderUpTheScreen) {
     PlayLevel(2);
     const engine::Vec3 start = playwindow::HiderPosition();
-    const Vec2 startOnScreen = playwindow::HiderOnScreen();
     Key(SDL_SCANCODE_W, true);
     Seconds(0.6f);
     Shot("running_level2");
@@ -236,8 +235,9 @@ TEST_F(PlayWindow, TheWKeyRunsTheHiderUpTheScreen) {
     const engine::Vec3 end = playwindow::HiderPosition();
     EXPECT_GT(end.z - start.z, 1.5f) << "forward is +Z";
     EXPECT_NEAR(end.x, start.x, 0.3f);
-    // The camera follows: the hider stays near where it was on the screen.
-    EXPECT_NEAR(playwindow::HiderOnScreen().y, startOnScreen.y, 80);
+    // The camera follows: the hider stays near where the play view keeps it (which is higher on the screen
+    // than at the start, where the map's near edge holds the view back).
+    EXPECT_NEAR(playwindow::HiderOnScreen().y, playwindow::HiderInThePlayView().y, 80);
 }
 
 // A flick faster than a frame: the button goes down and the mouse moves 100 px right before the game reads
