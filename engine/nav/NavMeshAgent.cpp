@@ -11,6 +11,7 @@
 
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationService.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
@@ -269,6 +270,8 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
 // Plans synchronously from where the agent stands and hands the path to the crowd as if the crowd had
 // planned it, so the status is known the moment the destination is set.
 bool NavMeshAgent::Plan() {
+    LURK_EXPECT(index_ >= 0 && service_ != nullptr && service_->crowd() != nullptr,
+                "an agent planned while it is not on the crowd");
     dtCrowd* crowd = service_->crowd();
     NavMeshData* mesh = service_->crowdMesh();
     dtCrowdAgent* ag = crowd->getEditableAgent(index_);
@@ -380,6 +383,8 @@ Vec3 NavMeshAgent::velocity() const {
 }
 
 float NavMeshAgent::Remaining() const {
+    LURK_EXPECT(index_ >= 0 && service_ != nullptr && service_->crowd() != nullptr,
+                "an agent's way measured while it is not on the crowd");
     dtCrowd* crowd = service_->crowd();
     dtCrowdAgent* ag = crowd->getEditableAgent(index_);
     constexpr int kCorners = 16;

@@ -13,6 +13,7 @@
 //   OnApplicationPause / OnApplicationFocus / OnApplicationQuit: application events
 #include <vector>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Routine.h"
 
@@ -25,7 +26,10 @@ class Component : public Object {
   public:
     ~Component() override = default;
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& gameObject() const {
+        LURK_EXPECT(owner_ != nullptr, "a component used before it is attached to a scene object");
+        return *owner_;
+    }
     Transform& transform() const;
 
     // A disabled component gets no updates and no OnEnable; its routines keep running.

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Math.h"
 
 namespace engine {
@@ -42,7 +43,10 @@ class Input {
     // Touches of this frame (the mouse counts as finger 0).
     static const std::vector<Touch>& touches();
     static int touchCount() { return static_cast<int>(touches().size()); }
-    static const Touch& GetTouch(int i) { return touches()[static_cast<std::size_t>(i)]; }
+    static const Touch& GetTouch(int i) {
+        LURK_EXPECT(i >= 0 && static_cast<std::size_t>(i) < touches().size(), "touch index out of range");
+        return touches()[static_cast<std::size_t>(i)];
+    }
 
     static bool GetKey(Key k);
     static bool GetKeyDown(Key k);

@@ -2,10 +2,11 @@
 // Liveness-checked handles. Every scene object and component owns a slot in one process-wide table;
 // destroying it bumps the slot's generation, so an old handle reads as absent instead of dangling. Game code
 // keeps Ref<T>, never raw pointers across frames.
-#include <cassert>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
+
+#include "engine/runtime/Contract.h"
 
 namespace engine {
 
@@ -70,6 +71,7 @@ class Ref {
         if (generation_ == 0) {
             return nullptr;
         }
+        LURK_EXPECT(slot_ < detail::Slots().size(), "a handle to a slot that was never handed out");
         const detail::Slot& s = detail::Slots()[slot_];
         if (s.generation != generation_) {
             return nullptr;
@@ -78,7 +80,7 @@ class Ref {
     }
     T* operator->() const {
         T* p = Get();
-        assert(p != nullptr && "dereferenced an absent handle");
+        LURK_EXPECT(p != nullptr, "dereferenced an absent handle");
         return p;
     }
     T& operator*() const { return *operator->(); }

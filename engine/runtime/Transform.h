@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Math.h"
 
 namespace engine {
@@ -69,7 +70,11 @@ class Transform {
     // callbacks.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return static_cast<int>(children_.size()); }
-    Transform* GetChild(int index) const { return children_[static_cast<std::size_t>(index)]; }
+    Transform* GetChild(int index) const {
+        LURK_EXPECT(index >= 0 && static_cast<std::size_t>(index) < children_.size(),
+                    "child index out of range");
+        return children_[static_cast<std::size_t>(index)];
+    }
     const std::vector<Transform*>& children() const { return children_; }
     // Child by name, or a path of names separated by '/'; nullptr when absent. Inactive children count.
     Transform* Find(std::string_view path) const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/TweenService.h"
@@ -231,6 +232,7 @@ Sequence Sequence::Insert(float seconds, Tween t) const {
 
 Sequence Sequence::AppendInterval(float seconds) const {
     if (Record* r = Lookup(id_)) {
+        LURK_EXPECT(r->kind == Kind::Sequence, "a sequence handle on a plain tween");
         if (r->started || r->position > 0) {
             Log("Sequence: items must be added before it starts and before it goes into another sequence");
         } else {

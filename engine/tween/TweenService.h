@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Service.h"
 #include "engine/tween/Tween.h"
 
@@ -108,7 +109,10 @@ class TweenService final : public Service {
     detail::TweenId Allocate(Kind kind);
     // The record behind a handle, or nullptr when the tween is gone.
     Record* Find(detail::TweenId id);
-    Record& At(std::uint32_t index) { return *records_[index]; }
+    Record& At(std::uint32_t index) {
+        LURK_EXPECT(index < records_.size(), "tween record index out of range");
+        return *records_[index];
+    }
 
     // Not completed, not killed, target alive; inside a sequence, as long as the sequence is.
     bool IsActive(const Record& r);

@@ -10,6 +10,7 @@
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/physics/Physics.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Find.h"
 #include "engine/runtime/GameObject.h"
@@ -152,6 +153,7 @@ int SeekerAvoidance::CellOf(const engine::Vec3& at) const {
 }
 
 engine::Vec3 SeekerAvoidance::CellCenter(int cell) const {
+    LURK_EXPECT(cell >= 0 && cell < nx_ * nz_, "a grid cell outside the grid");
     const int x = cell % nx_, z = cell / nx_;
     const float h = height_[static_cast<std::size_t>(cell)];
     return origin_ + engine::Vec3((static_cast<float>(x) + 0.5f) * p_.cell, std::isnan(h) ? 0.0f : h,
