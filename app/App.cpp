@@ -109,7 +109,7 @@ int RunWindowed(const Options& o, bool fixedDt) {
     }
     Window window;
     if (!window.Open(wo)) {
-        Log("No window could be opened; use --headless to play without one");
+        LogError("No window could be opened; use --headless to play without one");
         return 1;
     }
     Renderer& renderer = Engine::GetService<Renderer>();
@@ -191,6 +191,7 @@ class AutoplayDataDir {
 
 int Run(const Options& o, const char* argv0) {
     using namespace engine;
+    SetLogLevel(o.logLevel);
     Resources::SetAssetRoot(FindAssets(o, argv0));
     if (o.seed) {
         Random::InitState(*o.seed);
@@ -206,7 +207,8 @@ int Run(const Options& o, const char* argv0) {
     }
     // A window shows what a phone would: ads that fill. Headless runs are the bot's and the tests', which
     // ask for ads when they want them.
-    game::HouseAdNetwork::Fill fill = o.headless ? game::HouseAdNetwork::Fill::Never : game::HouseAdNetwork::Fill::Always;
+    game::HouseAdNetwork::Fill fill =
+        o.headless ? game::HouseAdNetwork::Fill::Never : game::HouseAdNetwork::Fill::Always;
     if (!o.ads.empty()) {
         game::HouseAdNetwork::ParseFill(o.ads, fill);
     }

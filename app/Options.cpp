@@ -35,9 +35,11 @@ bool ParseDouble(const std::string& s, double& out) {
 
 std::string Usage() {
     return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
-           "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] [--attempts N]]\n"
+           "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] "
+           "[--attempts N]]\n"
            "                 [--blind-seekers] [--debug-lines] [--seed N] [--demo] [--screenshot FILE.png]\n"
-           "                 [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4] [--stats] [--help]\n";
+           "                 [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4] [--stats]\n"
+           "                 [--log-level info|warning|error] [--help]\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -161,6 +163,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.msaa = n;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--log-level") {
+            const std::optional<engine::LogLevel> level = value(v) ? engine::LogLevelNamed(v) : std::nullopt;
+            if (!level) {
+                return fail("--log-level needs info, warning or error");
+            }
+            o.logLevel = *level;
         } else {
             return fail("unknown option '" + a + "'");
         }
@@ -175,7 +183,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         return fail("--levels needs --autoplay");
     }
     if (o.mapView && (o.autoplay || o.level)) {
-        return fail("--map-view shows a map without playing: it cannot be combined with --level or --autoplay");
+        return fail(
+            "--map-view shows a map without playing: it cannot be combined with --level or --autoplay");
     }
     return r;
 }

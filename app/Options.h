@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Log.h"
+
 namespace app {
 
 struct Options {
@@ -29,9 +31,11 @@ struct Options {
     std::optional<unsigned> seed;  // random seed
     int width = 540;               // window size in pixels
     int height = 960;
-    std::string ads;               // "fill", "nofill" or "flaky" (empty: fill in a window, nofill headless)
-    std::optional<int> msaa;       // multisampling: 0, 2 or 4 samples (unset: the measured default)
-    bool stats = false;            // draw the frame statistics over the game from the start (F3 toggles)
+    std::string ads;          // "fill", "nofill" or "flaky" (empty: fill in a window, nofill headless)
+    std::optional<int> msaa;  // multisampling: 0, 2 or 4 samples (unset: the measured default)
+    bool stats = false;       // draw the frame statistics over the game from the start (F3 toggles)
+    // Log lines below this level are not printed (--log-level warning: only warnings and errors).
+    engine::LogLevel logLevel = engine::LogLevel::Info;
 };
 
 struct ParseResult {

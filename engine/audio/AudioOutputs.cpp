@@ -168,11 +168,11 @@ std::unique_ptr<AudioOutput> OpenMixer(const AudioConfig& config) {
         std::string dummyError;
         if (!OpenDevice("dummy", config, dummyError)) {
             SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-            Log("Audio: no sound device (" + error + ") and no dummy driver (" + dummyError +
+            LogError("Audio: no sound device (" + error + ") and no dummy driver (" + dummyError +
                 "); carrying on without sound");
             return nullptr;
         }
-        Log("Audio: no sound device (" + error + "); carrying on silently");
+        LogWarning("Audio: no sound device (" + error + "); carrying on silently");
     }
     Mix_AllocateChannels(AudioSystem::kVoices);
     const char* name = SDL_GetCurrentAudioDriver();

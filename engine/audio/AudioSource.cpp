@@ -37,7 +37,7 @@ void AudioSource::SetMute(bool mute) {
 
 void AudioSource::Play() {
     if (clip_ == nullptr) {
-        Log("AudioSource: no clip to play on " + gameObject().name());
+        LogWarning("AudioSource: no clip to play on " + gameObject().name());
         return;
     }
     if (!AudioSystem::Alive()) {
@@ -102,7 +102,7 @@ float AudioSource::time() const {
 
 void AudioSource::PlayOneShot(const AudioClip* clip, float volumeScale) {
     if (clip == nullptr) {
-        Log("AudioSource: no clip given to PlayOneShot on " + gameObject().name());
+        LogWarning("AudioSource: no clip given to PlayOneShot on " + gameObject().name());
         return;
     }
     if (!AudioSystem::Alive()) {

@@ -78,7 +78,7 @@ bool AudioSystem::EnsureLoaded(AudioClip& clip) {
     }
     std::string error;
     if (!out.Load(clip, error)) {
-        Log("Audio: cannot load " + clip.path() + ": " + error);
+        LogWarning("Audio: cannot load " + clip.path() + ": " + error);
         return false;
     }
     AudioClipAccess::Epoch(clip) = epoch_;

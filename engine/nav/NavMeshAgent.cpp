@@ -121,7 +121,7 @@ void NavMeshAgent::SetAcceleration(float unitsPerSecondSquared) {
 
 void NavMeshAgent::SetRadius(float units) {
     if (!(units > 0) || !std::isfinite(units)) {
-        Log("NavMeshAgent: radius must be above 0");
+        LogWarning("NavMeshAgent: radius must be above 0");
         return;
     }
     radius_ = units;
@@ -133,7 +133,7 @@ void NavMeshAgent::SetRadius(float units) {
 
 void NavMeshAgent::SetHeight(float units) {
     if (!(units > 0) || !std::isfinite(units)) {
-        Log("NavMeshAgent: height must be above 0");
+        LogWarning("NavMeshAgent: height must be above 0");
         return;
     }
     height_ = units;
@@ -206,7 +206,7 @@ bool NavMeshAgent::Attach(const Vec3& where) {
         ref == 0) {
         // Said once per stay off the mesh: a tween can drag an object over the void for many frames.
         if (!reportedOff_) {
-            Log("NavMeshAgent on '" + gameObject().name() + "' is not near the navigation mesh");
+            LogWarning("NavMeshAgent on '" + gameObject().name() + "' is not near the navigation mesh");
             reportedOff_ = true;
         }
         tried_ = true;
@@ -216,7 +216,7 @@ bool NavMeshAgent::Attach(const Vec3& where) {
     const dtCrowdAgentParams p = MakeParams(radius_, height_, speed_, acceleration_, this);
     index_ = crowd->addAgent(nearest, &p);
     if (index_ < 0) {
-        Log("NavMeshAgent on '" + gameObject().name() + "': the crowd is full");
+        LogWarning("NavMeshAgent on '" + gameObject().name() + "': the crowd is full");
         return false;
     }
     tried_ = false;

@@ -519,7 +519,7 @@ struct LevelDetail {
 std::unique_ptr<NavMeshData> Fail(NavBakeReport& report, std::string why) {
     report.ok = false;
     report.error = std::move(why);
-    Log("NavMesh bake failed: " + report.error);
+    LogError("NavMesh bake failed: " + report.error);
     return nullptr;
 }
 

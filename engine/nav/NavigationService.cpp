@@ -100,7 +100,7 @@ void NavigationService::RebuildCrowd() {
     }
     crowd_ = dtAllocCrowd();
     if (crowd_ == nullptr || !crowd_->init(capacity, radius, mesh->detourMesh())) {
-        Log("NavigationService: could not set up the agents' crowd");
+        LogError("NavigationService: could not set up the agents' crowd");
         dtFreeCrowd(crowd_);
         crowd_ = nullptr;
         return;

@@ -18,7 +18,7 @@ bool FiniteVec(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 void Refuse(const Component& c, const char* what) {
-    Log(std::string("CharacterController ") + what + " on '" + c.gameObject().name() +
+    LogWarning(std::string("CharacterController ") + what + " on '" + c.gameObject().name() +
         "' refused: value out of range");
 }
 

@@ -17,7 +17,7 @@ bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 void Refuse(const Component& c, const char* what) {
-    Log(std::string(what) + " on '" + c.gameObject().name() + "' refused: value out of range");
+    LogWarning(std::string(what) + " on '" + c.gameObject().name() + "' refused: value out of range");
 }
 float MaxAbs(float a, float b) {
     return std::max(std::abs(a), std::abs(b));
@@ -81,7 +81,7 @@ BoxCollider::BoxCollider(const Vec3& center, const Vec3& size) {
         center_ = center;
         size_ = size;
     } else {
-        Log("BoxCollider: centre or size out of range; the default box is used");
+        LogWarning("BoxCollider: centre or size out of range; the default box is used");
     }
 }
 
@@ -117,7 +117,7 @@ SphereCollider::SphereCollider(const Vec3& center, float radius) {
         center_ = center;
         radius_ = radius;
     } else {
-        Log("SphereCollider: centre or radius out of range; the default sphere is used");
+        LogWarning("SphereCollider: centre or radius out of range; the default sphere is used");
     }
 }
 
@@ -154,7 +154,7 @@ CapsuleCollider::CapsuleCollider(const Vec3& center, float radius, float height)
         radius_ = radius;
         height_ = height;
     } else {
-        Log("CapsuleCollider: centre, radius or height out of range; the default capsule is used");
+        LogWarning("CapsuleCollider: centre, radius or height out of range; the default capsule is used");
     }
 }
 
@@ -214,7 +214,7 @@ constexpr const char* kMalformedMesh =
 MeshCollider::MeshCollider(std::vector<Vec3> vertices, std::vector<int> indices) {
     // Not attached yet: nothing to rebuild, and no object name to report.
     if (!WellFormed(vertices, indices)) {
-        Log(std::string("MeshCollider: ") + kMalformedMesh);
+        LogWarning(std::string("MeshCollider: ") + kMalformedMesh);
         return;
     }
     vertices_ = std::move(vertices);
@@ -223,7 +223,7 @@ MeshCollider::MeshCollider(std::vector<Vec3> vertices, std::vector<int> indices)
 
 bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> indices) {
     if (!WellFormed(vertices, indices)) {
-        Log("MeshCollider on '" + gameObject().name() + "': " + kMalformedMesh);
+        LogWarning("MeshCollider on '" + gameObject().name() + "': " + kMalformedMesh);
         return false;
     }
     vertices_ = std::move(vertices);

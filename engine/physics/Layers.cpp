@@ -23,7 +23,7 @@ std::array<std::string, Layers::kCount>& Table() {
 
 void Layers::Set(int layer, std::string_view name) {
     if (layer < 0 || layer >= kCount) {
-        Log("Layers: layer " + std::to_string(layer) + " is out of range [0...31]; name '" +
+        LogWarning("Layers: layer " + std::to_string(layer) + " is out of range [0...31]; name '" +
             std::string(name) + "' not set");
         return;
     }
@@ -56,7 +56,7 @@ int Layers::Mask(std::initializer_list<std::string_view> names) {
     for (std::string_view n : names) {
         const int layer = NameToLayer(n);
         if (layer < 0) {
-            Log("Layers: no layer is named '" + std::string(n) + "'");
+            LogWarning("Layers: no layer is named '" + std::string(n) + "'");
             continue;
         }
         mask |= 1u << static_cast<unsigned>(layer);

@@ -32,7 +32,7 @@ void Collider2D::OnDisable() {
 
 void Collider2D::SetOffset(const Vec2& offset) {
     if (!std::isfinite(offset.x) || !std::isfinite(offset.y)) {
-        Log("Collider2D offset on '" + gameObject().name() + "' refused: not a finite vector");
+        LogWarning("Collider2D offset on '" + gameObject().name() + "' refused: not a finite vector");
         return;
     }
     offset_ = offset;
@@ -52,13 +52,13 @@ BoxCollider2D::BoxCollider2D(const Vec2& size) {
     if (std::isfinite(size.x) && std::isfinite(size.y) && size.x >= 0.0f && size.y >= 0.0f) {
         size_ = size;
     } else {
-        Log("BoxCollider2D: size out of range; the default box is used");
+        LogWarning("BoxCollider2D: size out of range; the default box is used");
     }
 }
 
 void BoxCollider2D::SetSize(const Vec2& size) {
     if (!std::isfinite(size.x) || !std::isfinite(size.y) || size.x < 0.0f || size.y < 0.0f) {
-        Log("BoxCollider2D size on '" + gameObject().name() + "' refused: value out of range");
+        LogWarning("BoxCollider2D size on '" + gameObject().name() + "' refused: value out of range");
         return;
     }
     size_ = size;
@@ -111,13 +111,13 @@ CircleCollider2D::CircleCollider2D(float radius) {
     if (std::isfinite(radius) && radius >= 0.0f) {
         radius_ = radius;
     } else {
-        Log("CircleCollider2D: radius out of range; the default circle is used");
+        LogWarning("CircleCollider2D: radius out of range; the default circle is used");
     }
 }
 
 void CircleCollider2D::SetRadius(float radius) {
     if (!std::isfinite(radius) || radius < 0.0f) {
-        Log("CircleCollider2D radius on '" + gameObject().name() + "' refused: value out of range");
+        LogWarning("CircleCollider2D radius on '" + gameObject().name() + "' refused: value out of range");
         return;
     }
     radius_ = radius;

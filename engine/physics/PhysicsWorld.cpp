@@ -216,7 +216,7 @@ void WorldImpl::Add(Collider& c) {
         return;  // a mesh without triangles has nothing to collide with; it joins once it has some
     }
     if (p.kind == Kind::Dynamic && p.desc.type == ShapeType::Mesh) {
-        Log("MeshCollider on '" + p.object->name() +
+        LogWarning("MeshCollider on '" + p.object->name() +
             "': a triangle mesh cannot be simulated; the body is kinematic");
         p.kind = Kind::Kinematic;
     }

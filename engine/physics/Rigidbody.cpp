@@ -64,7 +64,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
 
 void Rigidbody::SetMass(float kg) {
     if (!std::isfinite(kg) || kg <= 0.0f) {
-        Log("Rigidbody mass on '" + gameObject().name() +
+        LogWarning("Rigidbody mass on '" + gameObject().name() +
             "' refused: must be a positive number of kilograms");
         return;
     }
@@ -74,7 +74,7 @@ void Rigidbody::SetMass(float kg) {
 
 void Rigidbody::SetFriction(float friction) {
     if (!std::isfinite(friction) || friction < 0.0f) {
-        Log("Rigidbody friction on '" + gameObject().name() + "' refused: must be zero or more");
+        LogWarning("Rigidbody friction on '" + gameObject().name() + "' refused: must be zero or more");
         return;
     }
     friction_ = friction;
@@ -83,7 +83,7 @@ void Rigidbody::SetFriction(float friction) {
 
 void Rigidbody::SetDrag(float drag) {
     if (!std::isfinite(drag) || drag < 0.0f) {
-        Log("Rigidbody drag on '" + gameObject().name() + "' refused: must be zero or more");
+        LogWarning("Rigidbody drag on '" + gameObject().name() + "' refused: must be zero or more");
         return;
     }
     drag_ = drag;
@@ -92,7 +92,7 @@ void Rigidbody::SetDrag(float drag) {
 
 void Rigidbody::SetAngularDrag(float drag) {
     if (!std::isfinite(drag) || drag < 0.0f) {
-        Log("Rigidbody angular drag on '" + gameObject().name() + "' refused: must be zero or more");
+        LogWarning("Rigidbody angular drag on '" + gameObject().name() + "' refused: must be zero or more");
         return;
     }
     angularDrag_ = drag;
@@ -132,7 +132,7 @@ Vec3 Rigidbody::velocity() const {
 
 void Rigidbody::SetVelocity(const Vec3& v) {
     if (!Finite(v)) {
-        Log("Rigidbody velocity on '" + gameObject().name() + "' refused: not a finite vector");
+        LogWarning("Rigidbody velocity on '" + gameObject().name() + "' refused: not a finite vector");
         return;
     }
     velocity_ = FreeLinear(v, constraints_);
@@ -154,7 +154,7 @@ Vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
     if (!Finite(w)) {
-        Log("Rigidbody angular velocity on '" + gameObject().name() + "' refused: not a finite vector");
+        LogWarning("Rigidbody angular velocity on '" + gameObject().name() + "' refused: not a finite vector");
         return;
     }
     angularVelocity_ = FreeAngular(w, constraints_);
@@ -167,7 +167,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (!Finite(force)) {
-        Log("Rigidbody force on '" + gameObject().name() + "' refused: not a finite vector");
+        LogWarning("Rigidbody force on '" + gameObject().name() + "' refused: not a finite vector");
         return;
     }
     if (kinematic_) {

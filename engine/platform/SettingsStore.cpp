@@ -194,7 +194,7 @@ void EnsureService() {
 SettingsStore::SettingsStore(Options options) : options_(std::move(options)) {
     if (options_.directory.empty()) {
         KeepToMemory(DiskState::kNoFolder);
-        Log("Settings: no data directory; settings are kept in memory only");
+        LogWarning("Settings: no data directory; settings are kept in memory only");
         return;
     }
     path_ = options_.directory;
@@ -249,7 +249,7 @@ std::string_view SettingsStore::CleanKey(std::string_view key, std::string& stor
         return key;
     }
     if (logIt) {
-        Log("Settings: a key is not valid UTF-8; its bad bytes were replaced");
+        LogWarning("Settings: a key is not valid UTF-8; its bad bytes were replaced");
     }
     storage = ReplaceInvalidUtf8(key);
     return storage;
@@ -295,7 +295,7 @@ void SettingsStore::SetString(std::string_view key, std::string_view value) {
     std::string valueStorage;
     key = CleanKey(key, keyStorage, true);
     if (!IsValidUtf8(value)) {
-        Log("Settings: a string value is not valid UTF-8; its bad bytes were replaced");
+        LogWarning("Settings: a string value is not valid UTF-8; its bad bytes were replaced");
         valueStorage = ReplaceInvalidUtf8(value);
         value = valueStorage;
     }
@@ -354,7 +354,8 @@ bool SettingsStore::Save() {
     Serialize();
     if (!ReplaceFileAtomically(names_, text_, &error)) {
         if (!lastSaveFailed_) {
-            Log("Settings: cannot save (" + error + "); keeping settings in memory and trying again later");
+            LogWarning("Settings: cannot save (" + error +
+                       "); keeping settings in memory and trying again later");
             retryDelay_ = options_.saveDelaySeconds;
         } else {
             // A full disk or a read-only folder rarely mends within seconds: each failed try waits twice as
@@ -409,8 +410,8 @@ void SettingsStore::Load() {
             // could lose it, so it stays as it is and this run keeps to memory.
             text.clear();
             KeepToMemory(DiskState::kUnreadable);
-            Log("Settings: " + path_ + " cannot be read (" + error +
-                "); left it as it is, and this run keeps settings in memory only");
+            LogWarning("Settings: " + path_ + " cannot be read (" + error +
+                       "); left it as it is, and this run keeps settings in memory only");
             return;
         case ReadResult::kRead:
             break;
@@ -428,15 +429,15 @@ void SettingsStore::SetAside(std::string_view reason) {
         aside = stem + "-" + std::to_string(n) + ".corrupt";
     }
     if (::rename(path_.c_str(), aside.c_str()) == 0) {
-        Log("Settings: " + path_ + " is damaged (" + std::string(reason) + "); moved it to " + aside +
-            " and started with empty settings");
+        LogWarning("Settings: " + path_ + " is damaged (" + std::string(reason) + "); moved it to " + aside +
+                   " and started with empty settings");
         return;
     }
     // It stays where it is, and so that no save can ever replace it the store keeps to memory.
     int err = errno;
     KeepToMemory(DiskState::kDamagedKept);
-    Log("Settings: " + path_ + " is damaged (" + std::string(reason) + ") and cannot be moved aside (" +
-        std::strerror(err) + "); started with empty settings kept in memory only");
+    LogError("Settings: " + path_ + " is damaged (" + std::string(reason) + ") and cannot be moved aside (" +
+             std::strerror(err) + "); started with empty settings kept in memory only");
 }
 
 void SettingsStore::MarkChanged() {

@@ -56,7 +56,7 @@ Mesh::~Mesh() {
 void Mesh::SetVertices(std::span<const Vec3> positions) {
     vertices_.assign(positions.begin(), positions.end());
     if (maxIndex_ >= static_cast<int>(vertices_.size())) {
-        Log("Mesh '" + name + "': " + std::to_string(vertices_.size()) +
+        LogWarning("Mesh '" + name + "': " + std::to_string(vertices_.size()) +
             " vertices are too few for its triangles; triangles dropped");
         triangles_.clear();
         maxIndex_ = -1;
@@ -67,7 +67,7 @@ void Mesh::SetVertices(std::span<const Vec3> positions) {
 
 void Mesh::SetTriangles(std::span<const int> indices) {
     if (indices.size() % 3 != 0) {
-        Log("Mesh '" + name + "': " + std::to_string(indices.size()) +
+        LogWarning("Mesh '" + name + "': " + std::to_string(indices.size()) +
             " triangle indices is not a multiple of 3; mesh left without triangles");
         triangles_.clear();
         maxIndex_ = -1;
@@ -81,7 +81,7 @@ void Mesh::SetTriangles(std::span<const int> indices) {
         hi = std::max(hi, i);
     }
     if (lo < 0 || hi >= static_cast<int>(vertices_.size())) {
-        Log("Mesh '" + name + "': triangle index " + std::to_string(lo < 0 ? lo : hi) + " is outside the " +
+        LogWarning("Mesh '" + name + "': triangle index " + std::to_string(lo < 0 ? lo : hi) + " is outside the " +
             std::to_string(vertices_.size()) + " vertices; mesh left without triangles");
         triangles_.clear();
         maxIndex_ = -1;
@@ -95,7 +95,7 @@ void Mesh::SetTriangles(std::span<const int> indices) {
 
 void Mesh::SetNormals(std::span<const Vec3> normals) {
     if (normals.size() != vertices_.size()) {
-        Log("Mesh '" + name + "': " + std::to_string(normals.size()) + " normals for " +
+        LogWarning("Mesh '" + name + "': " + std::to_string(normals.size()) + " normals for " +
             std::to_string(vertices_.size()) + " vertices; ignored");
         return;
     }
@@ -105,7 +105,7 @@ void Mesh::SetNormals(std::span<const Vec3> normals) {
 
 void Mesh::SetUVs(std::span<const Vec2> uvs) {
     if (uvs.size() != vertices_.size()) {
-        Log("Mesh '" + name + "': " + std::to_string(uvs.size()) + " texture coordinates for " +
+        LogWarning("Mesh '" + name + "': " + std::to_string(uvs.size()) + " texture coordinates for " +
             std::to_string(vertices_.size()) + " vertices; ignored");
         return;
     }
@@ -115,7 +115,7 @@ void Mesh::SetUVs(std::span<const Vec2> uvs) {
 
 void Mesh::SetColors(std::span<const Color> colors) {
     if (colors.size() != vertices_.size()) {
-        Log("Mesh '" + name + "': " + std::to_string(colors.size()) + " colours for " +
+        LogWarning("Mesh '" + name + "': " + std::to_string(colors.size()) + " colours for " +
             std::to_string(vertices_.size()) + " vertices; ignored");
         return;
     }

@@ -14,7 +14,7 @@ constexpr int kMaxSide = 4096;
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int samples) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-        Log("RenderTexture: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+        LogError("RenderTexture: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
         return nullptr;
     }
     std::shared_ptr<RenderTexture> t(new RenderTexture(width, height, samples < 1 ? 1 : samples));

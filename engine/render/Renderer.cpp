@@ -108,7 +108,7 @@ bool Renderer::InitGraphics() {
     std::string error;
     device_ = GlDevice::Create(error);
     if (device_ == nullptr) {
-        Log("Renderer: graphics unavailable (" + error + "); drawing nothing");
+        LogError("Renderer: graphics unavailable (" + error + "); drawing nothing");
         return false;
     }
     overlay_.AttachDevice(device_.get());
@@ -136,7 +136,7 @@ void Renderer::ShutdownGraphics() {
 void Renderer::MakeTargetGpu(RenderTexture& t) {
     std::string error;
     if (!device_->CreateTarget(t.width_, t.height_, t.requested_, t.gpu_, error)) {
-        Log("Renderer: no " + std::to_string(t.width_) + "x" + std::to_string(t.height_) + " render texture (" +
+        LogError("Renderer: no " + std::to_string(t.width_) + "x" + std::to_string(t.height_) + " render texture (" +
             error + ")");
         return;
     }
@@ -274,11 +274,11 @@ void Renderer::OnFrameEnd() {
     }
     for (const std::string& path : screenshotPaths_) {
         if (device_ == nullptr) {
-            Log("Screenshot: no graphics, " + path + " not written");
+            LogError("Screenshot: no graphics, " + path + " not written");
         } else if (ReadFrame(screenshot_)) {
             WritePng(path, screenshot_);
         } else {
-            Log("Screenshot: could not read the frame for " + path);
+            LogError("Screenshot: could not read the frame for " + path);
         }
     }
     screenshotPaths_.clear();

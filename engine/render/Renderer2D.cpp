@@ -100,7 +100,7 @@ TextureId Renderer2D::NewId() {
 
 TextureId Renderer2D::CreateTexture(int width, int height, const std::uint8_t* rgba, TextureFilter filter) {
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide || rgba == nullptr) {
-        Log("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture" +
+        LogError("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " texture" +
             (rgba == nullptr ? " without pixels" : ""));
         return 0;
     }
@@ -113,11 +113,11 @@ TextureId Renderer2D::CreateTexture(int width, int height, const std::uint8_t* r
 
 bool Renderer2D::UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba) {
     if (!HasTexture(id) || textures_[id - 1].target) {
-        Log("Renderer2D: no texture " + std::to_string(id) + " to update");
+        LogWarning("Renderer2D: no texture " + std::to_string(id) + " to update");
         return false;
     }
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide || rgba == nullptr) {
-        Log("Renderer2D: cannot update texture " + std::to_string(id) + " to " + std::to_string(width) + "x" +
+        LogError("Renderer2D: cannot update texture " + std::to_string(id) + " to " + std::to_string(width) + "x" +
             std::to_string(height));
         return false;
     }
@@ -144,7 +144,7 @@ void Renderer2D::DestroyTexture(TextureId id) {
 
 TextureId Renderer2D::CreateTargetTexture(int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) {
-        Log("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " target");
+        LogError("Renderer2D: cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " target");
         return 0;
     }
     const TextureId id = NewId();
@@ -209,7 +209,7 @@ bool Renderer2D::Refuse(const char* what) {
     }
     if (!warned_) {
         warned_ = true;
-        Log(std::string("Renderer2D: ") + what + " outside Begin/End ignored");
+        LogWarning(std::string("Renderer2D: ") + what + " outside Begin/End ignored");
     }
     return true;
 }

@@ -20,11 +20,11 @@ bool WritePng(const std::string& path, const Picture& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() <
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
-        Log("Screenshot: nothing to write to " + path);
+        LogError("Screenshot: nothing to write to " + path);
         return false;
     }
     if (stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) == 0) {
-        Log("Screenshot: cannot write " + path);
+        LogError("Screenshot: cannot write " + path);
         return false;
     }
     Log("Screenshot: wrote " + path + " (" + std::to_string(image.width) + "x" +

@@ -642,7 +642,7 @@ bool SceneManager::Has(const std::string& name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
     auto& core = EngineCore::Get();
     if (!Has(name)) {
-        Log("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
@@ -653,7 +653,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 
 bool SceneManager::LoadScene(const std::string& name) {
     if (!Has(name)) {
-        Log("Scene '" + name + "' couldn't be loaded because it has not been registered");
+        LogError("Scene '" + name + "' couldn't be loaded because it has not been registered");
         return false;
     }
     EngineCore::Get().ActivateScene(name);

@@ -31,9 +31,9 @@ void Routine::promise_type::unhandled_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        Log(std::string("Routine stopped by an exception: ") + e.what());
+        LogError(std::string("Routine stopped by an exception: ") + e.what());
     } catch (...) {
-        Log("Routine stopped by an exception");
+        LogError("Routine stopped by an exception");
     }
 }
 
@@ -91,7 +91,7 @@ RoutineId RoutineScheduler::Start(Component& owner, Routine routine) {
         return {};
     }
     if (!owner.IsAlive() || !owner.gameObject().activeInHierarchy()) {
-        Log("Coroutine couldn't be started because the the game object '" + owner.gameObject().name() +
+        LogWarning("Coroutine couldn't be started because the the game object '" + owner.gameObject().name() +
             "' is inactive!");
         return {};
     }

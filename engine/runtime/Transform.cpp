@@ -90,7 +90,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     }
     if (parent != nullptr && parent->IsChildOf(*this)) {
-        Log("Cannot make '" + owner_->name() + "' a child of its own descendant '" + parent->owner_->name() +
+        LogWarning("Cannot make '" + owner_->name() + "' a child of its own descendant '" + parent->owner_->name() +
             "'");
         return;
     }

@@ -64,7 +64,7 @@ Self TweenControl<Self>::SetEase(std::string_view name) const {
     if (const std::optional<Ease> ease = EaseFromName(name)) {
         return SetEase(*ease);
     }
-    Log("Tween: no ease named \"" + std::string(name) + "\"");
+    LogWarning("Tween: no ease named \"" + std::string(name) + "\"");
     return self();
 }
 
@@ -72,7 +72,7 @@ template <class Self>
 Self TweenControl<Self>::SetDelay(float seconds) const {
     if (Record* r = Lookup(id_)) {
         if (r->parent != TweenService::kNone) {
-            Log("Tween: set the delay before adding the tween to a sequence");
+            LogWarning("Tween: set the delay before adding the tween to a sequence");
         } else {
             r->delay = Seconds(seconds);
         }
@@ -84,7 +84,7 @@ template <class Self>
 Self TweenControl<Self>::SetLoops(int count, LoopType type) const {
     if (Record* r = Lookup(id_)) {
         if (r->parent != TweenService::kNone) {
-            Log("Tween: set the loops before adding the tween to a sequence");
+            LogWarning("Tween: set the loops before adding the tween to a sequence");
         } else {
             r->loops = count < 0 ? -1 : std::max(1, count);
             r->loopType = type;
@@ -134,7 +134,7 @@ Self TweenControl<Self>::SetCallback(detail::CallbackSlot slot, TweenCallback&& 
                 break;
             case detail::CallbackSlot::Complete:
                 if (r->kind == Kind::Callback) {
-                    Log("Tween: a sequence callback cannot be replaced");
+                    LogWarning("Tween: a sequence callback cannot be replaced");
                 } else {
                     r->onComplete = std::move(cb);
                 }
@@ -234,7 +234,7 @@ Sequence Sequence::AppendInterval(float seconds) const {
     if (Record* r = Lookup(id_)) {
         LURK_EXPECT(r->kind == Kind::Sequence, "a sequence handle on a plain tween");
         if (r->started || r->position > 0) {
-            Log("Sequence: items must be added before it starts and before it goes into another sequence");
+            LogWarning("Sequence: items must be added before it starts and before it goes into another sequence");
         } else {
             r->itemsEnd += Seconds(seconds);
         }

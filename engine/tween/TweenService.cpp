@@ -491,28 +491,28 @@ void TweenService::Apply(Record& r, float t, bool atEnd) {
 
 bool TweenService::AddToSequence(Record& seq, detail::TweenId childId, double start, bool join) {
     if (seq.kind != Kind::Sequence) {
-        Log("Tween: items go into sequences only");
+        LogWarning("Tween: items go into sequences only");
         return false;
     }
     if (seq.started || seq.position > 0 || seq.parent != kNone) {
-        Log("Sequence: items must be added before it starts and before it goes into another sequence");
+        LogWarning("Sequence: items must be added before it starts and before it goes into another sequence");
         return false;
     }
     Record* c = Find(childId);
     if (c == nullptr || c->killed || c->completed) {
-        Log("Sequence: the tween to add is no longer active");
+        LogWarning("Sequence: the tween to add is no longer active");
         return false;
     }
     if (c == &seq || c->parent != kNone) {
-        Log("Sequence: a tween can be in one sequence only");
+        LogWarning("Sequence: a tween can be in one sequence only");
         return false;
     }
     if (c->started || c->position > 0) {
-        Log("Sequence: the tween to add has already started");
+        LogWarning("Sequence: the tween to add has already started");
         return false;
     }
     if (c->loops < 0) {
-        Log("Sequence: a tween that loops forever cannot go into a sequence");
+        LogWarning("Sequence: a tween that loops forever cannot go into a sequence");
         return false;
     }
     c->parent = seq.index;

@@ -50,7 +50,7 @@ FontFiles& Files() {
         if (!r || r->empty()) {
             files.failed = true;
             files.failedRoot = Resources::AssetRoot();
-            Log("UI: cannot read the font " + Resources::AssetPath(FontLibrary::kRegularPath) +
+            LogError("UI: cannot read the font " + Resources::AssetPath(FontLibrary::kRegularPath) +
                 "; texts will not show");
         } else {
             files.regular = std::move(*r);
@@ -66,7 +66,7 @@ bool InitTtf() {
         return true;
     }
     if (TTF_Init() != 0) {
-        Log(std::string("UI: SDL_ttf did not start: ") + TTF_GetError());
+        LogError(std::string("UI: SDL_ttf did not start: ") + TTF_GetError());
         return false;
     }
     return true;
@@ -111,7 +111,7 @@ FontLibrary::Face* FontLibrary::Get(int pixelSize, bool bold) {
     SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
     TTF_Font* font = rw != nullptr ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
     if (font == nullptr) {
-        Log(std::string("UI: cannot open the font: ") + TTF_GetError());
+        LogError(std::string("UI: cannot open the font: ") + TTF_GetError());
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);

@@ -53,7 +53,7 @@ void MapLoader::Build(engine::GameObject& root, const std::shared_ptr<const MapD
 bool MapLoader::BuildLevel(engine::GameObject& root, int level) {
     MapResult r = LoadLevel(level);
     if (!r) {
-        engine::Log(r.error);
+        engine::LogError(r.error);
     }
     Build(root, r.map);
     return static_cast<bool>(r);

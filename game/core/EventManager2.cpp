@@ -38,7 +38,7 @@ EventManager2::Entry* EventManager2::Find(std::string_view name) {
 void EventManager2::StartListening(std::string_view name, Listener listener) {
     EventManager2* bus = instance();
     if (bus == nullptr) {
-        engine::Log("EventManager2 missing: cannot listen to " + std::string(name));
+        engine::LogWarning("EventManager2 missing: cannot listen to " + std::string(name));
         return;
     }
     if (Entry* entry = bus->Find(name)) {

@@ -26,12 +26,12 @@ void Tuning::Load() {
     Loaded() = nlohmann::json::object();
     auto text = engine::Resources::ReadText("data/tuning.json");
     if (!text) {
-        engine::Log("Tuning file data/tuning.json is missing; using built-in values");
+        engine::LogWarning("Tuning file data/tuning.json is missing; using built-in values");
         return;
     }
     nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (!parsed.is_object()) {
-        engine::Log("Tuning file data/tuning.json is not a JSON object; using built-in values");
+        engine::LogWarning("Tuning file data/tuning.json is not a JSON object; using built-in values");
         return;
     }
     Loaded() = std::move(parsed);

@@ -31,7 +31,7 @@ void AIConeDetection::InitAIConeDetection() {
     }
     m_Initialized = true;
     if (m_iConeVisibilityPrecision < 0) {
-        engine::Log("AIConeDetection on '" + gameObject().name() + "': precision below 0, using 0");
+        engine::LogWarning("AIConeDetection on '" + gameObject().name() + "': precision below 0, using 0");
         m_iConeVisibilityPrecision = 0;
     }
     const int p = m_iConeVisibilityPrecision;

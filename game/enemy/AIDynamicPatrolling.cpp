@@ -33,7 +33,7 @@ void AIDynamicPatrolling::Start() {
     const std::size_t n = m_PatrolPath.size();
     m_ListsUsable = n > 0 && n == m_PatrolPathWaitTiming.size();
     if (!m_ListsUsable) {
-        engine::Log("PatrolPath lenght and PatrolPathWaitTiming lenght must be the same!");
+        engine::LogWarning("PatrolPath lenght and PatrolPathWaitTiming lenght must be the same!");
     }
     m_vCurrentPosition = transform().position();
     m_vOriginalYPosition = m_vCurrentPosition.y;

@@ -96,7 +96,7 @@ void AIStaticPatrolling::Start() {
     const std::size_t n = m_DirectionsToLook.size();
     m_ListsUsable = n > 0 && n == m_WaitingTime.size();
     if (!m_ListsUsable) {
-        engine::Log("DirectionsToLook and WaitingTime must have the same lenght!");
+        engine::LogWarning("DirectionsToLook and WaitingTime must have the same lenght!");
     }
     m_iCurrentPosition = std::clamp(m_iCurrentPosition, 0, std::max(static_cast<int>(n) - 1, 0));
     SetTarget();

@@ -118,7 +118,7 @@ engine::Routine GameManager::OnChangingScene(bool _loading, Callback callback) {
     // 2. Load with activation held back.
     std::shared_ptr<engine::AsyncOperation> op = engine::SceneManager::LoadSceneAsync(m_NextScene);
     if (op == nullptr) {
-        engine::Log("GameManager: cannot load scene " + m_NextScene);
+        engine::LogError("GameManager: cannot load scene " + m_NextScene);
         IsChanging = false;
         co_return;
     }

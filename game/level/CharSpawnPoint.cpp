@@ -12,7 +12,7 @@ void CharSpawnPoint::Spawn() {
     engine::GameObject* hider = PrefabManager::Instance()->SpawnCharacter(Owner().position(), c - 1);
     InGameObjectsManager* level = InGameObjectsManager::Instance();
     if (hider == nullptr) {
-        engine::Log("CharSpawnPoint: no hider template for character " + std::to_string(c));
+        engine::LogError("CharSpawnPoint: no hider template for character " + std::to_string(c));
         level->m_Char.Reset();
         return;
     }

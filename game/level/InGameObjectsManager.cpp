@@ -19,13 +19,13 @@ std::string MapPath(int level) {
 MapController* InGameObjectsManager::CreateMap(int level) {
     const engine::Template* t = engine::Resources::Load(MapPath(level));
     if (t == nullptr) {
-        engine::Log("LoadMap: there is no map at " + MapPath(level));
+        engine::LogError("LoadMap: there is no map at " + MapPath(level));
         return nullptr;
     }
     engine::GameObject* root = engine::Instantiate(*t, engine::Vec3(0), engine::Quat(1, 0, 0, 0));
     MapController* map = root != nullptr ? root->GetComponent<MapController>() : nullptr;
     if (map == nullptr) {
-        engine::Log("LoadMap: " + MapPath(level) + " has no MapController");
+        engine::LogError("LoadMap: " + MapPath(level) + " has no MapController");
     }
     return map;
 }
@@ -53,7 +53,7 @@ MapController* InGameObjectsManager::CreatePlayableMap(int requested, int& shown
             RemoveGoldInGames();
             engine::DestroyImmediate(&map->gameObject());
         }
-        engine::Log("LoadMap: level " + std::to_string(shown) + " cannot be played: its map is missing or broken");
+        engine::LogError("LoadMap: level " + std::to_string(shown) + " cannot be played: its map is missing or broken");
     }
     shown = 0;
     return nullptr;
@@ -68,11 +68,11 @@ void InGameObjectsManager::LoadMap(int n) {
         LevelLinks::OnMapLoaded(n, shown);
     }
     if (map == nullptr) {
-        engine::Log("LoadMap: no level up to " + std::to_string(n) + " can be played");
+        engine::LogError("LoadMap: no level up to " + std::to_string(n) + " can be played");
         return;
     }
     if (shown != n) {
-        engine::Log("LoadMap: showing level " + std::to_string(shown) + " instead of level " +
+        engine::LogWarning("LoadMap: showing level " + std::to_string(shown) + " instead of level " +
                     std::to_string(n));
     }
     n = shown;

@@ -41,7 +41,7 @@ void MapController::SpawnKey(int _value) {
 
 void MapController::SpawnChar() {
     if (m_SpawnPoints.empty() || !m_SpawnPoints[0]) {
-        engine::Log("MapController: " + gameObject().name() + " has no hider spawn point");
+        engine::LogError("MapController: " + gameObject().name() + " has no hider spawn point");
         return;
     }
     m_SpawnPoints[0]->Spawn();

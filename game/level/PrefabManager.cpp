@@ -157,7 +157,7 @@ engine::GameObject* PrefabManager::SpawnPool(std::string_view name, const engine
 engine::GameObject* PrefabManager::SpawnUnpooled(const std::vector<engine::Template>& prefabs, int index,
                                                  const engine::Vec3& position) {
     if (index < 0 || index >= static_cast<int>(prefabs.size()) || !prefabs[static_cast<std::size_t>(index)]) {
-        engine::Log("PrefabManager: no character template at position " + std::to_string(index));
+        engine::LogWarning("PrefabManager: no character template at position " + std::to_string(index));
         return nullptr;
     }
     return engine::Instantiate(prefabs[static_cast<std::size_t>(index)], position, kNoRotation);

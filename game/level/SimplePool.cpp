@@ -96,7 +96,7 @@ engine::GameObject* SimplePool::Spawn(std::string_view name, const engine::Vec3&
                                       const engine::Quat& rotation) {
     Pool* pool = Find(name);
     if (pool == nullptr) {
-        engine::Log("SimplePool: no pool named " + std::string(name));
+        engine::LogWarning("SimplePool: no pool named " + std::string(name));
         return nullptr;
     }
     return pool->Spawn(position, rotation);
@@ -127,7 +127,7 @@ void SimplePool::Despawn(engine::GameObject* object) {
         return;
     }
     if (member->m_InPool) {
-        engine::Log("SimplePool: " + object->name() + " is already in its pool");
+        engine::LogWarning("SimplePool: " + object->name() + " is already in its pool");
         return;
     }
     if (member->myPool) {

@@ -86,7 +86,7 @@ void CoolDown::Awake() {
     const std::optional<std::int64_t> saved = ReadMoment(store.GetString(oldDate));
     if (!remaining || !saved) {
         // As on a first start: the next counted frame reports the end and a fresh countdown begins.
-        engine::Log("Cooldown: the stored state under \"" + cdTimeData + "\" / \"" + oldDate +
+        engine::LogWarning("Cooldown: the stored state under \"" + cdTimeData + "\" / \"" + oldDate +
                     "\" cannot be read; starting as if nothing was stored");
         cdTime = 0;
         canClaim = 0;
@@ -96,7 +96,7 @@ void CoolDown::Awake() {
     if (maxCdTime > 0 && cdTime > maxCdTime) {
         // A countdown cannot have more left than its full length; a larger value would silence the timer
         // for as long as it says.
-        engine::Log("Cooldown: the stored time under \"" + cdTimeData + "\" is longer than a full countdown");
+        engine::LogWarning("Cooldown: the stored time under \"" + cdTimeData + "\" is longer than a full countdown");
         cdTime = maxCdTime;
     }
     // UTC on both sides; a clock set back while the game was closed counts as no time passing.

@@ -131,7 +131,8 @@ std::optional<std::string> ReadEntry(const Json& element, CharacterDataConfig& e
         entry.m_AdsNumber = *value;
     }
     if (bad) {
-        return "a value of \"Name\", \"RunSpeed\", \"Price\", \"AdsCheck\" or \"AdsNumber\" is neither text nor a number";
+        return "a value of \"Name\", \"RunSpeed\", \"Price\", \"AdsCheck\" or \"AdsNumber\" is neither text "
+               "nor a number";
     }
     return std::nullopt;
 }
@@ -155,7 +156,8 @@ void GameData::LoadCharacterConfig() {
     // Whole or not at all: a catalogue cut short at a bad entry would look to the profile like characters
     // that no longer exist, and their records would go.
     const auto refuse = [](const std::string& why) {
-        engine::Log("Catalogue: " + why + "; the character catalogue is refused and no characters are loaded");
+        engine::LogWarning("Catalogue: " + why +
+                           "; the character catalogue is refused and no characters are loaded");
     };
     const std::optional<std::string> text = GetDataAssets(GameDataType::DATA_CHAR);
     if (!text) {

@@ -121,7 +121,7 @@ void ProfileManager::Load(const std::string& text) {
     std::optional<PlayerProfile> read = PlayerProfile::FromJsonString(text, &reason);
     if (!read) {
         // Writing a new player over the text would lose the progress in it for good: keep it aside first.
-        engine::Log("Profile: the stored profile cannot be read (" + reason + ")");
+        engine::LogWarning("Profile: the stored profile cannot be read (" + reason + ")");
         KeepCorrupt(text);
         CreateNewPlayer();
         return;
@@ -160,8 +160,9 @@ void ProfileManager::KeepCorrupt(const std::string& text) {
         store.DeleteKey(kept.front());
         kept.erase(kept.begin());
     }
-    engine::Log("Profile: kept the unreadable profile under \"" + key + "\" and started a new player" +
-                (forgotten.empty() ? std::string() : "; forgot the oldest kept ones (" + forgotten + ")"));
+    engine::LogWarning(
+        "Profile: kept the unreadable profile under \"" + key + "\" and started a new player" +
+        (forgotten.empty() ? std::string() : "; forgot the oldest kept ones (" + forgotten + ")"));
 }
 
 void ProfileManager::MergeDuplicateRecords() {
@@ -184,8 +185,8 @@ void ProfileManager::MergeDuplicateRecords() {
     }
     if (duplicates > 0) {
         records = std::move(merged);
-        engine::Log("Profile: merged " + std::to_string(duplicates) +
-                    " repeated character records into the first of each character");
+        engine::LogWarning("Profile: merged " + std::to_string(duplicates) +
+                           " repeated character records into the first of each character");
     }
 }
 
@@ -194,8 +195,9 @@ bool ProfileManager::DropUnknownCharacters() {
     if (data == nullptr || !data->IsWhole()) {
         // Without a whole catalogue a missing character says nothing: dropping its record, or the
         // selection, would lose what the player owns at the next save.
-        engine::Log("Profile: the character catalogue did not load whole; the profile's characters are kept "
-                    "unchecked");
+        engine::LogWarning(
+            "Profile: the character catalogue did not load whole; the profile's characters are kept "
+            "unchecked");
         return false;
     }
     engine::SettingsStore& store = engine::SettingsStore::Get();
@@ -252,8 +254,9 @@ bool ProfileManager::DropUnknownCharacters() {
         line = "brought back the records of characters the catalogue knows again (" + restored + ")";
     }
     if (!dropped.empty()) {
-        line += (line.empty() ? "" : "; ") + std::string("moved the records of characters not in the catalogue (") +
-                dropped + ") to \"" + std::string(ConfigKeys::SuperFetchDropped) + "\"";
+        line += (line.empty() ? "" : "; ") +
+                std::string("moved the records of characters not in the catalogue (") + dropped + ") to \"" +
+                std::string(ConfigKeys::SuperFetchDropped) + "\"";
     }
     if (data->GetCharacterDataConfig(m_LocalProfile.m_SelectedCharacter) == nullptr) {
         line += (line.empty() ? "" : "; ") + std::string("the selected character ") +
@@ -262,7 +265,7 @@ bool ProfileManager::DropUnknownCharacters() {
         m_LocalProfile.m_SelectedCharacter = static_cast<std::int32_t>(CharacterType::BLUEBOY);
     }
     if (!line.empty()) {
-        engine::Log("Profile: " + line);
+        engine::LogWarning("Profile: " + line);
     }
     if (restored.empty() && dropped.empty()) {
         return false;
@@ -281,8 +284,9 @@ void ProfileManager::ClampLevel() {
     const std::int32_t level = m_LocalProfile.m_Level;
     const std::int32_t clamped = std::clamp(level, 1, PlayerProfile::kMaxLevel);
     if (clamped != level) {
-        engine::Log("Profile: stored level " + std::to_string(level) + " is outside 1-" +
-                    std::to_string(PlayerProfile::kMaxLevel) + "; playing level " + std::to_string(clamped));
+        engine::LogWarning("Profile: stored level " + std::to_string(level) + " is outside 1-" +
+                           std::to_string(PlayerProfile::kMaxLevel) + "; playing level " +
+                           std::to_string(clamped));
         m_LocalProfile.m_Level = clamped;
     }
 }

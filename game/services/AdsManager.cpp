@@ -263,11 +263,11 @@ void AdsManager::HandleRewardedAdLoaded() {
 }
 
 void AdsManager::HandleRewardedAdFailedToLoad(const engine::AdError& error) {
-    engine::Log("HandleRewardedAdFailedToLoad event received with message: " + error.message);
+    engine::LogWarning("HandleRewardedAdFailedToLoad event received with message: " + error.message);
 }
 
 void AdsManager::HandleRewardedAdFailedToShow(const engine::AdError& error) {
-    engine::Log("HandleRewardedAdFailedToShow event received with message: " + error.message);
+    engine::LogWarning("HandleRewardedAdFailedToShow event received with message: " + error.message);
     LoadRewardVideo();
 }
 

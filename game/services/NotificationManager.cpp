@@ -128,7 +128,7 @@ void NotificationManager::WriteLedger() {
     }
     std::string error;
     if (!engine::ReplaceFileAtomically(m_LedgerPath, root.dump(2) + "\n", &error)) {
-        engine::Log("Notification ledger cannot be written (" + error + ")");
+        engine::LogWarning("Notification ledger cannot be written (" + error + ")");
     }
 }
 
@@ -142,14 +142,14 @@ void NotificationManager::ReadLedger(const std::string& path, std::vector<Channe
         case engine::ReadResult::kMissing:
             return;
         case engine::ReadResult::kFailed:
-            engine::Log("Notification ledger cannot be read (" + error + "); starting a new one");
+            engine::LogWarning("Notification ledger cannot be read (" + error + "); starting a new one");
             return;
         case engine::ReadResult::kRead:
             break;
     }
     const Json root = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) {
-        engine::Log("Notification ledger is damaged; starting a new one");
+        engine::LogWarning("Notification ledger is damaged; starting a new one");
         return;
     }
     if (const auto it = root.find("channels"); it != root.end() && it->is_array()) {

@@ -120,7 +120,7 @@ engine::Routine GUIManager::LoadScreen() {
         p += kBarStep;
     }
     if (async == nullptr) {
-        engine::Log("GUIManager: there is no scene " + std::string(kInitScene));
+        engine::LogError("GUIManager: there is no scene " + std::string(kInitScene));
         co_return;
     }
     while (async->progress() < 0.9f) {
@@ -215,7 +215,7 @@ UICanvas* GUIManager::GetUICanvasByID(std::int32_t id) {
     }
     engine::GameObject* canvas = m_MainCanvas.Get();
     if (canvas == nullptr) {
-        engine::Log("GUIManager: no " + std::string(kMainCanvasName) + " to open UI/Popups/" +
+        engine::LogWarning("GUIManager: no " + std::string(kMainCanvasName) + " to open UI/Popups/" +
                     std::string(GetPrefab(uid)) + " in");
         return nullptr;
     }

@@ -71,6 +71,18 @@ TEST(OptionsTest, ReadsMultisamplingAndTheStatsOverlay) {
     EXPECT_FALSE(plain.options.stats);
 }
 
+TEST(OptionsTest, ReadsTheLogLevel) {
+    EXPECT_EQ(ParseOptions({}).options.logLevel, engine::LogLevel::Info);
+    const std::pair<const char*, engine::LogLevel> levels[] = {{"info", engine::LogLevel::Info},
+                                                               {"warning", engine::LogLevel::Warning},
+                                                               {"error", engine::LogLevel::Error}};
+    for (const auto& [name, level] : levels) {
+        auto r = ParseOptions({"--log-level", name});
+        ASSERT_EQ(r.error, "") << name;
+        EXPECT_EQ(r.options.logLevel, level) << name;
+    }
+}
+
 struct BadCase {
     std::vector<std::string> args;
     const char* named;  // the option the one-line error must name
@@ -102,6 +114,9 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot"},
         {{"--ads"}, "--ads"},
         {{"--ads", "always"}, "--ads"},
+        {{"--log-level"}, "--log-level"},
+        {{"--log-level", "warn"}, "--log-level"},
+        {{"--log-level", "WARNING"}, "--log-level"},
     };
     for (const auto& c : cases) {
         auto r = ParseOptions(c.args);

@@ -437,6 +437,8 @@ TEST_F(BrokenMaps, ABrokenMapIsReportedAndTheLevelBeforeItIsSetUpInstead) {
     EXPECT_TRUE(
         log.Contains("maps/Map3.tmj: object 6 (SeekerSpawn 'Seeker1'): unknown seeker kind 'Enemy9'"));
     EXPECT_TRUE(log.Contains("LoadMap: showing level 2 instead of level 3"));
+    EXPECT_EQ(log.LevelOf("unknown seeker kind"), engine::LogLevel::Error);
+    EXPECT_EQ(log.LevelOf("showing level 2 instead of level 3"), engine::LogLevel::Warning);
     ASSERT_TRUE(World().m_Map);
     EXPECT_EQ(World().m_Map->gameObject().name(), "Map2");
     EXPECT_EQ(World().m_LoadedLevel, 2);
@@ -470,6 +472,9 @@ TEST_F(BrokenMaps, MissingAndNonJsonMapsAreReportedToo) {
     EXPECT_TRUE(log.Contains("maps/Map4.tmj: file: not JSON"));
     EXPECT_TRUE(log.Contains("maps/Map5.tmj: file: cannot be read"));
     EXPECT_TRUE(log.Contains("there is no map at Maps/Map60"));
+    for (const char* refused : {"not JSON", "cannot be read", "there is no map"}) {
+        EXPECT_EQ(log.LevelOf(refused), engine::LogLevel::Error) << refused;
+    }
     EXPECT_FALSE(World().m_Char);
     Frames(3);
 }

@@ -134,6 +134,7 @@ TEST_F(PoolTest, SpawningFromAMissingPoolByNameGivesNothing) {
     engine::LogCapture log;
     EXPECT_EQ(SimplePool::Spawn("Nope", Vec3(0), kIdentity), nullptr);
     EXPECT_TRUE(log.Contains("no pool named Nope"));
+    EXPECT_EQ(log.LevelOf("no pool named Nope"), engine::LogLevel::Warning);
 }
 
 TEST_F(PoolTest, IdleCopiesDestroyedWithTheirSceneAreSkipped) {

@@ -211,6 +211,7 @@ TEST_F(NotificationTest, ADamagedLedgerIsReplacedAndTheGameGoesOn) {
     StartGame();
     Play(1);
     EXPECT_TRUE(log_.Contains("Notification ledger is damaged"));
+    EXPECT_EQ(log_.LevelOf("Notification ledger is damaged"), engine::LogLevel::Warning);
     EXPECT_EQ(Scheduled().size(), 1u);
     EXPECT_FALSE(nlohmann::json::parse(testutil::ReadFile(dir_ / "notifications.json"), nullptr, false)
                      .is_discarded());

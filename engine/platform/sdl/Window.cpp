@@ -116,7 +116,7 @@ const char* Window::videoDriver() const {
 
 bool Window::Open(const WindowOptions& options) {
     if (window_ != nullptr) {
-        Log("Window: already open");
+        LogWarning("Window: already open");
         return true;
     }
     options_ = options;
@@ -134,11 +134,11 @@ bool Window::Open(const WindowOptions& options) {
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
             if (ok) {
-                Log("Window: no display (" + first + "); drawing offscreen");
+                LogWarning("Window: no display (" + first + "); drawing offscreen");
             }
         }
         if (!ok) {
-            Log("Window: cannot start SDL video" +
+            LogError("Window: cannot start SDL video" +
                 (options.videoDriver.empty() ? std::string() : " with driver '" + options.videoDriver + "'") +
                 ": " + first);
             SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -153,12 +153,12 @@ bool Window::Open(const WindowOptions& options) {
         const std::string msaaError = error;
         created = TryCreate(options, 0, window_, context, error);
         if (created) {
-            Log("Window: no " + std::to_string(options.msaaSamples) + "x multisampling (" + msaaError +
+            LogWarning("Window: no " + std::to_string(options.msaaSamples) + "x multisampling (" + msaaError +
                 "); drawing without");
         }
     }
     if (!created) {
-        Log("Window: cannot open a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
+        LogError("Window: cannot open a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
             " window with an OpenGL ES 3.0 context (driver " + SDL_GetCurrentVideoDriver() + "): " + error);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
@@ -167,7 +167,7 @@ bool Window::Open(const WindowOptions& options) {
     context_ = context;
     SDL_GL_MakeCurrent(window_, context);
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
-        Log(std::string("Window: no vsync (") + SDL_GetError() + ")");
+        LogWarning(std::string("Window: no vsync (") + SDL_GetError() + ")");
     }
     samples_ = 0;
     int buffers = 0;
@@ -221,7 +221,7 @@ bool Window::SetVsync(bool on) {
         return false;
     }
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
-        Log(std::string("Window: cannot turn vsync ") + (on ? "on" : "off") + " (" + SDL_GetError() + ")");
+        LogWarning(std::string("Window: cannot turn vsync ") + (on ? "on" : "off") + " (" + SDL_GetError() + ")");
         return false;
     }
     options_.vsync = on;
