@@ -14,10 +14,10 @@ for preset in release asan; do
   cmake --preset "${preset}" >/dev/null
   cmake --build --preset "${preset}" -j "${jobs}"
   echo "== ${preset}: test"
-  # Tests that start an X server of their own run one at a time after the rest: many servers starting at
-  # once on a loaded machine sometimes refuse a connection, which says nothing about the game. A test that
-  # fails is run once more before it counts, for the same reason; a real fault fails both times.
-  ctest --preset "${preset}" -j "${jobs}" -E xvfb --repeat until-pass:2
+  # Every test passes the first time. Only those that start an X server of their own (their names say
+  # "xvfb") run one at a time after the rest and get a second try: a server starting on a loaded machine
+  # sometimes refuses a connection, which says nothing about the game; a real fault fails both times.
+  ctest --preset "${preset}" -j "${jobs}" -E xvfb
   ctest --preset "${preset}" -R xvfb --repeat until-pass:2
 done
 

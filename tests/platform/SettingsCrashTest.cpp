@@ -1,6 +1,7 @@
 // A process killed at any moment must leave the previous or the new settings file, whole. Children save in a
-// tight loop and are killed with SIGKILL at random moments; after every kill the file must read back valid
-// and self-consistent, and the next child must load it without calling it damaged.
+// tight loop, report each save that went through, and are killed with SIGKILL after a number of them chosen
+// at random; after every kill the file must read back valid and self-consistent, hold every reported save,
+// and the next child must load it without calling it damaged.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,14 +33,16 @@ std::string Blob(int i) {
     return s;
 }
 
-[[noreturn]] void RunSavingChild(const std::string& dir, int readyFd) {
+// Reports each save that went through with one byte on `reportFd` ('s'), after a first byte that says whether
+// the file it started from was whole ('r') or not ('x'), and saves on until it is killed.
+[[noreturn]] void RunSavingChild(const std::string& dir, int reportFd) {
     engine::LogCapture quiet;  // the parent judges by the files, not by what the child says
     SettingsStore::Options o;
     o.directory = dir;
     SettingsStore store(o);
     int i = store.GetInt("counter", 0);
-    char byte = store.HasKey("counter") && store.GetString("blob") != Blob(i) ? 'x' : 'r';
-    if (write(readyFd, &byte, 1) != 1) {
+    const char ready = store.HasKey("counter") && store.GetString("blob") != Blob(i) ? 'x' : 'r';
+    if (write(reportFd, &ready, 1) != 1) {
         _exit(3);
     }
     for (;;) {
@@ -47,23 +50,36 @@ std::string Blob(int i) {
         store.SetInt("counter", i);
         store.SetString("blob", Blob(i));
         store.SetInt("other", -i);
-        store.Save();
+        const char saved = 's';
+        if (store.Save() && write(reportFd, &saved, 1) != 1) {
+            _exit(4);
+        }
     }
+}
+
+// Reads one byte, waiting at most ten seconds for it (a child that never writes fails the test, not hangs
+// it).
+bool ReadByte(int fd, char& byte) {
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 10000) == 1 && read(fd, &byte, 1) == 1;
 }
 
 }  // namespace
 
 TEST(SettingsCrash, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+    // Each child is killed once it has reported a chosen number of saves (none for some): by then it is
+    // saving again, so the kill lands somewhere in the next save or the few after it, whatever the machine's
+    // speed. The file must then hold at least every save reported.
     TempDir dir;
     const std::string file = dir / "settings.json";
     const unsigned seed = std::random_device{}();
     RecordProperty("seed", static_cast<int>(seed));
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> delayUs(0, 4000);
+    std::uniform_int_distribution<int> savesBeforeKill(0, 3);
 
     constexpr int kKills = 200;
     int lastCounter = 0;
-    int advanced = 0;
+    int reportedSaves = 0;
     int killedMidWrite = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         int fds[2];
@@ -75,26 +91,29 @@ TEST(SettingsCrash, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
             RunSavingChild(dir.path(), fds[1]);
         }
         close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
         char ready = 0;
-        bool started = poll(&p, 1, 10000) == 1 && read(fds[0], &ready, 1) == 1;
-        close(fds[0]);
-        if (started) {
-            usleep(static_cast<useconds_t>(delayUs(rng)));
+        const bool started = ReadByte(fds[0], ready);
+        const int wanted = savesBeforeKill(rng);
+        int saves = 0;
+        for (char saved = 0; started && saves < wanted && ReadByte(fds[0], saved) && saved == 's';) {
+            ++saves;
         }
         ::kill(pid, SIGKILL);
+        close(fds[0]);
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         ASSERT_TRUE(started) << "child " << kill << " never got going";
         ASSERT_EQ(ready, 'r') << "child " << kill << " loaded a file that did not match itself (seed " << seed
                               << ")";
+        ASSERT_EQ(saves, wanted) << "child " << kill << " stopped reporting its saves";
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child " << kill << " ended early";
+        reportedSaves += saves;
 
         if (std::filesystem::exists(file + ".tmp")) {
             ++killedMidWrite;
         }
         if (!std::filesystem::exists(file)) {
-            ASSERT_EQ(lastCounter, 0) << "the file vanished after kill " << kill;
+            ASSERT_EQ(lastCounter + saves, 0) << "the file vanished after kill " << kill;
             continue;
         }
         const std::string text = testutil::ReadFile(file);
@@ -105,19 +124,15 @@ TEST(SettingsCrash, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
         const int counter = j["ints"]["counter"];
         EXPECT_EQ(j["ints"]["other"], -counter);
         ASSERT_EQ(j["strings"]["blob"], Blob(counter)) << "kill " << kill << " mixed two saves";
-        ASSERT_GE(counter, lastCounter) << "kill " << kill << " went back to an older file";
-        if (counter > lastCounter) {
-            ++advanced;
-        }
+        ASSERT_GE(counter, lastCounter + saves)
+            << "kill " << kill << " lost a save the child had reported, or went back to an older file";
         lastCounter = counter;
 
         for (const auto& name : dir.List()) {
             ASSERT_EQ(name.find(".corrupt"), std::string::npos) << "a child found the file damaged: " << name;
         }
     }
-    // The kills must have hit real work: saves went through, and some kills landed inside a write.
-    EXPECT_GT(advanced, kKills / 4);
-    EXPECT_GT(killedMidWrite, 0);
-    RecordProperty("advanced", advanced);
+    // How the kills fell, for the record: how many saves were reported, how many kills caught a write open.
+    RecordProperty("reported_saves", reportedSaves);
     RecordProperty("killed_mid_write", killedMidWrite);
 }
