@@ -31,8 +31,9 @@ void Log(LogLevel level, std::string_view line) {
     if (level < g_least) {
         return;
     }
-    const std::string_view prefix = Prefix(level);
-    std::fwrite(prefix.data(), 1, prefix.size(), stdout);
+    if (const std::string_view prefix = Prefix(level); !prefix.empty()) {
+        std::fwrite(prefix.data(), 1, prefix.size(), stdout);
+    }
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
