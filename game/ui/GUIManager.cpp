@@ -11,9 +11,11 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/FlowLinks.h"
 #include "game/services/SoundManager.h"
+#include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
 
 namespace game {
@@ -51,6 +53,35 @@ void GUIManager::Awake() {
 
 void GUIManager::Start() {
     LoadInitScene();
+}
+
+void GUIManager::Update() {
+    const bool back = engine::Input::GetKeyDown(engine::Key::Escape);
+    const bool primary = engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space);
+    if (!back && !primary) {
+        return;
+    }
+    // The screen on top: the loading screen (nothing to press), the current popup while it shows, or the HUD.
+    if (const engine::GameObject* loading = g_PanelLoading.Get(); loading != nullptr && loading->activeInHierarchy()) {
+        return;
+    }
+    engine::Button* button = nullptr;
+    if (UICanvas* popup = GetCurrentPopup();
+        popup != nullptr && popup->gameObject().activeInHierarchy() && !popup->isClosing()) {
+        button = back ? popup->BackButton() : popup->PrimaryButton();
+    } else if (PanelInGame* hud = engine::FindObjectOfType<PanelInGame>()) {
+        button = back ? hud->BackButton() : hud->PrimaryButton();
+    }
+    PressAsTapped(button);
+}
+
+bool GUIManager::PressAsTapped(engine::Button* button) {
+    if (button == nullptr || !button->isActiveAndEnabled() || !button->interactable() ||
+        !engine::GroupStateOf(button->gameObject()).interactable) {
+        return false;
+    }
+    button->Click();
+    return true;
 }
 
 void GUIManager::OnDestroy() {

@@ -101,6 +101,9 @@ class GUIManager : public engine::Component {
 
     // Wires a button: each click plays the click sound at the button, then runs `callback` (when given).
     static void AddClickEvent(engine::Button* button, std::function<void()> callback);
+    // Presses a button as a tap on it would, click sound and all: only while it is shown and takes taps
+    // (its own flag and every group above). False when it could not be pressed.
+    static bool PressAsTapped(engine::Button* button);
 
     // Starts the start-up loading bar (the routine that also starts before the first frame).
     void LoadInitScene();
@@ -127,6 +130,8 @@ class GUIManager : public engine::Component {
 
     void Awake() override;
     void Start() override;
+    // The keyboard: Escape presses the back button of the screen on top, Enter and Space its primary one.
+    void Update() override;
     void OnDestroy() override;
 
   private:

@@ -83,6 +83,11 @@ class PanelInGame : public engine::Component {
     // HUD lacks them.
     engine::Vec2 PlayArea() const;
 
+    // What the keys press on the HUD when no popup is over it (GUIManager): Enter and Space the play button
+    // of the home screen, Escape the pause button of a running level. Each only while it is shown.
+    engine::Button* PrimaryButton() const { return btn_Play.Get(); }
+    engine::Button* BackButton() const { return btn_Pause.Get(); }
+
     // The caption as shown ("LEVEL2", "BONUS"), empty without a label.
     std::string CaptionText() const;
 

@@ -19,6 +19,8 @@ class PopupPause : public UICanvas {
     engine::Ref<engine::Canvas> m_Canvas;
 
     engine::Button* PrimaryButton() const override { return btn_Resume.Get(); }
+    // Closing the pause goes on with the level.
+    engine::Button* BackButton() const override { return btn_Resume.Get(); }
 
     void OnClose() override;
     void OnResume();

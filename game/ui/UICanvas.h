@@ -60,6 +60,9 @@ class UICanvas : public engine::Component {
 
     // The button a keyboard's Enter or Space presses (play on, claim, retry, resume), or none.
     virtual engine::Button* PrimaryButton() const { return nullptr; }
+    // The button a keyboard's Escape (a phone's back button) presses to close the popup: its close button,
+    // or none (a way out must then be chosen).
+    virtual engine::Button* BackButton() const { return btn_Close.Get(); }
 
     // A way out has been chosen since the popup last opened: its buttons take no more taps.
     bool exitTaken() const { return m_ExitTaken; }

@@ -501,3 +501,84 @@ TEST_F(ResultPopups, AScreenOfTheWrongClassUnderAnIdentifierCountsAsNone) {
 }
 
 }  // namespace
+
+// ---- Keys: Escape backs out of the top screen, Enter and Space press its primary button
+
+namespace {
+
+using namespace playtest;
+
+// A key pressed for one frame, as the window reports it.
+void PressKey(engine::Key key) {
+    engine::Input::BeginFrame();
+    engine::Input::SetKey(key, true);
+    engine::Engine::Step(kFrame);
+    engine::Input::BeginFrame();
+    engine::Input::SetKey(key, false);
+}
+
+TEST_F(ResultPopups, EnterAndSpacePressPlayOnTheHomeScreenWithTheClickOfATap) {
+    for (engine::Key key : {engine::Key::Enter, engine::Key::Space}) {
+        SCOPED_TRACE(key == engine::Key::Enter ? "Enter" : "Space");
+        TearDown();
+        SetUp();
+        Boot();
+        game::ProfileManager::SetLevel(2);
+        ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+        Seconds(1.2f);
+        ASSERT_TRUE(Hud()->g_Play->activeInHierarchy());
+        engine::AudioCapture played;
+        PressKey(key);
+        EXPECT_FALSE(Hud()->g_Play->activeInHierarchy()) << "the play layout at once";
+        EXPECT_EQ(played.Count("click"), 1);
+        EXPECT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+        // While the level runs there is nothing for them to press.
+        PressKey(key);
+        Frames(2);
+        EXPECT_EQ(Current(), nullptr);
+        EXPECT_EQ(engine::Time::timeScale(), 1);
+    }
+}
+
+TEST_F(ResultPopups, EscapePausesARunningLevelAndClosesThePausePopupAgainEnterResumesToo) {
+    BootToRunningLevel(2);
+    engine::AudioCapture played;
+    PressKey(engine::Key::Escape);
+    Frames(30);
+    ASSERT_NE(Open<game::PopupPause>(), nullptr) << "Escape paused";
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+    EXPECT_EQ(played.Count("click"), 1);
+    PressKey(engine::Key::Escape);
+    Frames(30);
+    EXPECT_EQ(Open<game::PopupPause>(), nullptr) << "Escape closed it";
+    EXPECT_EQ(engine::Time::timeScale(), 1) << "and the level goes on";
+    EXPECT_TRUE(Flow()->m_LevelStart);
+    EXPECT_EQ(played.Count("click"), 2);
+    PressKey(engine::Key::Escape);
+    Frames(30);
+    ASSERT_NE(Open<game::PopupPause>(), nullptr);
+    PressKey(engine::Key::Enter);
+    Frames(30);
+    EXPECT_EQ(Open<game::PopupPause>(), nullptr) << "Enter pressed resume";
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(ResultPopups, EnterClaimsAWinAndRetriesALoss) {
+    BootToRunningLevel(2);
+    engine::LogCapture log;
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    Seconds(1.1f);
+    PressKey(engine::Key::Enter);
+    ASSERT_TRUE(StepUntil([&] { return log.Contains("Claimed: LEVEL3 at its home screen"); }, 6));
+
+    Hud()->OnPlay();
+    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+    ASSERT_NE(Lose(), nullptr);
+    Seconds(0.5f);
+    PressKey(engine::Key::Space);
+    EXPECT_TRUE(StepUntil([&] { return log.Contains("Retried: LEVEL3 running"); }, 6));
+    EXPECT_EQ(game::ProfileManager::GetLevel(), 3);
+}
+
+}  // namespace
