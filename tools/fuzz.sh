@@ -23,7 +23,7 @@ for t in "${targets[@]}"; do
   mkdir -p "${work}/${t}"
   log="${work}/${t}.log"
   if ! "build/fuzz/fuzz/fuzz_${t}" "${work}/${t}" "${seeds[@]}" -max_total_time="${seconds}" -max_len=262144 \
-      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -detect_leaks=0 >"${log}" 2>&1; then
+      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 >"${log}" 2>&1; then
     tail -n 40 "${log}"
     echo "fuzz ${t}: FAILED (see the crash input above)"
     exit 1
