@@ -156,7 +156,7 @@ class AutoplayDataDir {
         std::string pattern = (fs::temp_directory_path(ec) / "lurkabout-autoplay-XXXXXX").string();
         if (ec || ::mkdtemp(pattern.data()) == nullptr) {
             // Memory only rather than the player's folder.
-            engine::Log("Autoplay: no temporary data folder can be made; progress is kept in memory only");
+            engine::LogWarning("Autoplay: no temporary data folder can be made; progress is kept in memory only");
             memoryOnly_ = true;
             return;
         }

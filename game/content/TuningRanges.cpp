@@ -168,7 +168,7 @@ std::string TuningRanges::CheckLoaded() {
         for (const std::string& key : unranged) {
             keys += (keys.empty() ? "" : ", ") + key;
         }
-        engine::Log("Tuning: no range is known for " + keys + "; their values are not checked");
+        engine::LogWarning("Tuning: no range is known for " + keys + "; their values are not checked");
     }
     return fault;
 }
