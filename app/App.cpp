@@ -156,7 +156,8 @@ class AutoplayDataDir {
         std::string pattern = (fs::temp_directory_path(ec) / "lurkabout-autoplay-XXXXXX").string();
         if (ec || ::mkdtemp(pattern.data()) == nullptr) {
             // Memory only rather than the player's folder.
-            engine::LogWarning("Autoplay: no temporary data folder can be made; progress is kept in memory only");
+            engine::LogWarning(
+                "Autoplay: no temporary data folder can be made; progress is kept in memory only");
             memoryOnly_ = true;
             return;
         }
@@ -199,7 +200,8 @@ int Run(const Options& o, const char* argv0) {
     const AutoplayDataDir autoplayData(o);
     SettingsStore::Open(autoplayData.StoreOptions(o));
     game::content::RegisterAll();
-    for (const std::string& error : {game::content::TuningRanges::CheckLoaded(), game::content::CheckAdUnitIds()}) {
+    for (const std::string& error :
+         {game::content::TuningRanges::CheckLoaded(), game::content::CheckAdUnitIds()}) {
         if (!error.empty()) {
             std::fprintf(stderr, "lurkabout: %s\n", error.c_str());
             return 1;

@@ -38,7 +38,8 @@ double Snapped(double value) {
 // beyond what a text can hold; the result then saturates at the largest (or most negative) amount.
 BigNumber Normalized(double value, std::int64_t exponent, bool* overflow = nullptr) {
     if (std::isnan(value)) {
-        return BigNumber(value, static_cast<std::int32_t>(std::clamp<std::int64_t>(exponent, 0, kTopExponent)));
+        return BigNumber(value,
+                         static_cast<std::int32_t>(std::clamp<std::int64_t>(exponent, 0, kTopExponent)));
     }
     // Exponents below zero have no suffix: fold them into the mantissa.
     for (; exponent < 0 && value != 0; ++exponent) {
@@ -232,7 +233,8 @@ std::string BigNumber::ToString() const {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
     // Normal form keeps the exponent within the suffixes; only a mantissa that is not a number has none.
-    const std::string_view suffix = std::isnan(value) ? std::string_view{} : sRank[static_cast<std::size_t>(n.m)];
+    const std::string_view suffix =
+        std::isnan(value) ? std::string_view{} : sRank[static_cast<std::size_t>(n.m)];
     std::string text;
     text.reserve(digits.size() + suffix.size());
     text.append(digits);

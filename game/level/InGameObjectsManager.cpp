@@ -53,7 +53,8 @@ MapController* InGameObjectsManager::CreatePlayableMap(int requested, int& shown
             RemoveGoldInGames();
             engine::DestroyImmediate(&map->gameObject());
         }
-        engine::LogError("LoadMap: level " + std::to_string(shown) + " cannot be played: its map is missing or broken");
+        engine::LogError("LoadMap: level " + std::to_string(shown) +
+                         " cannot be played: its map is missing or broken");
     }
     shown = 0;
     return nullptr;
@@ -73,7 +74,7 @@ void InGameObjectsManager::LoadMap(int n) {
     }
     if (shown != n) {
         engine::LogWarning("LoadMap: showing level " + std::to_string(shown) + " instead of level " +
-                    std::to_string(n));
+                           std::to_string(n));
     }
     n = shown;
     map->SetupMap();

@@ -446,7 +446,8 @@ TEST_F(BrokenMaps, ABrokenMapIsReportedAndTheLevelBeforeItIsSetUpInstead) {
     EXPECT_EQ(LevelLinks::Level(), 3) << "the level stored stays";
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{3, 2}}));
     Frames(1);
-    EXPECT_EQ(engine::FindObjectOfType<game::MapController>(), World().m_Map.Get()) << "the broken one is gone";
+    EXPECT_EQ(engine::FindObjectOfType<game::MapController>(), World().m_Map.Get())
+        << "the broken one is gone";
 }
 
 TEST_F(BrokenMaps, WithNoLevelThatPlaysThereIsNoMapAndNoSeekerAtTheStart) {

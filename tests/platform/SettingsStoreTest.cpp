@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include <climits>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -639,20 +639,20 @@ TEST_P(UnreadableSettingsFile, IsLeftAloneAndTheRunKeepsToMemory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableSettingsFile,
-    ::testing::Values(
-        UnreadableFile{"AFolderInItsPlace",
-                       [](const TempDir& dir, SettingsStore::Options&) {
-                           std::filesystem::create_directories(dir / "settings.json/inner");
-                       }},
-        UnreadableFile{"AnIoError",
-                       [](const TempDir& dir, SettingsStore::Options& o) {
-                           WriteFile(dir / "settings.json", R"({"ints":{"m_Level":3},"strings":{}})");
-                           o.reader = [](const std::string& path, std::string& out, std::string* error) {
-                               out = "{\"ints\":";  // what a read cut short by the disk leaves
-                               *error = "cannot read " + path + ": Input/output error";
-                               return engine::ReadResult::kFailed;
-                           };
-                       }}),
+    ::testing::Values(UnreadableFile{"AFolderInItsPlace",
+                                     [](const TempDir& dir, SettingsStore::Options&) {
+                                         std::filesystem::create_directories(dir / "settings.json/inner");
+                                     }},
+                      UnreadableFile{
+                          "AnIoError",
+                          [](const TempDir& dir, SettingsStore::Options& o) {
+                              WriteFile(dir / "settings.json", R"({"ints":{"m_Level":3},"strings":{}})");
+                              o.reader = [](const std::string& path, std::string& out, std::string* error) {
+                                  out = "{\"ints\":";  // what a read cut short by the disk leaves
+                                  *error = "cannot read " + path + ": Input/output error";
+                                  return engine::ReadResult::kFailed;
+                              };
+                          }}),
     [](const ::testing::TestParamInfo<UnreadableFile>& info) { return std::string(info.param.name); });
 
 TEST(SettingsStore, ADamagedFileThatCannotBeMovedAsideIsNeverOverwritten) {

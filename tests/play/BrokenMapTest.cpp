@@ -33,7 +33,9 @@ class BrokenMap : public PlayHarness, public ::testing::WithParamInterface<Damag
         game::content::MapLoader::ClearCache();
         PlayHarness::TearDown();
     }
-    fs::path MapFile(int level) const { return assets_.path() + "/assets/maps/Map" + std::to_string(level) + ".tmj"; }
+    fs::path MapFile(int level) const {
+        return assets_.path() + "/assets/maps/Map" + std::to_string(level) + ".tmj";
+    }
     static bool On(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
 
     TempDir assets_;
@@ -65,13 +67,11 @@ TEST_P(BrokenMap, IsLoggedToldOnTheHomeScreenAndTheLevelBeforeItIsPlayable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Damages, BrokenMap,
-    ::testing::Values(Damage{"Missing", [](const fs::path& map) { fs::remove(map); }},
-                      Damage{"CutShort",
-                             [](const fs::path& map) {
-                                 fs::resize_file(map, fs::file_size(map) / 2);
-                             }},
-                      Damage{"NotAMap",
-                             [](const fs::path& map) { std::ofstream(map, std::ios::trunc) << R"({"layers":7})"; }}),
+    ::testing::Values(
+        Damage{"Missing", [](const fs::path& map) { fs::remove(map); }},
+        Damage{"CutShort", [](const fs::path& map) { fs::resize_file(map, fs::file_size(map) / 2); }},
+        Damage{"NotAMap",
+               [](const fs::path& map) { std::ofstream(map, std::ios::trunc) << R"({"layers":7})"; }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST_F(BrokenMap, WithTheFirstLevelBrokenTooTheGameStaysUpAndSaysSo) {

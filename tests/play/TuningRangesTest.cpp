@@ -15,7 +15,8 @@ using game::content::TuningRanges;
 
 nlohmann::json Shipped() {
     std::ifstream in(std::string(LURKABOUT_TEST_ASSETS) + "/data/tuning.json");
-    return nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return nlohmann::json::parse(
+        std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 // A new key comes with its range: here, not at the player's start-up, which only logs it.
@@ -31,7 +32,8 @@ TEST(TuningRanges, AtStartUpANumberWithoutARangeIsListedNotRefused) {
     EXPECT_EQ(TuningRanges::Check(tuning, &unranged), "");
     EXPECT_EQ(unranged, (std::vector<std::string>{"guards.newThing", "seekers.sightFudge"}));
     tuning["seekers"]["catchTimeMax"] = -1;
-    EXPECT_EQ(TuningRanges::Check(tuning, &unranged), "tuning seekers.catchTimeMax is -1, outside 0.05 to 30");
+    EXPECT_EQ(TuningRanges::Check(tuning, &unranged),
+              "tuning seekers.catchTimeMax is -1, outside 0.05 to 30");
 }
 
 TEST(TuningRanges, AValueOutsideItsRangeIsNamedWithItsValueAndTheRange) {
@@ -47,7 +49,8 @@ TEST(TuningRanges, AValueOutsideItsRangeIsNamedWithItsValueAndTheRange) {
         {"/camera/offset/1", -1000, "tuning camera.offset.1 is -1000, outside -100 to 100"},
         {"/seekers/kinds/Enemy2/conePrecision", 2.5,
          "tuning seekers.kinds.Enemy2.conePrecision is 2.5, outside 2 to 200 (a whole number)"},
-        {"/pickups/GoldInGame5", -5, "tuning pickups.GoldInGame5 is -5, outside 0 to 1000000 (a whole number)"},
+        {"/pickups/GoldInGame5", -5,
+         "tuning pickups.GoldInGame5 is -5, outside 0 to 1000000 (a whole number)"},
         {"/seekers/moveSpeed", "fast", "tuning seekers.moveSpeed is \"fast\", not a number from 0.1 to 10"},
         {"/seekers/sightFudge", 3, "tuning seekers.sightFudge is 3 and has no range: give it one"},
     };

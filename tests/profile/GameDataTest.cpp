@@ -129,7 +129,8 @@ TEST_P(GameDataBadElementTest, RefusesTheWholeCatalogueNamingTheEntryAndItsField
 INSTANTIATE_TEST_SUITE_P(
     Elements, GameDataBadElementTest,
     ::testing::Values(BadElement{"NoId", R"({"Name":"C"})", R"(no "ID")"},
-                      BadElement{"IdNotANumber", R"({"ID":"three"})", R"("ID" is not a whole number ("three"))"},
+                      BadElement{"IdNotANumber", R"({"ID":"three"})",
+                                 R"("ID" is not a whole number ("three"))"},
                       BadElement{"IdFraction", R"({"ID":3.5})", R"("ID" is not a whole number ("3.5"))"},
                       BadElement{"RepeatedId", R"({"ID":1})", R"("ID" 1 is repeated)"},
                       BadElement{"SpeedNotANumber", R"({"ID":3,"RunSpeed":"fast"})",
