@@ -56,7 +56,7 @@ SpriteAtlas::SpriteAtlas() {
 
 const Sprite& SpriteAtlas::Add(const Drawing& draw, Vec4 border) {
     if (count_ == kCapacity) {
-        Log("SpriteAtlas: no room for another picture (" + std::to_string(kCapacity) + " cells)");
+        LogError("SpriteAtlas: no room for another picture (" + std::to_string(kCapacity) + " cells)");
         return Get(BuiltinSprite::White);
     }
     const int cx = (count_ % kColumns) * kCell;
