@@ -258,8 +258,9 @@ void SeekerAvoidance::Read(const PatrolSight& s, Watcher& w) const {
             turner->PatrollingState() == AIStaticPatrolling::STATICPATROLLINGSTATE::PS_ROTATING;
         if (turning && turner->m_IsContinuous && turner->ActivePatrolling() && turner->m_Speed > 0) {
             w.spin = turner->m_bClockWise ? turner->m_Speed : -turner->m_Speed;
-            w.spinFor = TurnLeft(HeadingOf(w.forward), HeadingOf(turner->DirectionToLook()), turner->m_bClockWise) /
-                        turner->m_Speed;
+            w.spinFor =
+                TurnLeft(HeadingOf(w.forward), HeadingOf(turner->DirectionToLook()), turner->m_bClockWise) /
+                turner->m_Speed;
             w.calmFor = w.spinFor + waitThere;
         } else {
             w.calmFor = turning ? 0.0f : std::max(0.0f, turner->m_fTimeToWait - now);
@@ -275,8 +276,7 @@ void SeekerAvoidance::Read(const PatrolSight& s, Watcher& w) const {
         const auto& waits = walker->m_PatrolPathWaitTiming;
         const std::size_t step = static_cast<std::size_t>(std::max(walker->m_PatrolCurrentStep, 0));
         const float waitThere = step < waits.size() ? waits[step] : 0.0f;
-        const float waitLeft =
-            std::max(0.0f, walker->m_fTimeToWait - walker->m_tcmTimeManager.TimePassed());
+        const float waitLeft = std::max(0.0f, walker->m_fTimeToWait - walker->m_tcmTimeManager.TimePassed());
         if (walker->ActivePatrolling() && w.speed > 0) {
             w.walkDir = dir;
             w.walkStart = waitLeft;
@@ -337,11 +337,17 @@ void SeekerAvoidance::See(float dt) {
     watchers_.swap(seen);
 }
 
+bool SeekerAvoidance::SeesFrom(const Watcher& w, const engine::Vec3& feet, const engine::Vec3& at) const {
+    // As they look: a seeker from its eye to the point it aims at on the hider, a sentry or guard level
+    // along its fan's plane; past the walls.
+    const float aim = w.patrol ? w.eyeHeight : aimHeight_;
+    return !engine::Physics::Linecast(feet + engine::Vec3(0, w.eyeHeight, 0), at + engine::Vec3(0, aim, 0),
+                                      content::Layers::SightBlockers);
+}
+
 bool SeekerAvoidance::Visible(const Watcher& w, const engine::Vec3& at, bool exact) const {
     if (exact) {
-        // As the seekers look: from the eye to the feet, past the walls.
-        return !engine::Physics::Linecast(w.position + engine::Vec3(0, w.eyeHeight, 0), at,
-                                          content::Layers::SightBlockers);
+        return SeesFrom(w, w.position, at);
     }
     if (w.depth.empty()) {
         return true;
@@ -379,9 +385,7 @@ SeekerAvoidance::Threat SeekerAvoidance::ThreatAt(const engine::Vec3& at, float 
             }
             if (InConeOf(at, pos, heading, w.reach + p_.reachMargin,
                          std::min(180.0f, w.halfAngle + p_.angleMargin + widen)) &&
-                (exact ? !engine::Physics::Linecast(pos + engine::Vec3(0, w.eyeHeight, 0), at,
-                                                     content::Layers::SightBlockers)
-                       : Visible(w, at, false))) {
+                (exact ? SeesFrom(w, pos, at) : Visible(w, at, false))) {
                 t.unsafe = true;
                 t.cost += p_.coneCost;
             }
@@ -693,11 +697,6 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
         const float cost = p_.caught + (p_.rollSeconds - t) * p_.caughtPerSecond - p_.caughtGap * gap;
         return (chaser ? cost / (dare * dare) : cost) + left(h);
     };
-    // Whether seeker `w`, standing at `feet`, sees the hider at `at`.
-    const auto sees = [](const Watcher& w, const engine::Vec3& feet, const engine::Vec3& at) {
-        return !engine::Physics::Linecast(feet + engine::Vec3(0, w.eyeHeight, 0), at,
-                                          content::Layers::SightBlockers);
-    };
     std::size_t next = 1;  // the first cell is the hider's own
     // The fullest meter on the way: seconds of sight, and the catch time of its seeker.
     float worstMeter = 0;
@@ -732,11 +731,12 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
                 float widen = 0;
                 PatrolPose(w, t, s.pos, s.heading, widen);
                 const float d = Flat(h, s.pos);
-                const bool seen = d < w.reach + p_.reachMargin &&
-                                  std::fabs(h.y - w.position.y) <= w.sameFloor + p_.otherFloorMargin &&
-                                  (d < 1e-4f || FlatAngle(s.heading, FlatUnit(h - s.pos)) <
-                                                    std::min(180.0f, w.halfAngle + p_.sightAngleMargin + widen)) &&
-                                  sees(w, s.pos, h);
+                const bool seen =
+                    d < w.reach + p_.reachMargin &&
+                    std::fabs(h.y - w.position.y) <= w.sameFloor + p_.otherFloorMargin &&
+                    (d < 1e-4f || FlatAngle(s.heading, FlatUnit(h - s.pos)) <
+                                      std::min(180.0f, w.halfAngle + p_.sightAngleMargin + widen)) &&
+                    SeesFrom(w, s.pos, h);
                 s.meter = std::clamp(s.meter + (seen ? p_.rollStep : -p_.rollStep), 0.0f, w.catchSeconds);
                 if (s.meter >= w.catchSeconds - 1e-3f) {
                     return caught(t, d, false);
@@ -762,7 +762,7 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
                 const float sweep = p_.zombieTurn * std::max(0.0f, t - p_.zombieTurnDelay);
                 const bool inCone = InConeOf(h, s.pos, heading, w.reach + p_.reachMargin,
                                              std::min(180.0f, w.halfAngle + p_.angleMargin + sweep));
-                if (sees(w, s.pos, h)) {
+                if (SeesFrom(w, s.pos, h)) {
                     if (inCone) {
                         return caught(t, d, false);
                     }
@@ -795,7 +795,7 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
             }
             const bool seen = d < w.reach &&
                               FlatAngle(s.heading, towards) < w.halfAngle + p_.sightAngleMargin &&
-                              sees(w, s.pos, h);
+                              SeesFrom(w, s.pos, h);
             s.meter = std::clamp(s.meter + (seen ? p_.rollStep : -p_.rollStep), 0.0f, w.catchSeconds);
             if (s.meter >= w.catchSeconds - 1e-3f) {
                 return caught(t, d, true);
@@ -816,7 +816,7 @@ float SeekerAvoidance::Rollout(const std::vector<int>& way, const engine::Vec3& 
             // moment.
             const float near = w.reach + p_.zombieRoom;
             if (d < near && std::fabs(h.y - w.position.y) <= w.sameFloor + p_.otherFloorMargin &&
-                sees(w, sims[i].pos, h)) {
+                SeesFrom(w, sims[i].pos, h)) {
                 score += p_.zombieNearCost * (1.0f - d / near);
             } else if (const float gap = FloorGap(w, h); gap < near) {
                 score += p_.zombieRoundCost * (1.0f - gap / near);
@@ -974,9 +974,11 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     replanIn_ -= dt;
     if (replanIn_ <= 0 || Flat(q.target, planTarget_) > 0.01f) {
         replanIn_ = p_.replanSeconds;
-        // The hider's speed as it really goes: its running speed, less what turns and walls take from it.
+        // The hider's speed as it really goes (its running speed, less what turns and walls take from it),
+        // and the point on it the seekers aim at.
         if (const Character* hider = engine::FindObjectOfType<Character>()) {
             runSpeed_ = hider->RunSpeed() * p_.runShare;
+            aimHeight_ = hider->RayStartPoint().y - hider->transform().position().y;
         }
         planTarget_ = q.target;
         planDoor_ = q.door;

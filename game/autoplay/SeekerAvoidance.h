@@ -112,6 +112,8 @@ class SeekerAvoidance final : public engine::Service {
     const char* mode() const { return mode_; }
     // The hider's speed the play-outs run it at, world units per second.
     float runSpeed() const { return runSpeed_; }
+    // How high above the hider's feet the seekers' sight is aimed, world units.
+    float aimHeight() const { return aimHeight_; }
     // Where the way being followed ends (for traces).
     engine::Vec3 heading() const { return heading_; }
 
@@ -148,6 +150,8 @@ class SeekerAvoidance final : public engine::Service {
     engine::Vec3 CellCenter(int cell) const;
     bool Walkable(const engine::Vec3& at) const;
     bool Visible(const Watcher& w, const engine::Vec3& at, bool exact) const;
+    // Whether seeker `w`, standing at `feet`, would see a hider standing at `at`, walls considered.
+    bool SeesFrom(const Watcher& w, const engine::Vec3& feet, const engine::Vec3& at) const;
     // Whether a step from cell `c` to its neighbour `k` (0…7) is walkable.
     bool Linked(int c, int k) const { return (links_[static_cast<std::size_t>(c)] >> k & 1) != 0; }
 
@@ -194,7 +198,8 @@ class SeekerAvoidance final : public engine::Service {
     float standoff_ = 0;
     engine::Vec3 standoffAt_{0, 0, 0};
     const AvoidanceParams p_{};
-    float runSpeed_ = 0;  // the hider's speed as it really goes, world units per second
+    float runSpeed_ = 0;   // the hider's speed as it really goes, world units per second
+    float aimHeight_ = 0;  // how high above the hider's feet the seekers aim, world units
     const char* mode_ = "bot";
     engine::Vec3 heading_{0, 0, 0};
 };

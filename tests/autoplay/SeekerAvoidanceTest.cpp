@@ -668,22 +668,35 @@ TEST_F(Avoidance, AWiderChaseRangeInTheTuningKeepsTheBotFartherFromAChaser) {
     EXPECT_TRUE(unsafe([](nlohmann::json& t) { t["seekers"]["rangeChase"] = 6.0f; }));
 }
 
-TEST_F(Avoidance, TheHiderRunsInThePlayOutsAsFastAsItsCharacterIs) {
-    // The speed of the hider in the play-outs follows the character's own move speed.
-    const auto runSpeed = [&](float moveSpeed) {
+TEST_F(Avoidance, TheBotsModelOfTheHiderFollowsItsCharactersTuning) {
+    // The hider's speed in the play-outs, and the point on it the seekers' sight is aimed at, come from the
+    // character's tuning: its move speed and its ray start.
+    struct Model {
+        float runSpeed, aimHeight;
+    };
+    const auto model = [&](const std::function<void(nlohmann::json&)>& edit) {
         TearDown();
         SetUp();
+        BootFromAssetsWith(dir_, edit);
         Bake();
-        MakeHider(Vec3(0))->m_MoveSpd = moveSpeed;
+        MakeHider(Vec3(0));
         MakeSeeker(kBat, Vec3(0, 0, -2), 180);
         engine::Engine::Step(kFrame);
         Avoid().Steer(Query(Vec3(0, 0, 9)));
-        return Avoid().runSpeed();
+        return Model{Avoid().runSpeed(), Avoid().aimHeight()};
     };
-    const float shipped = game::content::HiderTuningFor(1).moveSpeed;
-    const float slow = runSpeed(shipped), fast = runSpeed(shipped * 2);
-    EXPECT_GT(slow, 0.0f);
-    EXPECT_FLOAT_EQ(fast, slow * 2);
+    const Model shipped = model([](nlohmann::json&) {});
+    const game::content::HiderTuning tuning = game::content::HiderTuningFor(1);
+    const Model changed = model([&](nlohmann::json& t) {
+        nlohmann::json& hider = t["characters"]["Character1"];
+        ASSERT_TRUE(hider["moveSpeed"].is_number() && hider["rayStart"].is_number());
+        hider["moveSpeed"] = tuning.moveSpeed * 2;
+        hider["rayStart"] = tuning.rayStart + 0.4f;
+    });
+    EXPECT_GT(shipped.runSpeed, 0.0f);
+    EXPECT_FLOAT_EQ(changed.runSpeed, shipped.runSpeed * 2);
+    EXPECT_FLOAT_EQ(shipped.aimHeight, tuning.rayStart);
+    EXPECT_FLOAT_EQ(changed.aimHeight, tuning.rayStart + 0.4f);
 }
 
 }  // namespace
