@@ -3,8 +3,8 @@
 // stage is counted, nothing drawn) and with graphics (SDL's offscreen driver when there is no display; the
 // GPU is waited for, so the frame's whole cost is measured). Every 90 frames a fresh burst is sent off
 // outside the measured frames, so all fifteen coins are always flying. With preview:0 the stage is removed,
-// to tell its share. Reported: the frame's share of the
-// 11.1 ms budget, allocations per steady frame (target: none) and per burst.
+// to tell its share. Reported: the frame's share of the 11.1 ms budget, allocations per steady frame (target:
+// none) and per burst. And the character shop's grid scrolling with the preview drawn, measured the same ways.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -31,6 +31,11 @@
 #include "game/ui/MiniCharacterStudio.h"
 #include "game/ui/PanelInGame.h"
 #include "game/ui/PopupWin.h"
+#include "game/ui/CharacterPortraits.h"
+#include "game/ui/PopupCaller.h"
+#include "game/ui/PopupOutfit.h"
+#include "game/ui/UICharacterOutfit.h"
+#include "engine/ui/ScrollList.h"
 
 namespace {
 
@@ -58,8 +63,8 @@ void Step(bool graphics) {
     }
 }
 
-// Boots into level 3, plays it a moment and wins it; the win popup once it has faded in, or nullptr.
-game::PopupWin* OpenWinPopup(bool graphics) {
+// Boots into `level`'s home screen; with `play`, presses play there and steps until the level runs.
+void Boot(bool graphics, int level, bool play) {
     engine::Resources::SetAssetRoot(LURKABOUT_BENCH_ASSETS);
     game::Tuning::Load();
     engine::SettingsStore::Open({});  // memory only
@@ -67,16 +72,24 @@ game::PopupWin* OpenWinPopup(bool graphics) {
     game::content::RegisterLevelContent();
     engine::SceneManager::Register("Boot", BuildBoot);
     engine::SceneManager::LoadScene("Boot");
-    game::ProfileManager::SetLevel(3);
+    game::ProfileManager::SetLevel(level);
     for (int i = 0; i < 90 * 20 && !game::GameManager::Instance()->m_LevelStart; ++i) {
         Step(graphics);
         game::GameManager* flow = game::GameManager::Instance();
         game::PanelInGame* hud = flow->GetPanelInGame();
         if (engine::SceneManager::ActiveSceneName() == game::content::kPlayScene && !flow->IsChanging &&
             hud != nullptr && hud->g_Play && hud->g_Play->activeInHierarchy()) {
+            if (!play) {
+                return;
+            }
             hud->OnPlay();
         }
     }
+}
+
+// Boots into level 3, plays it a moment and wins it; the win popup once it has faded in, or nullptr.
+game::PopupWin* OpenWinPopup(bool graphics) {
+    Boot(graphics, 3, /*play=*/true);
     game::EventManager::CallEvent(game::GameEvent::CHAR_WIN);
     game::GameManager::Instance()->m_LevelStart = false;
     for (int i = 0; i < 90 * 3; ++i) {
@@ -159,6 +172,68 @@ BENCHMARK(BM_WinPopupFrame)
     ->ArgNames({"graphics", "preview"})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One frame of the shop while its card grid scrolls (a finger's worth of travel each frame, back and forth
+// over the whole list), the viewed character posing on the preview stage. Measured once the cards'
+// pictures have been taken, which happens once per process.
+void BM_ShopScrollFrame(benchmark::State& state) {
+    const bool graphics = state.range(0) != 0;
+    engine::Engine::Reset();
+    engine::Input::Clear();
+    if (graphics && !engine::Engine::GetService<engine::Renderer>().InitGraphics()) {
+        state.SkipWithError("no graphics");
+        return;
+    }
+    Boot(graphics, 2, /*play=*/false);
+    game::PopupCaller::OpenOutfitPopup(false);
+    for (int i = 0; i < 90 * 2 || (!game::CharacterPortraits::Ready() && i < 90 * 10); ++i) {
+        Step(graphics);
+    }
+    auto* shop = dynamic_cast<game::PopupOutfit*>(game::PopupCaller::GetOutfitPopup());
+    engine::ScrollList* list = shop != nullptr && shop->m_UICharacterOutfit
+                                   ? shop->m_UICharacterOutfit->m_ScrollList.Get()
+                                   : nullptr;
+    if (list == nullptr || !game::CharacterPortraits::Ready()) {
+        state.SkipWithError("the shop did not open with its pictures");
+        return;
+    }
+    constexpr float kTravel = 24;  // canvas units a frame
+    float position = 0;
+    float direction = 1;
+    auto scroll = [&] {
+        position += direction * kTravel;
+        if (position >= list->maxScroll() || position <= 0) {
+            direction = -direction;
+        }
+        list->SetScrollPosition(position);
+    };
+    // Warm up: the list once down and back, so every row has been shown.
+    for (int i = 0; i < 2 * static_cast<int>(list->maxScroll() / kTravel) + 4; ++i) {
+        scroll();
+        Step(graphics);
+    }
+    std::uint64_t allocs = 0;
+    std::uint64_t frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        scroll();
+        const bench::AllocScope scope;
+        const auto start = std::chrono::steady_clock::now();
+        Step(graphics);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        allocs += scope.Since();
+        ++frames;
+    }
+    const double ms = seconds * 1000.0 / static_cast<double>(frames);
+    state.counters["budget_share_pct"] = ms / kBudgetMs * 100.0;
+    state.counters["frame_ms"] = ms;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
+    state.SetLabel(graphics ? std::string("GLES, driver ") + g_window->videoDriver() : "headless");
+    engine::Engine::GetService<engine::Renderer>().ShutdownGraphics();
+    engine::Engine::Reset();
+    engine::SettingsStore::Close();
+}
+BENCHMARK(BM_ShopScrollFrame)->Arg(0)->Arg(1)->ArgName("graphics")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
