@@ -13,6 +13,8 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libstb-dev
   xvfb xauth tiled
   python3
+  # Asset tools: the music's Ogg encoder (and decoder, for its test); the fonts' source and their cutter.
+  vorbis-tools fonts-dejavu-core python3-fonttools
 )
 
 missing=()

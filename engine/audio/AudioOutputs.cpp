@@ -3,7 +3,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
@@ -13,10 +16,35 @@ namespace engine {
 
 namespace {
 
-bool HasWavExtension(const std::string& path) {
+std::string Extension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext == ".wav";
+    return ext;
+}
+
+// Seconds of an Ogg Vorbis file without decoding it: the last page's granule position (samples) over the
+// rate in the identification header. Negative when the file is not one.
+double OggVorbisSeconds(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t id = bytes.find("\x01vorbis");
+    const std::size_t last = bytes.rfind("OggS");
+    if (id == std::string::npos || last == std::string::npos || id + 16 > bytes.size() ||
+        last + 14 > bytes.size()) {
+        return -1;
+    }
+    const auto byte = [&](std::size_t at) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at]));
+    };
+    std::uint64_t rate = 0;
+    for (int i = 3; i >= 0; --i) {
+        rate = rate << 8 | byte(id + 12 + static_cast<std::size_t>(i));
+    }
+    std::uint64_t samples = 0;
+    for (int i = 7; i >= 0; --i) {
+        samples = samples << 8 | byte(last + 6 + static_cast<std::size_t>(i));
+    }
+    return rate > 0 ? static_cast<double>(samples) / static_cast<double>(rate) : -1;
 }
 
 // ---- Silent: every voice lasts its clip's length on the frame clock, and nothing is heard.
@@ -28,7 +56,8 @@ class SilentOutput final : public AudioOutput {
 
     bool Load(AudioClip& clip, std::string& error) override {
         const std::string& full = AudioClipAccess::FullPath(clip);
-        if (HasWavExtension(full)) {
+        const std::string ext = Extension(full);
+        if (ext == ".wav") {
             // Only the header matters here, but SDL reads WAV files whole; they are small.
             SDL_AudioSpec wav;
             Uint8* buffer = nullptr;
@@ -45,7 +74,17 @@ class SilentOutput final : public AudioOutput {
             SDL_FreeWAV(buffer);
             return true;
         }
-        // Compressed files would need a decoder (and so a mixer) to know their length: it stays unknown.
+        if (ext == ".ogg") {
+            const double seconds = OggVorbisSeconds(full);
+            if (seconds < 0) {
+                error = "not an Ogg Vorbis file";
+                return false;
+            }
+            AudioClipAccess::SetLength(clip, static_cast<float>(seconds));
+            return true;
+        }
+        // Other compressed files would need a decoder (and so a mixer) to know their length: it stays
+        // unknown.
         std::error_code ec;
         if (!std::filesystem::is_regular_file(full, ec)) {
             error = "no such file";

@@ -50,7 +50,7 @@ void SoundManager::Awake() {
     LoadIfUnset(m_SoundWin, "audio/win.wav");
     LoadIfUnset(m_SoundWinLong, "audio/win_long.wav");
     LoadIfUnset(m_SoundLose, "audio/lose.wav");
-    LoadIfUnset(m_Music, "audio/music.wav");
+    LoadIfUnset(m_Music, "audio/music.ogg");
     if (engine::AudioSource* music = m_BGM.Get()) {
         if (music->clip() == nullptr) {
             music->SetClip(m_Music);

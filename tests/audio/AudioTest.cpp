@@ -21,7 +21,7 @@ class AudioTest : public ::testing::Test {
         Audio::Configure({});
         fx = GameObject::Create("sound")->AddComponent<AudioSource>();
         gold = AudioClip::Load("audio/gold.wav");
-        music = AudioClip::Load("audio/music.wav");
+        music = AudioClip::Load("audio/music.ogg");
         ASSERT_NE(gold, nullptr);
         ASSERT_NE(music, nullptr);
     }
@@ -50,7 +50,7 @@ TEST_F(AudioTest, TheGamesClipsLoadWithTheirLengths) {
         {"audio/click.wav", "click", 0.03f, 0.2f}, {"audio/gold.wav", "gold", 0.2f, 1.0f},
         {"audio/bump.wav", "bump", 0.1f, 0.6f},    {"audio/buy.wav", "buy", 0.3f, 1.2f},
         {"audio/win.wav", "win", 0.5f, 1.5f},      {"audio/win_long.wav", "win_long", 1.5f, 4.0f},
-        {"audio/lose.wav", "lose", 0.8f, 2.5f},    {"audio/music.wav", "music", 8.0f, 16.0f},
+        {"audio/lose.wav", "lose", 0.8f, 2.5f},    {"audio/music.ogg", "music", 8.0f, 16.0f},
     };
     for (const ClipRow& row : rows) {
         const AudioClip* c = AudioClip::Load(row.path);

@@ -39,7 +39,7 @@ class DeviceTest : public ::testing::Test {
 TEST_F(DeviceTest, WithoutAUsableDeviceTheGameCarriesOnThroughTheDummyDriverWithOneLogLine) {
     LogCapture log;
     Audio::Configure({AudioBackendKind::Device, "no-such-driver"});
-    const AudioClip* music = AudioClip::Load("audio/music.wav");
+    const AudioClip* music = AudioClip::Load("audio/music.ogg");
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(Audio::OutputName(), "dummy");
     EXPECT_TRUE(Audio::UsesMixer());

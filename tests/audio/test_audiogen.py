@@ -6,6 +6,7 @@ and a music loop without a seam."""
 import math
 import os
 import struct
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -19,12 +20,23 @@ import audiogen  # noqa: E402
 ASSETS = os.path.join(ROOT, "assets", "audio")
 
 
-def read(name):
-    with wave.open(os.path.join(ASSETS, name), "rb") as w:
+def read_wav(path):
+    with wave.open(path, "rb") as w:
         params = (w.getnchannels(), w.getsampwidth(), w.getframerate())
         n = w.getnframes()
         data = struct.unpack("<%dh" % n, w.readframes(n))
     return params, [v / 32767.0 for v in data]
+
+
+def read(name):
+    """A shipped clip's format and samples; an Ogg clip is decoded with oggdec (vorbis-tools)."""
+    path = os.path.join(ASSETS, name)
+    if not name.endswith(".ogg"):
+        return read_wav(path)
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "decoded.wav")
+        subprocess.run(["oggdec", "-Q", "-o", wav, path], check=True)
+        return read_wav(wav)
 
 
 def peak(s):
@@ -78,7 +90,7 @@ class Clips(unittest.TestCase):
             "win.wav": (0.7, 1.3),
             "win_long.wav": (2.0, 4.0),
             "lose.wav": (1.0, 2.2),
-            "music.wav": (8.0, 16.0),
+            "music.ogg": (8.0, 16.0),
         }
         for name, _, _ in audiogen.CLIPS:
             params, s = read(name)
@@ -93,14 +105,20 @@ class Clips(unittest.TestCase):
 
     def test_effects_start_and_end_without_a_click(self):
         for name, _, _ in audiogen.CLIPS:
-            if name == "music.wav":
+            if name == "music.ogg":
                 continue
             _, s = read(name)
             self.assertLess(abs(s[0]), 0.01, name)
             self.assertLess(max(abs(v) for v in s[-20:]), 0.01, name)
 
+    def test_the_music_keeps_its_sound_through_the_encoding(self):
+        made = audiogen.synthesize("music.ogg")
+        _, heard = read("music.ogg")
+        self.assertEqual(len(heard), len(made), "the same length to the sample, so the loop keeps its beat")
+        self.assertAlmostEqual(rms(heard), rms(made), delta=0.05 * rms(made))
+
     def test_the_music_loops_without_a_seam(self):
-        _, s = read("music.wav")
+        s = audiogen.synthesize("music.ogg")
         steps = sorted(abs(s[i + 1] - s[i]) for i in range(len(s) - 1))
         typical = steps[len(steps) // 2]
         self.assertLess(abs(s[0] - s[-1]), 4 * typical)

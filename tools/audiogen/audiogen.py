@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Synthesizes the game's sound clips: seven short effects and one music loop, 16-bit mono WAV at 22050 Hz.
+"""Synthesizes the game's sound clips: seven short effects (16-bit mono WAV at 22050 Hz) and one music loop
+(the same, encoded as Ogg Vorbis with oggenc from vorbis-tools).
 
 Usage: audiogen.py [OUT_DIR]      (default: assets/audio next to this repository's tools/)
        audiogen.py --list         (the clips and what each is for)
@@ -13,7 +14,9 @@ import math
 import os
 import random
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 22050
@@ -443,8 +446,13 @@ CLIPS = [
     ("win.wav", make_win, "the level is won"),
     ("win_long.wav", make_win_long, "the win popup opens"),
     ("lose.wav", make_lose, "the level is lost"),
-    ("music.wav", make_music, "the music loop"),
+    ("music.ogg", make_music, "the music loop"),
 ]
+
+# The music is the one long clip: Ogg Vorbis (which SDL2_mixer plays) makes it a tenth of its WAV size. The
+# encoder runs with a fixed stream serial, so the same samples give the same bytes on every run.
+OGG_QUALITY = "3"
+OGG_SERIAL = "1"
 
 
 def write_wav(path, samples):
@@ -458,15 +466,34 @@ def write_wav(path, samples):
         w.writeframes(bytes(frames))
 
 
+def write_ogg(path, samples):
+    """Encodes through a temporary WAV with oggenc (Debian's vorbis-tools)."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "clip.wav")
+        write_wav(wav, samples)
+        subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "--serial", OGG_SERIAL, "-o", path, wav], check=True)
+
+
+def synthesize(name):
+    """The samples of one clip, as the generator makes them (before any encoding)."""
+    for index, (clip, make, _) in enumerate(CLIPS):
+        if clip == name:
+            return make(random.Random(1000 + index))  # each clip its own noise, whatever else changes
+    raise KeyError(name)
+
+
 def generate(out_dir, names=None):
     os.makedirs(out_dir, exist_ok=True)
     written = []
-    for index, (name, make, _) in enumerate(CLIPS):
+    for name, _, _ in CLIPS:
         if names and name not in names:
             continue
-        rng = random.Random(1000 + index)  # each clip its own noise, whatever else changes
         path = os.path.join(out_dir, name)
-        write_wav(path, make(rng))
+        samples = synthesize(name)
+        if name.endswith(".ogg"):
+            write_ogg(path, samples)
+        else:
+            write_wav(path, samples)
         written.append(path)
     return written
 
@@ -479,8 +506,7 @@ def main(argv):
     here = os.path.dirname(os.path.abspath(__file__))
     out_dir = argv[0] if argv else os.path.join(here, "..", "..", "assets", "audio")
     for path in generate(out_dir):
-        with wave.open(path, "rb") as w:
-            seconds = w.getnframes() / w.getframerate()
+        seconds = len(synthesize(os.path.basename(path))) / RATE
         print("%s  %.2f s  %d bytes" % (os.path.relpath(path), seconds, os.path.getsize(path)))
     return 0
 
