@@ -8,8 +8,8 @@ namespace game::content {
 
 MapResult MapCache::Load(const std::string& relativePath) {
     const std::string key = engine::Resources::AssetPath(relativePath);
-    if (auto it = maps_.find(key); it != maps_.end()) {
-        return MapResult{it->second, {}};
+    if (map_ && key == key_) {
+        return MapResult{map_, {}};
     }
     std::optional<std::string> text = engine::Resources::ReadText(relativePath);
     if (!text) {
@@ -17,7 +17,8 @@ MapResult MapCache::Load(const std::string& relativePath) {
     }
     MapResult result = read_(*text, relativePath);
     if (result) {
-        maps_.emplace(key, result.map);
+        key_ = key;
+        map_ = result.map;
     }
     return result;
 }

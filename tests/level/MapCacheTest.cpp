@@ -64,6 +64,23 @@ TEST_F(MapCacheTest, AFileIsReadOnceAndKeptUntilCleared) {
     EXPECT_EQ(reads_, 2);
 }
 
+// Only the map last read is kept: a session that moves on through the levels holds one map, not all of them.
+TEST_F(MapCacheTest, TheNextFileTakesTheKeptOnesPlaceAndMapsHandedOutLiveOn) {
+    Write("A.tmj", "good");
+    Write("C.tmj", "good");
+    MapCache cache(Counting());
+    const MapResult a = cache.Load("maps/A.tmj");
+    const MapResult c = cache.Load("maps/C.tmj");
+    ASSERT_TRUE(a && c);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.Load("maps/C.tmj").map.get(), c.map.get()) << "the last one is kept";
+    EXPECT_EQ(reads_, 2);
+    EXPECT_NE(cache.Load("maps/A.tmj").map.get(), a.map.get()) << "an earlier one is read again";
+    EXPECT_EQ(reads_, 3);
+    EXPECT_EQ(a.map->file, "maps/A.tmj") << "still whole for whoever holds it";
+    EXPECT_EQ(c.map.use_count(), 1) << "the cache let go of it";
+}
+
 TEST_F(MapCacheTest, AFaultIsNotKeptSoAMendedFileIsReadAgain) {
     Write("B.tmj", "broken");
     MapCache cache(Counting());
