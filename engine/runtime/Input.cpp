@@ -12,6 +12,8 @@ struct InputState {
     std::vector<Touch> touches;
     std::array<bool, static_cast<std::size_t>(Key::Count)> keys{};
     std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
+    std::string text;
+    bool textWanted = false;
 };
 InputState& S() {
     static InputState s;
@@ -76,6 +78,23 @@ void Input::BeginFrame() {
         t.phase = TouchPhase::Stationary;
     }
     s.keysDown.fill(false);
+    s.text.clear();
+}
+
+const std::string& Input::inputString() {
+    return S().text;
+}
+
+bool Input::textInputWanted() {
+    return S().textWanted;
+}
+
+void Input::SetTextInputWanted(bool wanted) {
+    S().textWanted = wanted;
+}
+
+void Input::PushText(std::string_view utf8) {
+    S().text.append(utf8);
 }
 
 void Input::PushTouch(const Touch& t) {
@@ -109,6 +128,8 @@ void Input::Clear() {
     s.touches.clear();
     s.keys.fill(false);
     s.keysDown.fill(false);
+    s.text.clear();
+    s.textWanted = false;
 }
 
 int Screen::width() {

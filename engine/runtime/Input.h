@@ -24,7 +24,7 @@ struct Touch {
 };
 
 // Keys the game reads; the platform maps its key codes onto these.
-enum class Key : std::uint8_t { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, F3, Count };
+enum class Key : std::uint8_t { W, A, S, D, Up, Down, Left, Right, Space, Escape, Enter, F3, Backspace, Count };
 
 // Index of a named axis; look it up once, read it every frame without a string compare.
 struct AxisId {
@@ -51,11 +51,21 @@ class Input {
     static bool GetKey(Key k);
     static bool GetKeyDown(Key k);
 
+    // Text typed this frame (UTF-8), as the platform's text input composed it; empty while no text field has
+    // asked for text input.
+    static const std::string& inputString();
+    // Whether a text field wants typed text (the platform then turns its text input, or a phone's keyboard,
+    // on). Text fields set it when they take and lose the focus.
+    static bool textInputWanted();
+    static void SetTextInputWanted(bool wanted);
+
     // Feeding (platform, tests, autoplay). BeginFrame drops ended touches and clears the "down" edges; call
     // it before feeding this frame's events.
     static void BeginFrame();
     static void PushTouch(const Touch& t);
     static void SetKey(Key k, bool down);
+    // Appends typed text to this frame's inputString.
+    static void PushText(std::string_view utf8);
     // Forgets everything (axes to 0, no touches, no keys).
     static void Clear();
 };

@@ -53,6 +53,9 @@ bool MapKey(SDL_Scancode sc, Key& out) {
         case SDL_SCANCODE_AC_BACK:  // the phone's back button
             out = Key::Escape;
             return true;
+        case SDL_SCANCODE_BACKSPACE:
+            out = Key::Backspace;
+            return true;
         case SDL_SCANCODE_RETURN:
         case SDL_SCANCODE_KP_ENTER:
             out = Key::Enter;
@@ -266,6 +269,14 @@ bool Window::PumpEvents() {
     if (window_ == nullptr) {
         return !quit_;
     }
+    // Typed text only while a text field wants it: on a phone this is what brings the keyboard up.
+    if (Input::textInputWanted() != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (Input::textInputWanted()) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         HandleEvent(e);
@@ -401,6 +412,9 @@ void Window::HandleEvent(const SDL_Event& e) {
                 default:
                     break;
             }
+            break;
+        case SDL_TEXTINPUT:
+            Input::PushText(e.text.text);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
