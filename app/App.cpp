@@ -14,6 +14,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/DebugLines.h"
 #include "engine/render/Renderer.h"
@@ -215,6 +216,11 @@ int Run(const Options& o, const char* argv0) {
         game::HouseAdNetwork::ParseFill(o.ads, fill);
     }
     game::HouseAdNetwork houseAds(fill);
+    // Headless runs have nobody to show a browser to: links go to the log.
+    engine::RecordingUrlOpener loggedLinks;
+    if (o.headless) {
+        UrlOpener::SetCurrent(&loggedLinks);
+    }
     AdNetwork::SetCurrent(&houseAds);
     game::Enemy::s_BlindForDebug = o.blindSeekers;
     engine::DebugLines::SetEnabled(o.debugLines);
@@ -255,6 +261,7 @@ int Run(const Options& o, const char* argv0) {
     Engine::SendQuit();
     Engine::Reset();
     AdNetwork::SetCurrent(nullptr);
+    UrlOpener::SetCurrent(nullptr);
     return code;
 }
 

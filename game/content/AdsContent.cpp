@@ -1,6 +1,7 @@
 #include "game/content/AdsContent.h"
 
 #include "engine/platform/AdNetwork.h"
+#include "engine/platform/AppInfo.h"
 #include "engine/runtime/GameObject.h"
 #include "game/core/Tuning.h"
 #include "game/services/AdsManager.h"
@@ -45,6 +46,16 @@ std::string CheckAdUnitIds() {
         }
     }
     return {};
+}
+
+void ApplyAppSettings() {
+    const nlohmann::json& app = Tuning::Section("app");
+    auto text = [&app](const char* key) {
+        const auto it = app.find(key);
+        return it != app.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    engine::AppInfo::SetIdentifier(text("applicationId"));
+    engine::AppInfo::SetFeedbackAddress(text("feedbackAddress"));
 }
 
 void AddAdsManager() {

@@ -1,5 +1,5 @@
 #pragma once
-// The advertising controller as the game boots it: its three ad unit ids from the tuning file's "ads"
+// What the game tells the outside about itself, and the advertising controller as the game boots it: its three ad unit ids from the tuning file's "ads"
 // section, and the loading panel it switches while a video is fetched.
 #include <string>
 
@@ -15,6 +15,10 @@ struct AdUnitIds {
 AdUnitIds AdUnitIdsData();
 // Empty when every id has the publisher/unit form; otherwise one line naming the key at fault and its value.
 std::string CheckAdUnitIds();
+
+// The game's identifier in the stores and its feedback address, from the tuning file's "app" section, into
+// the platform's app information (the version comes from the build).
+void ApplyAppSettings();
 
 // Creates the process's advertising controller (it keeps itself across scene loads).
 void AddAdsManager();

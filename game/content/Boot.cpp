@@ -21,6 +21,7 @@ void BuildBootScene() {
     root->AddComponent<EventManager2>();
     CreateProfileManagers();
     AddPersistentManagers(*root);
+    ApplyAppSettings();
     AddAdsManager();
 }
 

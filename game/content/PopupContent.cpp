@@ -1,5 +1,7 @@
 #include "game/content/PopupContent.h"
 
+#include <string>
+
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Resources.h"
 #include "engine/ui/Button.h"
@@ -16,6 +18,7 @@
 #include "game/ui/PopupLevelReward.h"
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupOutfit.h"
+#include "game/ui/PopupRateUs.h"
 #include "game/ui/PopupPause.h"
 #include "game/ui/PopupWin.h"
 #include "game/ui/UICharacterCard.h"
@@ -280,6 +283,38 @@ void BuildLevelReward(GameObject& root) {
                                      Color(0.4f, 0.44f, 0.6f, 1), Sprite(GameSprite::Close), nullptr, "NO THANKS", 50);
 }
 
+
+// ---- Rate us
+
+void BuildRateUs(GameObject& root) {
+    PopupRoot(root, kResultOrder + 4);
+    Backdrop(root);
+    Card(root, {0, 0}, {920, 1000});
+    auto* popup = root.AddComponent<PopupRateUs>();
+    ShadowedText("Title", &root, {0.5f, 0.5f}, {0, 360}, {880, 140}, "ENJOYING THE GAME?", 76, kGold);
+    ShadowedText("Ask", &root, {0.5f, 0.5f}, {0, 250}, {880, 90}, "TAP A STAR TO RATE US", 50, kWhite);
+    // Small at the ends, large in the middle, as the pictures are drawn.
+    constexpr float kSizes[5] = {120, 150, 180, 150, 120};
+    constexpr float kGap = 24;
+    float x = -(kSizes[0] + kSizes[1] + kSizes[2] + kSizes[3] + kSizes[4] + 4 * kGap) / 2;
+    for (int i = 0; i < 5; ++i) {
+        const float size = kSizes[i];
+        GameObject* star = UIObject(("Star" + std::to_string(i + 1)).c_str(), &root, {0.5f, 0.5f},
+                                    {x + size / 2, 60}, {size, size});
+        engine::Image* image = AddImage(star, Sprite(GameSprite::Star), kWhite);
+        image->SetPreserveAspect(true);
+        auto* button = star->AddComponent<engine::Button>();
+        button->SetTargetGraphic(image);
+        popup->btn_Star[static_cast<std::size_t>(i)] = button;
+        popup->img_Star[static_cast<std::size_t>(i)] = image;
+        x += size + kGap;
+    }
+    popup->btn_Rate = IconButton("Rate", &root, {0.5f, 0.5f}, {0, -170}, {560, 170}, kPlayGreen,
+                                 Sprite(GameSprite::Star), nullptr, "RATE", 76);
+    popup->btn_NotNow = IconButton("NotNow", &root, {0.5f, 0.5f}, {0, -370}, {460, 130},
+                                   Color(0.4f, 0.44f, 0.6f, 1), Sprite(GameSprite::Close), nullptr, "NOT NOW", 54);
+}
+
 }  // namespace
 
 void RegisterPopupContent() {
@@ -288,6 +323,7 @@ void RegisterPopupContent() {
     engine::Resources::Register("UI/Popups/PopupPause", engine::Template{"PopupPause", BuildPause});
     engine::Resources::Register("UI/Popups/PopupOutfit", engine::Template{"PopupOutfit", BuildOutfit});
     engine::Resources::Register("UI/Popups/PopupLevelReward", engine::Template{"PopupLevelReward", BuildLevelReward});
+    engine::Resources::Register("UI/Popups/PopupRateUs", engine::Template{"PopupRateUs", BuildRateUs});
     engine::Resources::Register("Effects/GoldEffect1", engine::Template{"GoldEffect1", BuildGoldEffect});
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/AppInfo.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -21,7 +22,7 @@ void PanelLoading::OnEnable() {
 void PanelLoading::Start() {
     if (engine::Text* version = txt_VersionCode.Get()) {
         std::string text = "v";
-        text += kVersion;
+        text += engine::AppInfo::Version();
         version->SetText(text);
     }
 }

@@ -15,9 +15,6 @@ namespace game {
 
 class PanelLoading : public engine::Component {
   public:
-    // The game's version as the loading screen shows it (after a "v").
-    static constexpr std::string_view kVersion = "1.0.0";
-
     // Filled from 0 to 1 by the start-up bar and the scene change.
     engine::Ref<engine::Image> img_LoadingBar;
     engine::Ref<engine::Text> txt_VersionCode;

@@ -1,12 +1,18 @@
 #include "game/ui/PopupCaller.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "engine/platform/SettingsStore.h"
 #include "engine/runtime/GameObject.h"
+#include "game/core/ConfigKeys.h"
 #include "game/core/EventManager.h"
 #include "game/core/Yielders.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupPause.h"
+#include "game/ui/PopupRateUs.h"
 #include "game/ui/PopupWin.h"
 
 namespace game {
@@ -58,7 +64,15 @@ bool PopupCaller::OpenLevelRewardPopup() {
 }
 
 void PopupCaller::OpenRateUsPopup() {
-    Show(Get<UICanvas>(UIID::POPUP_RATEUS), true);
+    Show(Get<PopupRateUs>(UIID::POPUP_RATEUS), true);
+}
+
+void PopupCaller::OfferRateUs(int claimedLevel) {
+    const bool due = std::find(std::begin(kRateUsLevels), std::end(kRateUsLevels), claimedLevel) !=
+                     std::end(kRateUsLevels);
+    if (due && engine::SettingsStore::Get().GetInt(ConfigKeys::rateUs, 0) == 1) {
+        OpenRateUsPopup();
+    }
 }
 
 void PopupCaller::OpenTutorialPopup(bool _isClose) {

@@ -28,6 +28,10 @@ class PopupCaller : public Singleton<PopupCaller> {
     // True when the level-reward popup could be shown.
     static bool OpenLevelRewardPopup();
     static void OpenRateUsPopup();
+    // At the home screen after claiming one of the levels that earn the question (kRateUsLevels), while the
+    // player has neither rated nor declined: the rate-us popup, once per such level.
+    static void OfferRateUs(int claimedLevel);
+    static constexpr int kRateUsLevels[] = {10, 25, 40};
     static void OpenTutorialPopup(bool _isClose);
     PopupWin* GetPopupWin();
     static PopupLose* GetPopupLose();

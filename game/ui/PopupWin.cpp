@@ -230,13 +230,16 @@ void PopupWin::OnClaim() {
     }
     engine::Log("PopupWin: claim");
     OnClose();
-    LevelExit::Reload(LevelExit::To::Home, [] {
+    const int won = m_LevelWon;
+    LevelExit::Reload(LevelExit::To::Home, [won] {
         EventManager::CallEvent(GameEvent::LEVEL_END);
         if (AdsManager* ads = AdsManager::Instance()) {
             ads->Ad();
         }
         if (ShopTutorialPending()) {
             PopupCaller::OpenTutorialPopup(false);
+        } else {
+            PopupCaller::OfferRateUs(won);
         }
         engine::Log("Claimed: " + InGameObjectsManager::Caption(InGameObjectsManager::Instance()->LoadedMapType(),
                                                                 ProfileManager::GetLevel()) +
