@@ -33,6 +33,7 @@
 #include "game/ui/PopupLevelReward.h"
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupOutfit.h"
+#include "game/ui/PopupRateUs.h"
 #include "game/ui/PopupWin.h"
 #include "game/ui/UICharacterCard.h"
 #include "game/ui/UICharacterOutfit.h"
@@ -270,16 +271,17 @@ void AutoplayBot::Home() {
             // The last level given up: home, where the run ends.
             choice = finishing_ ? lose->btn_Home.Get() : lose->btn_Retry.Get();
         } else if (const auto* offer = dynamic_cast<PopupLevelReward*>(popup)) {
-            // The free character: its video once, then no thanks if no video came.
-            if (TapWhenReady(rewardOffers_ == 0 ? offer->btn_Video.Get() : offer->btn_NoThanks.Get())) {
-                ++rewardOffers_;
-            }
+            // The free character would be put in use: the bot says no thanks, and plays on with its own.
+            TapWhenReady(offer->btn_NoThanks.Get());
+            return;
+        } else if (const auto* rate = dynamic_cast<PopupRateUs*>(popup)) {
+            // Asked to rate the game: not now, so the bot's runs leave the question for the player.
+            TapWhenReady(rate->btn_NotNow.Get());
             return;
         } else if (auto* shop = dynamic_cast<PopupOutfit*>(popup)) {
             Shop(*shop);
             return;
         }
-        rewardOffers_ = 0;
         if (TapWhenReady(choice)) {
             if (const auto* win = dynamic_cast<PopupWin*>(popup); win != nullptr && choice == win->btn_X3Reward.Get()) {
                 x3Level_ = win->m_LevelWon;
@@ -340,6 +342,7 @@ bool AutoplayBot::GoShopping() {
         shoppedLevel_ = level;
         return false;
     }
+    playing_ = ProfileManager::GetSelectedCharacter();
     PanelInGame* hud = GameManager::Instance()->GetPanelInGame();
     TapWhenReady(hud != nullptr ? hud->btn_Outfit.Get() : nullptr);
     return true;
@@ -347,36 +350,50 @@ bool AutoplayBot::GoShopping() {
 
 void AutoplayBot::Shop(PopupOutfit& shop) {
     const int level = ProfileManager::GetLevel();
-    if (buying_ == 0 || ProfileManager::IsOwned(buying_)) {
-        shoppedLevel_ = level;
-        if (buying_ != 0) {
-            engine::Log("Autoplay: bought " + std::to_string(buying_));
-            buying_ = 0;
-        }
-        TapWhenReady(shop.btn_Close.Get());
-        return;
-    }
-    if (shop.m_SelectedCharacter != buying_) {
-        UICharacterOutfit* outfit = shop.m_UICharacterOutfit.Get();
-        engine::ScrollList* list = outfit != nullptr ? outfit->m_ScrollList.Get() : nullptr;
-        if (list == nullptr) {
-            return;
-        }
-        // Its card in full view, or the list brought to its row first, as a flick would.
-        engine::GameObject* cell = list->CellForIndex(buying_ - 1);
-        const engine::UIRect view = engine::RectOf(list->gameObject()).ScreenRect();
-        const engine::UIRect card = cell != nullptr ? engine::RectOf(*cell).ScreenRect() : engine::UIRect{};
-        if (cell == nullptr || !view.Contains(card.min) || !view.Contains(card.max)) {
-            const float row = static_cast<float>((buying_ - 1) / std::max(1, list->columns));
-            list->SetScrollPosition(row * (list->cellSize.y + list->spacing.y));
-            return;
-        }
-        if (const auto* face = cell->GetComponent<UICharacterCard>()) {
-            TapWhenReady(face->btn_LoadChar.Get());
+    if (buying_ != 0 && !ProfileManager::IsOwned(buying_)) {
+        if (ViewInShop(shop, buying_)) {
+            TapWhenReady(shop.btn_BuyByGold.Get());
         }
         return;
     }
-    TapWhenReady(shop.btn_BuyByGold.Get());
+    if (buying_ != 0) {
+        engine::Log("Autoplay: bought " + std::to_string(buying_));
+        buying_ = 0;
+    }
+    // The purchase put the new character in use; the bot plays on with the one it had, so that its runs
+    // stay comparable whatever it has bought.
+    if (playing_ != 0 && ProfileManager::GetSelectedCharacter() != playing_) {
+        if (ViewInShop(shop, playing_)) {
+            TapWhenReady(shop.btn_Equip.Get());
+        }
+        return;
+    }
+    shoppedLevel_ = level;
+    TapWhenReady(shop.btn_Close.Get());
+}
+
+bool AutoplayBot::ViewInShop(PopupOutfit& shop, int id) {
+    if (shop.m_SelectedCharacter == id) {
+        return true;
+    }
+    UICharacterOutfit* outfit = shop.m_UICharacterOutfit.Get();
+    engine::ScrollList* list = outfit != nullptr ? outfit->m_ScrollList.Get() : nullptr;
+    if (list == nullptr) {
+        return false;
+    }
+    // Its card in full view, or the list brought to its row first, as a flick would.
+    engine::GameObject* cell = list->CellForIndex(id - 1);
+    const engine::UIRect view = engine::RectOf(list->gameObject()).ScreenRect();
+    const engine::UIRect card = cell != nullptr ? engine::RectOf(*cell).ScreenRect() : engine::UIRect{};
+    if (cell == nullptr || !view.Contains(card.min) || !view.Contains(card.max)) {
+        const float row = static_cast<float>((id - 1) / std::max(1, list->columns));
+        list->SetScrollPosition(row * (list->cellSize.y + list->spacing.y));
+        return false;
+    }
+    if (const auto* face = cell->GetComponent<UICharacterCard>()) {
+        TapWhenReady(face->btn_LoadChar.Get());
+    }
+    return false;
 }
 
 bool AutoplayBot::TapWhenReady(engine::Button* button) {

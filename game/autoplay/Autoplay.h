@@ -107,6 +107,8 @@ class AutoplayBot final : public engine::Service {
     // when there is nothing to buy now.
     bool GoShopping();
     void Shop(PopupOutfit& shop);
+    // Brings character id up in the shop (its card scrolled into view and tapped); true once it is viewed.
+    bool ViewInShop(PopupOutfit& shop, int id);
     void Steer(Character& hider);
     engine::Vec3 TargetPosition() const;
     // Every key is in: the target is the door.
@@ -142,9 +144,10 @@ class AutoplayBot final : public engine::Service {
     // Levels whose win popup was offered the x3 video, and whose home screen went shopping; the character
     // being bought.
     int x3Level_ = 0;
-    int rewardOffers_ = 0;
     int shoppedLevel_ = 0;
     int buying_ = 0;
+    // The character in use when the shopping began: put back in use after the purchase.
+    int playing_ = 0;
 
     // Home screen: seconds it has been showing, and the tap in progress.
     float homeSeconds_ = 0;
