@@ -77,19 +77,20 @@ engine::Image* Preview(GameObject& root, Vec2 offset, float size) {
 void BuildWin(GameObject& root) {
     PopupRoot(root, kResultOrder);
     Backdrop(root);
-    Card(root, {0, -40}, {940, 1560});
+    // Lifted clear of the banner strip along the bottom.
+    Card(root, {0, 0}, {940, 1560});
     auto* popup = root.AddComponent<PopupWin>();
-    popup->txt_Level = ShadowedText("Level", &root, {0.5f, 0.5f}, {0, 640}, {900, 160}, "LEVEL", 112, kGold);
-    ShadowedText("Complete", &root, {0.5f, 0.5f}, {0, 530}, {900, 90}, "COMPLETE!", 64, kWhite);
-    popup->img_Char = Preview(root, {0, 180}, 620);
+    popup->txt_Level = ShadowedText("Level", &root, {0.5f, 0.5f}, {0, 680}, {900, 160}, "LEVEL", 112, kGold);
+    ShadowedText("Complete", &root, {0.5f, 0.5f}, {0, 570}, {900, 90}, "COMPLETE!", 64, kWhite);
+    popup->img_Char = Preview(root, {0, 220}, 620);
 
-    GameObject* coin = UIObject("GoldIcon", &root, {0.5f, 0.5f}, {-120, -170}, {120, 120});
+    GameObject* coin = UIObject("GoldIcon", &root, {0.5f, 0.5f}, {-120, -130}, {120, 120});
     AddImage(coin, Sprite(GameSprite::Coin), kWhite)->SetPreserveAspect(true);
     popup->m_GoldEffectStart = coin;
-    GameObject* gold = UIObject("GoldLevel", &root, {0.5f, 0.5f}, {70, -170}, {300, 130});
+    GameObject* gold = UIObject("GoldLevel", &root, {0.5f, 0.5f}, {70, -130}, {300, 130});
     popup->txt_GoldLevel = AddText(gold, "+0", 96, kGold, true, engine::TextAnchor::MiddleLeft);
 
-    GameObject* track = UIObject("RewardBar", &root, {0.5f, 0.5f}, {-30, -320}, {700, 64});
+    GameObject* track = UIObject("RewardBar", &root, {0.5f, 0.5f}, {-30, -280}, {700, 64});
     AddImage(track, Sprite(BuiltinSprite::Panel), Color(0.02f, 0.04f, 0.15f, 0.7f), true);
     GameObject* fill = Stretched("Fill", track);
     engine::RectOf(*fill).Stretch({8, 8}, {8, 8});
@@ -98,12 +99,12 @@ void BuildWin(GameObject& root) {
     bar->SetFillMethod(engine::FillMethod::Horizontal);
     bar->SetFillAmount(0);
     popup->img_RewardBar = bar;
-    AddImage(UIObject("Gift", &root, {0.5f, 0.5f}, {360, -320}, {120, 120}), Sprite(GameSprite::Star), kGold)
+    AddImage(UIObject("Gift", &root, {0.5f, 0.5f}, {360, -280}, {120, 120}), Sprite(GameSprite::Star), kGold)
         ->SetPreserveAspect(true);
 
-    popup->btn_X3Reward = IconButton("X3Reward", &root, {0.5f, 0.5f}, {0, -520}, {620, 170}, kVideoPurple,
+    popup->btn_X3Reward = IconButton("X3Reward", &root, {0.5f, 0.5f}, {0, -480}, {620, 170}, kVideoPurple,
                                      Sprite(GameSprite::Play), nullptr, "GOLD x3", 66);
-    popup->btn_Claim = IconButton("Claim", &root, {0.5f, 0.5f}, {0, -730}, {540, 180}, kPlayGreen,
+    popup->btn_Claim = IconButton("Claim", &root, {0.5f, 0.5f}, {0, -690}, {540, 180}, kPlayGreen,
                                   Sprite(GameSprite::Coin), nullptr, "CLAIM", 80);
 
     GameObject* counter = nullptr;
