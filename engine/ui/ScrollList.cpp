@@ -75,13 +75,42 @@ float ScrollList::maxScroll() const {
     return std::max(0.0f, contentHeight() - view);
 }
 
+void ScrollList::SetHeld(bool held) {
+    if (held_ == held) {
+        return;
+    }
+    held_ = held;
+    if (held) {
+        velocity_ = 0;
+        finger_ = -1;
+        return;
+    }
+    // A change of the viewport while held shows at the next update, which compares it again.
+}
+
 void ScrollList::SetScrollPosition(float position) {
+    if (held_) {
+        return;
+    }
     scroll_ = std::clamp(position, 0.0f, maxScroll());
     ApplyScroll();
     Refresh(false);
 }
 
 void ScrollList::ReloadData() {
+    if (held_) {
+        // Each cell stays on its item and is only shown afresh.
+        ScrollListDataSource* src = Source();
+        for (const Slot& s : slots_) {
+            if (src != nullptr && s.object && s.index >= 0 && s.index < src->GetItemCount()) {
+                src->SetCell(*s.object, s.index);
+                if (!IsAlive()) {
+                    return;
+                }
+            }
+        }
+        return;
+    }
     ScrollListDataSource* src = Source();
     count_ = src != nullptr ? std::max(0, src->GetItemCount()) : 0;
     EnsureContent();
@@ -212,6 +241,9 @@ GameObject* ScrollList::CellForIndex(int index) const {
 }
 
 void ScrollList::Update() {
+    if (held_) {
+        return;
+    }
     const RectTransform* self = GetComponent<RectTransform>();
     if (self != nullptr && self->size() != lastViewport_) {
         // The screen (or the layout above) changed: keep the position valid and the view filled.
@@ -253,7 +285,7 @@ void ScrollList::OnDisable() {
 }
 
 void ScrollList::OnPointerDown(const PointerEvent& e) {
-    if (finger_ >= 0) {
+    if (finger_ >= 0 || held_) {
         return;
     }
     finger_ = e.fingerId;

@@ -54,6 +54,13 @@ class ScrollList : public PointerHandler {
     float velocity() const { return velocity_; }
     bool isDragging() const { return finger_ >= 0; }
 
+    // While held the list keeps every cell where it is and on the item it shows: it takes no drags, stops
+    // coasting, ignores SetScrollPosition, re-lays nothing until it is let go, and a reload only shows each
+    // cell's own item afresh; so a cell taken out of the list for a while (to show it above everything
+    // else) is neither reused nor lost.
+    void SetHeld(bool held);
+    bool isHeld() const { return held_; }
+
     RectTransform* content() const;
     // Cell objects made so far (visible or kept for reuse).
     int cellObjectCount() const { return static_cast<int>(slots_.size()); }
@@ -99,6 +106,7 @@ class ScrollList : public PointerHandler {
     double lastDragTime_ = 0;
     int lastDragFrame_ = 0;
     Vec2 lastViewport_{-1, -1};
+    bool held_ = false;
     int visibleBegin_ = 0;
     int visibleEnd_ = 0;
 };

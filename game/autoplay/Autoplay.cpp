@@ -34,6 +34,7 @@
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupOutfit.h"
 #include "game/ui/PopupRateUs.h"
+#include "game/ui/PopupTutorial.h"
 #include "game/ui/PopupWin.h"
 #include "game/ui/UICharacterCard.h"
 #include "game/ui/UICharacterOutfit.h"
@@ -259,6 +260,12 @@ void AutoplayBot::Home() {
         return;
     }
     if (CloseAd()) {
+        return;
+    }
+    // The shop lesson over everything else: only what it lifts takes a tap, so follow it as a player would.
+    if (PopupTutorial* tutorial = engine::FindObjectOfType<PopupTutorial>();
+        tutorial != nullptr && tutorial->gameObject().activeInHierarchy() && tutorial->Lifted() != nullptr) {
+        TapWhenReady(tutorial->LiftedButton());
         return;
     }
     // A popup on screen: claim after a win, retry after a loss, as a player would.

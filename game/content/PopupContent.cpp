@@ -20,6 +20,7 @@
 #include "game/ui/PopupOutfit.h"
 #include "game/ui/PopupRateUs.h"
 #include "game/ui/PopupPause.h"
+#include "game/ui/PopupTutorial.h"
 #include "game/ui/PopupWin.h"
 #include "game/ui/UICharacterCard.h"
 #include "game/ui/UICharacterOutfit.h"
@@ -316,6 +317,23 @@ void BuildRateUs(GameObject& root) {
                                    Color(0.4f, 0.44f, 0.6f, 1), Sprite(GameSprite::Close), nullptr, "NOT NOW", 54);
 }
 
+// Above the shop and every other popup: what it lifts must be the one thing that takes a tap.
+constexpr int kTutorialOrder = 40;
+constexpr Vec2 kHandSize{190, 190};
+
+void BuildTutorial(GameObject& root) {
+    PopupRoot(root, kTutorialOrder);
+    Backdrop(root, 0.6f);
+    auto* popup = root.AddComponent<PopupTutorial>();
+    popup->tf_Content = &engine::RectOf(*Stretched("Content", &root));
+    GameObject* hand = UIObject("Hand", &root, {0.5f, 0.5f}, {0, 0}, kHandSize);
+    // The pivot is the fingertip (the picture's forefinger ends at the top, a little left of the middle).
+    engine::RectOf(*hand).SetPivot({0.46f, 0.97f});
+    AddImage(hand, Sprite(GameSprite::Hand), kWhite)->SetRaycastTarget(false);
+    hand->SetActive(false);
+    popup->rect_Hand = &engine::RectOf(*hand);
+}
+
 }  // namespace
 
 void RegisterPopupContent() {
@@ -325,6 +343,7 @@ void RegisterPopupContent() {
     engine::Resources::Register("UI/Popups/PopupOutfit", engine::Template{"PopupOutfit", BuildOutfit});
     engine::Resources::Register("UI/Popups/PopupLevelReward", engine::Template{"PopupLevelReward", BuildLevelReward});
     engine::Resources::Register("UI/Popups/PopupRateUs", engine::Template{"PopupRateUs", BuildRateUs});
+    engine::Resources::Register("UI/Popups/PopupTutorial", engine::Template{"PopupTutorial", BuildTutorial});
     engine::Resources::Register("Effects/GoldEffect1", engine::Template{"GoldEffect1", BuildGoldEffect});
 }
 

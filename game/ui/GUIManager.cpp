@@ -318,6 +318,10 @@ void GUIManager::CleanOpenPopup() {
     std::erase_if(m_CurrentOpenedPopup, [](const engine::Ref<UICanvas>& r) { return !r; });
 }
 
+void GUIManager::ForgetUIPopup(UICanvas* popup) {
+    std::erase_if(m_CurrentOpenedPopup, [popup](const engine::Ref<UICanvas>& r) { return !r || r.Get() == popup; });
+}
+
 void GUIManager::ClearAllOpenedPopupList() {
     m_CurrentOpenedPopup.clear();
 }

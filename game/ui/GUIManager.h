@@ -89,6 +89,8 @@ class GUIManager : public engine::Component {
     void HideUIPopup(UICanvas* popup, bool isClosed, bool isOpenPrevious = true);
     // Drops entries that are gone from the open list.
     void CleanOpenPopup();
+    // Takes a popup out of the open list without hiding it or showing another (for one that hides itself).
+    void ForgetUIPopup(UICanvas* popup);
     // Forgets the open popups without touching them.
     void ClearAllOpenedPopupList();
     UICanvas* GetCurrentPopup();

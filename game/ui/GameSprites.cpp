@@ -37,6 +37,15 @@ float NoteShape(Vec2 p) {
     return Union(Union(head, stem), flag);
 }
 
+float HandShape(Vec2 p) {
+    const float finger = Capsule(p, {-0.08f, -0.1f}, {-0.08f, 0.78f}, 0.15f);
+    const float palm = Box(p, {0.12f, -0.46f}, {0.4f, 0.36f}, 0.16f);
+    const float knuckles = Union(Union(Circle(p, {0.18f, -0.12f}, 0.15f), Circle(p, {0.42f, -0.16f}, 0.14f)),
+                                 Circle(p, {0.6f, -0.24f}, 0.12f));
+    const float thumb = Capsule(p, {-0.22f, -0.44f}, {-0.56f, -0.12f}, 0.13f);
+    return Union(Union(finger, palm), Union(knuckles, thumb));
+}
+
 float CrossOut(Vec2 p) {
     return Capsule(p, {-0.78f, -0.78f}, {0.78f, 0.78f}, 0.08f);
 }
@@ -153,6 +162,14 @@ void Draw(GameSprite id, const engine::SpritePainter& pt) {
                 const float head =
                     Polygon<3>(p, {Vec2(0.12f, 0.7f), Vec2(0.5f, 0.3f), Vec2(0.56f, 0.86f)}) - 0.02f;
                 return Union(arc, head);
+            });
+            break;
+        case GameSprite::Hand:
+            pt.Fill(Color::Hex(0x3A2A1E), [](Vec2 p) { return HandShape(p) - 0.06f; });
+            pt.Fill(Color::Hex(0xFFE0C2), HandShape);
+            pt.Fill(Color::Hex(0xE8B894), [](Vec2 p) {
+                return Union(Capsule(p, {0.3f, -0.2f}, {0.3f, -0.05f}, 0.02f),
+                             Capsule(p, {0.52f, -0.26f}, {0.52f, -0.12f}, 0.02f));
             });
             break;
         case GameSprite::Count:

@@ -1,7 +1,7 @@
 #pragma once
 // The game's own pictures — coin, key, star, lock, the HUD's and popups' icons — drawn in code into the
 // engine's sprite atlas the first time one is asked for. The icons are white (tint them with the Image
-// colour) except the coin, key and star, which carry their gold.
+// colour) except the coin, key and star, which carry their gold, and the hand, which carries its own skin and outline.
 #include "engine/ui/UITexture.h"
 
 namespace game {
@@ -21,6 +21,8 @@ enum class GameSprite {
     Close,
     Home,
     Retry,
+    // A pointing hand, the forefinger's tip at the top middle of the picture.
+    Hand,
     Count
 };
 

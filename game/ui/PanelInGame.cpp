@@ -22,6 +22,8 @@
 #include "game/ui/GameSprites.h"
 #include "game/ui/HomeNotice.h"
 #include "game/ui/PopupCaller.h"
+#include "game/ui/PopupTutorial.h"
+#include "game/ui/TutorialManager.h"
 #include "game/ui/UIPulse.h"
 
 namespace game {
@@ -268,7 +270,12 @@ void PanelInGame::OnOpenOutfit() {
 }
 
 void PanelInGame::CheckTutorial() {
-    // The shop tutorial hands the shop button back here once it exists; until then there is no step to take.
+    if (!TutorialManager::CheckTutorial(TutorialType::SHOP_BUYBYGOLD)) {
+        return;
+    }
+    if (PopupTutorial* tutorial = PopupCaller::GetTutorialPopup()) {
+        tutorial->SetupTutShopByBuyGold_UnClickShopIcon();
+    }
 }
 
 void PanelInGame::OnOpenSetting() {

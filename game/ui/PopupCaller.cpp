@@ -13,6 +13,7 @@
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupPause.h"
 #include "game/ui/PopupRateUs.h"
+#include "game/ui/PopupTutorial.h"
 #include "game/ui/PopupWin.h"
 
 namespace game {
@@ -95,8 +96,8 @@ UICanvas* PopupCaller::GetOutfitPopup() {
     return Get<UICanvas>(UIID::POPUP_OUTFIT);
 }
 
-UICanvas* PopupCaller::GetTutorialPopup() {
-    return Get<UICanvas>(UIID::POPUP_TUTORIAL);
+PopupTutorial* PopupCaller::GetTutorialPopup() {
+    return Get<PopupTutorial>(UIID::POPUP_TUTORIAL);
 }
 
 void PopupCaller::OnEnable() {

@@ -13,6 +13,7 @@ namespace game {
 class PopupWin;
 class PopupLose;
 class PopupPause;
+class PopupTutorial;
 
 class PopupCaller : public Singleton<PopupCaller> {
   public:
@@ -37,7 +38,7 @@ class PopupCaller : public Singleton<PopupCaller> {
     static PopupLose* GetPopupLose();
     static PopupPause* GetPopupPause();
     static UICanvas* GetOutfitPopup();
-    static UICanvas* GetTutorialPopup();
+    static PopupTutorial* GetTutorialPopup();
 
     // The screen of `id` if it is a T (made from its template when needed), else nullptr.
     template <class T>

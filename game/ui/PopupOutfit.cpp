@@ -21,6 +21,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/MiniCharacterStudio.h"
 #include "game/ui/PopupCaller.h"
+#include "game/ui/PopupTutorial.h"
 #include "game/ui/TutorialManager.h"
 
 namespace game {
@@ -148,9 +149,8 @@ void PopupOutfit::OnBuyByGold() {
     }
     if (CheckTutorial()) {
         TutorialManager::PassTutorial(TutorialType::SHOP_BUYBYGOLD);
-        if (UICanvas* tutorial = PopupCaller::GetTutorialPopup()) {
-            // The overlay puts the buy button back under this popup and closes itself.
-            tutorial->gameObject().SetActive(false);
+        if (PopupTutorial* tutorial = PopupCaller::GetTutorialPopup()) {
+            tutorial->SetupTutShopByBuyGold_UnClickBuyByGoldUI(rectTransform());
         }
     }
     const int id = m_SelectedCharacter;

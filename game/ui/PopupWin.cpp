@@ -24,6 +24,8 @@
 #include "game/ui/LevelExit.h"
 #include "game/ui/MiniCharacterStudio.h"
 #include "game/ui/PopupCaller.h"
+#include "game/ui/PopupTutorial.h"
+#include "game/ui/TutorialManager.h"
 
 namespace game {
 
@@ -40,11 +42,6 @@ void StopEffects() {
             fx->Stop();
         }
     }
-}
-
-// The shop's buy-with-gold lesson: none is pending while the tutorial is not in the game.
-bool ShopTutorialPending() {
-    return false;
 }
 }  // namespace
 
@@ -236,8 +233,11 @@ void PopupWin::OnClaim() {
         if (AdsManager* ads = AdsManager::Instance()) {
             ads->Ad();
         }
-        if (ShopTutorialPending()) {
+        if (TutorialManager::CheckTutorial(TutorialType::SHOP_BUYBYGOLD)) {
             PopupCaller::OpenTutorialPopup(false);
+            if (PopupTutorial* tutorial = PopupCaller::GetTutorialPopup()) {
+                tutorial->SetupTutShopByBuyGold_ClickShopIcon();
+            }
         } else {
             PopupCaller::OfferRateUs(won);
         }

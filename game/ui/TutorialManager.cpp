@@ -20,8 +20,10 @@ bool TutorialManager::CheckTutorial(TutorialType _tutType) {
         case TutorialType::SHOP_BUYBYADS:
             return engine::SettingsStore::Get().GetInt(KeyOf(_tutType), 0) == 0;
         case TutorialType::SHOP_BUYBYGOLD:
+            // The lesson ends with buying this character: one the player owns already (a level reward) has no
+            // buy button to tap, and the lesson could never end.
             if (!ProfileManager::IsEnoughGold(BigNumber(kBuyByGoldGold)) ||
-                ProfileManager::GetLevel() < kBuyByGoldLevel) {
+                ProfileManager::GetLevel() < kBuyByGoldLevel || ProfileManager::IsOwned(kBuyByGoldCharacter)) {
                 return false;
             }
             return engine::SettingsStore::Get().GetInt(KeyOf(_tutType), 0) == 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/core/Singleton.h"
+#include "game/profile/CharacterType.h"
 
 namespace game {
 
@@ -14,6 +15,8 @@ class TutorialManager : public Singleton<TutorialManager> {
     // Gold and level from which buying a character with gold is taught.
     static constexpr int kBuyByGoldGold = 500;
     static constexpr int kBuyByGoldLevel = 2;
+    // The character the lesson has the player buy.
+    static constexpr int kBuyByGoldCharacter = static_cast<int>(CharacterType::STREETBOY);
 
     static bool CheckTutorial(TutorialType _tutType);
     static void PassTutorial(TutorialType _tutType);

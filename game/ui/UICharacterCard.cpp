@@ -5,6 +5,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
@@ -14,13 +15,14 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/PopupCaller.h"
 #include "game/ui/PopupOutfit.h"
+#include "game/ui/PopupTutorial.h"
 #include "game/ui/TutorialManager.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kTutorialCharacter = 2;
+constexpr int kTutorialCharacter = TutorialManager::kBuyByGoldCharacter;
 
 void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* o = object.Get()) {
@@ -106,6 +108,9 @@ void UICharacterCard::SetCellStatus() {
     }
     if (id == kTutorialCharacter && CheckTutorial()) {
         PopupCaller::OpenTutorialPopup(false);
+        if (PopupTutorial* tutorial = PopupCaller::GetTutorialPopup()) {
+            tutorial->SetupTutShopByBuyGold_ClickCharUI(&engine::RectOf(gameObject()));
+        }
     }
 }
 
@@ -113,6 +118,11 @@ void UICharacterCard::OnCardClicked() {
     const int id = m_UICharacterCardInfo.m_Id;
     EventManagerWithParam<int>::CallEvent(GameEvent::LOAD_OUTFIT_CHARACTER, id);
     EventManager::CallEvent(GameEvent::UI_CARD_SET_SELECT_CHAR);
+    if (id == kTutorialCharacter && CheckTutorial()) {
+        if (PopupTutorial* tutorial = PopupCaller::GetTutorialPopup()) {
+            tutorial->SetupTutShopByBuyGold_UnClickCharUI(&engine::RectOf(gameObject()));
+        }
+    }
 }
 
 void UICharacterCard::OnSetSelectedCharacter() {
