@@ -47,6 +47,7 @@ void PopupTutorial::OnStartOpen() {
 }
 
 void PopupTutorial::LateUpdate() {
+    FollowStandIn();
     PointAtLifted();
 }
 
@@ -103,8 +104,12 @@ void PopupTutorial::Lift(engine::RectTransform* widget) {
     }
     PutBack();
     engine::Transform& t = widget->transform();
+    engine::Transform* home = t.parent();
+    if (home == nullptr) {
+        return;
+    }
     m_Lifted.widget = widget;
-    m_Lifted.parent = t.parent() != nullptr ? &t.parent()->gameObject() : nullptr;
+    m_Lifted.parent = &home->gameObject();
     m_Lifted.sibling = t.GetSiblingIndex();
     m_Lifted.anchorMin = widget->anchorMin();
     m_Lifted.anchorMax = widget->anchorMax();
@@ -113,23 +118,48 @@ void PopupTutorial::Lift(engine::RectTransform* widget) {
     m_Lifted.anchoredPosition = widget->anchoredPosition();
     m_Lifted.localScale = t.localScale();
     m_Lifted.localRotation = t.localRotation();
-    engine::ScrollList* grid =
-        t.parent() != nullptr ? t.parent()->gameObject().GetComponentInParent<engine::ScrollList>() : nullptr;
+    engine::ScrollList* grid = home->gameObject().GetComponentInParent<engine::ScrollList>();
     if (grid != nullptr) {
         grid->SetHeld(true);
     }
     m_Lifted.heldGrid = grid;
-    // Its anchors stay: the overlay's content lies over the whole screen as the screens it comes from do, so
-    // it keeps following the window as it did at home.
-    const engine::Vec3 shown = t.position();
+    // An empty stand-in keeps the widget's place in its screen, laid out as the widget was; the widget
+    // follows it every frame, so it shows exactly over its place while its screen still fades in or the
+    // window changes.
+    engine::GameObject* standIn = engine::GameObject::Create(widget->gameObject().name() + " (lifted)", home);
+    engine::RectTransform& stand = engine::RectOf(*standIn);
+    stand.SetAnchors(m_Lifted.anchorMin, m_Lifted.anchorMax);
+    stand.SetPivot(m_Lifted.pivot);
+    stand.SetSizeDelta(m_Lifted.sizeDelta);
+    stand.SetAnchoredPosition(m_Lifted.anchoredPosition);
+    standIn->transform().SetLocalScale(m_Lifted.localScale);
+    standIn->transform().SetLocalRotation(m_Lifted.localRotation);
+    standIn->transform().SetSiblingIndex(m_Lifted.sibling);
+    m_Lifted.standIn = &stand;
     t.SetParent(&content->transform(), /*worldPositionStays=*/true);
     t.SetAsLastSibling();
-    t.SetPosition(shown);
     if (engine::GameObject* hand = rect_Hand ? &rect_Hand->gameObject() : nullptr) {
         hand->SetActive(true);
         hand->transform().SetAsLastSibling();
     }
+    FollowStandIn();
     PointAtLifted();
+}
+
+void PopupTutorial::FollowStandIn() {
+    engine::RectTransform* widget = m_Lifted.widget.Get();
+    engine::RectTransform* stand = m_Lifted.standIn.Get();
+    engine::RectTransform* content = tf_Content.Get();
+    if (widget == nullptr || stand == nullptr || content == nullptr) {
+        return;
+    }
+    stand->WorldCorners();  // lays out the stand-in's screen first
+    widget->WorldCorners();
+    const engine::Vec3 home = stand->transform().lossyScale();
+    const engine::Vec3 here = content->transform().lossyScale();
+    widget->transform().SetLocalScale({home.x / here.x, home.y / here.y, home.z / here.z});
+    widget->SetSizeDelta(stand->rect().size() - (widget->anchorMax() - widget->anchorMin()) * content->size());
+    widget->transform().SetPosition(stand->transform().position());
 }
 
 void PopupTutorial::PutBack(engine::RectTransform* widget) {
@@ -143,6 +173,14 @@ void PopupTutorial::PutBack(engine::RectTransform* widget) {
     if (engine::GameObject* home = place.parent.Get()) {
         t.SetParent(&home->transform(), /*worldPositionStays=*/false);
         t.SetSiblingIndex(place.sibling);
+    }
+    if (engine::RectTransform* stand = place.standIn.Get()) {
+        // Out of the screen at once, so no sibling index counts it.
+        stand->transform().SetParent(&transform(), /*worldPositionStays=*/false);
+        engine::Destroy(&stand->gameObject());
+        if (engine::GameObject* home = place.parent.Get(); home != nullptr) {
+            t.SetSiblingIndex(place.sibling);
+        }
     }
     lifted->SetAnchors(place.anchorMin, place.anchorMax);
     lifted->SetPivot(place.pivot);

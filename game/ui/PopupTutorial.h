@@ -60,12 +60,16 @@ class PopupTutorial : public UICanvas {
         engine::Vec3 localScale{1, 1, 1};
         engine::Quat localRotation{1, 0, 0, 0};
         engine::Ref<engine::ScrollList> heldGrid;
+        // Keeps the widget's place in its screen while it is away.
+        engine::Ref<engine::RectTransform> standIn;
     };
 
     // Puts back what is lifted, then lifts `widget` into tf_Content, keeping where it shows.
     void Lift(engine::RectTransform* widget);
     // Puts the lifted widget back, when it is `widget` (or whatever is lifted, for none).
     void PutBack(engine::RectTransform* widget = nullptr);
+    // The lifted widget over its stand-in, at its size and scale.
+    void FollowStandIn();
     // The fingertip on the lifted widget, the hand turned so it stays on the screen.
     void PointAtLifted();
 

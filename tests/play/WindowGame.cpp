@@ -24,7 +24,12 @@
 #include "game/ui/MiniCharacterStudio.h"
 #include "game/ui/PopupLose.h"
 #include "game/ui/PopupPause.h"
+#include "game/ui/PopupTutorial.h"
 #include "game/ui/PopupWin.h"
+#include "game/ui/TutorialManager.h"
+#include "engine/platform/SettingsStore.h"
+#include "game/core/ConfigKeys.h"
+#include "game/profile/ProfileManager.h"
 #include "tests/play/PlayHarness.h"
 
 namespace playwindow {
@@ -291,6 +296,86 @@ void WatchGoldVideo() {
 bool BannerShown() {
     const engine::GameObject* banner = game::HouseAdScreen::Get().g_Banner.Get();
     return banner != nullptr && banner->activeInHierarchy();
+}
+
+namespace {
+game::PopupTutorial* Tutorial() {
+    return dynamic_cast<game::PopupTutorial*>(game::GUIManager::Instance()->FindRegistered(game::UIID::POPUP_TUTORIAL));
+}
+}  // namespace
+
+bool TutorialOverlayShown() {
+    const game::PopupTutorial* t = Tutorial();
+    return t != nullptr && t->gameObject().activeInHierarchy() && t->canvasGroup() != nullptr &&
+           t->canvasGroup()->alpha() >= 1;
+}
+
+std::string TutorialLifted() {
+    const game::PopupTutorial* t = Tutorial();
+    if (!TutorialOverlayShown() || t->Lifted() == nullptr) {
+        return "";
+    }
+    engine::GameObject& lifted = t->Lifted()->gameObject();
+    const game::PanelInGame* hud = Hud();
+    if (hud != nullptr && &lifted == hud->g_Shop.Get()) {
+        return "shop";
+    }
+    if (const auto* card = lifted.GetComponent<game::UICharacterCard>()) {
+        return "card" + std::to_string(card->info().m_Id);
+    }
+    if (const game::PopupOutfit* shop = Shop(); shop != nullptr && &lifted == &shop->btn_BuyByGold->gameObject()) {
+        return "buy";
+    }
+    return "other";
+}
+
+engine::Vec2 TutorialLiftedMiddle() {
+    const game::PopupTutorial* t = Tutorial();
+    return t != nullptr && t->Lifted() != nullptr ? Middle(t->Lifted()->gameObject()) : engine::Vec2(-1);
+}
+
+engine::Vec2 TutorialLiftedAboveMiddle() {
+    const game::PopupTutorial* t = Tutorial();
+    if (t == nullptr || t->Lifted() == nullptr) {
+        return engine::Vec2(-1);
+    }
+    const engine::UIRect r = t->Lifted()->ScreenRect();
+    return r.center() + engine::Vec2(0, r.height() / 3);
+}
+
+engine::Vec2 TutorialFingertip() {
+    const game::PopupTutorial* t = Tutorial();
+    if (t == nullptr || !t->rect_Hand) {
+        return engine::Vec2(-1);
+    }
+    const engine::Vec3 tip = t->rect_Hand->transform().position();
+    return {tip.x, tip.y};
+}
+
+bool TutorialFingertipOnLifted() {
+    const game::PopupTutorial* t = Tutorial();
+    return t != nullptr && t->Lifted() != nullptr && t->Lifted()->ScreenRect().Contains(TutorialFingertip());
+}
+
+bool TutorialPassed() {
+    return engine::SettingsStore::Get().GetInt(game::ConfigKeys::SHOP_BUYBYGOLD, 0) == 1;
+}
+
+bool Character2Owned() {
+    return game::ProfileManager::IsOwned(game::TutorialManager::kBuyByGoldCharacter);
+}
+
+engine::Vec2 ShopCloseButton() {
+    const game::PopupOutfit* shop = Shop();
+    return shop != nullptr && shop->btn_Close ? Middle(shop->btn_Close->gameObject()) : engine::Vec2(-1);
+}
+
+bool HomeWithoutPopup() {
+    game::GUIManager* gui = game::GUIManager::Instance();
+    const game::UICanvas* top = gui != nullptr ? gui->GetCurrentPopup() : nullptr;
+    const game::PopupOutfit* shop = Shop();
+    return HomeShown() && (top == nullptr || !top->gameObject().activeInHierarchy()) &&
+           (shop == nullptr || !shop->gameObject().activeInHierarchy()) && !TutorialOverlayShown();
 }
 
 }  // namespace playwindow

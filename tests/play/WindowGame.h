@@ -79,3 +79,20 @@ void ShowBetweenLevelsAd();
 void WatchGoldVideo();
 bool BannerShown();
 }  // namespace playwindow
+
+namespace playwindow {
+// The shop lesson: what its overlay lifts now ("shop", "card2", "buy" or ""), once it has faded in; the
+// middle of that widget, where the hand's fingertip is, and the hand's rectangle (screen pixels).
+std::string TutorialLifted();
+engine::Vec2 TutorialLiftedMiddle();
+// A point of the lifted widget clear of the hand: a third of its height above its middle.
+engine::Vec2 TutorialLiftedAboveMiddle();
+engine::Vec2 TutorialFingertip();
+bool TutorialFingertipOnLifted();
+bool TutorialOverlayShown();
+bool TutorialPassed();
+bool Character2Owned();
+// The open shop's close button, and whether the home screen shows with no popup over it.
+engine::Vec2 ShopCloseButton();
+bool HomeWithoutPopup();
+}  // namespace playwindow

@@ -139,6 +139,14 @@ class PlayWindow : public ::testing::Test {
         ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
     }
 
+    // A click at a screen pixel, pressed one frame and let go the next.
+    void Tap(Vec2 pixel) {
+        Click(pixel, SDL_MOUSEBUTTONDOWN);
+        Frame();
+        Click(pixel, SDL_MOUSEBUTTONUP);
+        Frame();
+    }
+
     engine::Window window_;
     std::filesystem::path data_;
 };
@@ -151,6 +159,17 @@ bool Greenish(const Color& c) {
 }
 bool Orangeish(const Color& c) {
     return c.r > 0.8f && c.g > 0.45f && c.b < 0.35f;
+}
+// The hand's skin just below its fingertip, and the fingertip on the lifted widget.
+void ExpectHandOnLifted(const engine::Picture& picture, const std::string& step) {
+    const Vec2 tip = playwindow::TutorialFingertip();
+    EXPECT_TRUE(playwindow::TutorialFingertipOnLifted()) << step;
+    int skin = 0;
+    for (int dy = 10; dy <= 60; dy += 5) {
+        const Color c = picture.AtScreen(static_cast<int>(tip.x), static_cast<int>(tip.y) - dy);
+        skin += c.r > 0.85f && c.g > 0.75f && c.b > 0.6f && c.b < 0.9f ? 1 : 0;
+    }
+    EXPECT_GE(skin, 5) << step << ": the hand's finger under its tip";
 }
 // Some near-white pixels in a box around p (white text).
 int WhiteAround(const engine::Picture& picture, Vec2 p, int half) {
@@ -384,6 +403,59 @@ TEST_F(ResultWindow, ThePausePopupStandsOverTheDarkenedLevel) {
     const engine::Picture picture = Shot("popup_pause");
     EXPECT_TRUE(Greenish(At(picture, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the resume button";
     EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
+// The shop lesson walked with synthesised clicks: the claim of level 2 with the new player's gold lifts the
+// shop button, its tap the card of character 2, that tap buy-by-gold; each shot shows the hand on the lifted
+// widget over the darkened screen. After the purchase, closing the shop shows the home screen with the shop
+// button where it was.
+TEST_F(ResultWindow, TheShopLessonWalksFromTheClaimToBuyingCharacter2WithTheHandOnEachWidget) {
+    BootToHome(2);
+    const Vec2 shopAtHome = playwindow::ShopButton();
+    const Vec2 playAtHome = playwindow::PlayButton();
+    Tap(playAtHome);
+    ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+    Seconds(0.5f);
+    playwindow::EndLevel(true);
+    ASSERT_TRUE(Until(WinShown, 3));
+    Seconds(1.5f);
+    Tap(playwindow::PrimaryButton());
+
+    ASSERT_TRUE(Until([] { return playwindow::TutorialLifted() == "shop"; }, 20));
+    Seconds(0.2f);
+    engine::Picture picture = Shot("tutorial_step1_shop_button");
+    ExpectHandOnLifted(picture, "step 1");
+    EXPECT_TRUE(Orangeish(At(picture, playwindow::TutorialLiftedAboveMiddle()))) << "the shop button, lit";
+    EXPECT_LT(At(picture, playAtHome + Vec2(0, -20)).g, 0.6f) << "play, under the dark layer";
+
+    Tap(playwindow::TutorialLiftedMiddle());
+    ASSERT_TRUE(Until([] { return playwindow::TutorialLifted() == "card2"; }, 3));
+    Seconds(0.3f);
+    picture = Shot("tutorial_step3_card");
+    ExpectHandOnLifted(picture, "step 3");
+
+    Tap(playwindow::TutorialLiftedMiddle());
+    ASSERT_TRUE(Until([] { return playwindow::TutorialLifted() == "buy"; }, 3));
+    Seconds(0.3f);
+    picture = Shot("tutorial_step5_buy_by_gold");
+    ExpectHandOnLifted(picture, "step 5");
+    EXPECT_TRUE(Orangeish(At(picture, playwindow::TutorialLiftedAboveMiddle()))) << "buy-by-gold, lit";
+
+    Tap(playwindow::TutorialLiftedMiddle());
+    ASSERT_TRUE(Until(playwindow::TutorialPassed, 2));
+    EXPECT_TRUE(playwindow::Character2Owned());
+    Seconds(0.3f);
+    EXPECT_FALSE(playwindow::TutorialOverlayShown());
+    Shot("tutorial_after_purchase");
+    Tap(playwindow::ShopCloseButton());
+    ASSERT_TRUE(Until(playwindow::HomeWithoutPopup, 2));
+    Seconds(0.4f);
+    EXPECT_FALSE(playwindow::TutorialOverlayShown()) << "the overlay does not come back";
+    picture = Shot("tutorial_home_after");
+    EXPECT_NEAR(playwindow::ShopButton().x, shopAtHome.x, 0.5f);
+    EXPECT_NEAR(playwindow::ShopButton().y, shopAtHome.y, 0.5f);
+    EXPECT_TRUE(Orangeish(At(picture, playwindow::ShopButton() + Vec2(0, -20)))) << "the shop button at home";
+    EXPECT_TRUE(Greenish(At(picture, playwindow::PlayButton() + Vec2(0, -20)))) << "play, no longer darkened";
 }
 
 class MoneyWindow : public PlayWindow {
