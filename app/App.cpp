@@ -23,6 +23,7 @@
 #include "game/autoplay/SeekerAvoidance.h"
 #include "game/content/AdsContent.h"
 #include "game/content/Boot.h"
+#include "game/content/CheatContent.h"
 #include "game/content/LevelContent.h"
 #include "game/content/TuningRanges.h"
 #include "game/enemy/Enemy.h"
@@ -223,6 +224,7 @@ int Run(const Options& o, const char* argv0) {
     }
     AdNetwork::SetCurrent(&houseAds);
     game::Enemy::s_BlindForDebug = o.blindSeekers;
+    game::content::g_OpenCheatsAtStart = o.cheats;
     engine::DebugLines::SetEnabled(o.debugLines);
     if (o.demo) {
         RegisterDemoScene();

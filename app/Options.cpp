@@ -37,7 +37,7 @@ std::string Usage() {
     return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
            "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] "
            "[--attempts N]]\n"
-           "                 [--blind-seekers] [--debug-lines] [--seed N] [--demo] [--screenshot FILE.png]\n"
+           "                 [--blind-seekers] [--cheats] [--debug-lines] [--seed N] [--demo] [--screenshot FILE.png]\n"
            "                 [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4] [--stats]\n"
            "                 [--log-level info|warning|error] [--help]\n";
 }
@@ -67,6 +67,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--blind-seekers") {
             o.blindSeekers = true;
+        } else if (a == "--cheats") {
+            o.cheats = true;
         } else if (a == "--debug-lines") {
             o.debugLines = true;
         } else if (a == "--help" || a == "-h") {

@@ -13,6 +13,7 @@ struct Options {
     bool demo = false;
     bool autoplay = false;
     bool blindSeekers = false;
+    bool cheats = false;            // the testers' cheat panel open from the start
     // Draws the engine's debug lines (a guard's way to its next checkpoint).
     bool debugLines = false;
     bool help = false;

@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "game/content/CheatContent.h"
 #include "game/content/Layers.h"
 #include "game/content/PopupContent.h"
 #include "game/content/UIBlocks.h"
@@ -748,6 +749,7 @@ void BuildPlayScene() {
 
     GameObject::Create("InGameObjectsManager")->AddComponent<InGameObjectsManager>();
     PanelInGame* hud = BuildHud();
+    BuildCheatPanel(*hud);
     // The play view frames the map in the rows the HUD leaves free.
     cam->m_PlayArea = [hud = engine::Ref<PanelInGame>(hud)] {
         const PanelInGame* h = hud.Get();
