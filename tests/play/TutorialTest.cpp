@@ -254,7 +254,8 @@ TEST_F(TutorialTest, ANewPlayerIsWalkedFromTheClaimToBuyingCharacter2AndEverythi
     ProfileManager::SetGold(gold);
 
     // Step 5: bought, passed, the button back under the shop, the overlay hidden and out of the open list.
-    const Place buyHome{&Shop()->transform(), -1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 150}, {-170, 215}};
+    const Place buyHome{&Shop()->transform(), -1, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                        {520, 150},          {-170, 215}, {},         {}};
     Tap(Shop()->btn_BuyByGold.Get());
     Frames(2);
     EXPECT_EQ(Stored(), 1);

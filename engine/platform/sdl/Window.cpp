@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/runtime/Engine.h"
@@ -117,6 +118,27 @@ const char* Window::videoDriver() const {
     return d != nullptr ? d : "";
 }
 
+namespace {
+
+// A display server that is busy (a loaded desktop, a test machine's virtual display) can refuse a connection
+// for a moment and take the next one. Without a display at all every try fails at once, so asking a few times
+// over about a second costs nothing there.
+bool StartVideo() {
+    constexpr int kTries = 6;
+    constexpr auto kPause = std::chrono::milliseconds(200);
+    for (int attempt = 1;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            return true;
+        }
+        if (attempt == kTries || std::getenv("DISPLAY") == nullptr) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPause);
+    }
+}
+
+}  // namespace
+
 bool Window::Open(const WindowOptions& options) {
     if (window_ != nullptr) {
         LogWarning("Window: already open");
@@ -130,7 +152,7 @@ bool Window::Open(const WindowOptions& options) {
     if (!options.videoDriver.empty()) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, options.videoDriver.c_str(), SDL_HINT_OVERRIDE);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!StartVideo()) {
         const std::string first = SDL_GetError();
         bool ok = false;
         if (options.videoDriver.empty()) {
