@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/runtime/Log.h"
 
@@ -55,6 +56,15 @@ Mesh::~Mesh() {
 
 void Mesh::SetVertices(std::span<const Vec3> positions) {
     vertices_.assign(positions.begin(), positions.end());
+    VerticesSet();
+}
+
+void Mesh::SetVertices(std::vector<Vec3>&& positions) {
+    vertices_ = std::move(positions);
+    VerticesSet();
+}
+
+void Mesh::VerticesSet() {
     if (maxIndex_ >= static_cast<int>(vertices_.size())) {
         LogWarning("Mesh '" + name + "': " + std::to_string(vertices_.size()) +
             " vertices are too few for its triangles; triangles dropped");
@@ -65,17 +75,17 @@ void Mesh::SetVertices(std::span<const Vec3> positions) {
     Touch();
 }
 
-void Mesh::SetTriangles(std::span<const int> indices) {
+bool Mesh::TrianglesFit(std::span<const int> indices, int& hi) {
     if (indices.size() % 3 != 0) {
         LogWarning("Mesh '" + name + "': " + std::to_string(indices.size()) +
             " triangle indices is not a multiple of 3; mesh left without triangles");
         triangles_.clear();
         maxIndex_ = -1;
         Touch();
-        return;
+        return false;
     }
     int lo = 0;
-    int hi = -1;
+    hi = -1;
     for (int i : indices) {
         lo = std::min(lo, i);
         hi = std::max(hi, i);
@@ -86,41 +96,71 @@ void Mesh::SetTriangles(std::span<const int> indices) {
         triangles_.clear();
         maxIndex_ = -1;
         Touch();
-        return;
+        return false;
     }
-    triangles_.assign(indices.begin(), indices.end());
-    maxIndex_ = hi;
-    Touch();
+    return true;
+}
+
+void Mesh::SetTriangles(std::span<const int> indices) {
+    int hi = -1;
+    if (TrianglesFit(indices, hi)) {
+        triangles_.assign(indices.begin(), indices.end());
+        maxIndex_ = hi;
+        Touch();
+    }
+}
+
+void Mesh::SetTriangles(std::vector<int>&& indices) {
+    int hi = -1;
+    if (TrianglesFit(indices, hi)) {
+        triangles_ = std::move(indices);
+        maxIndex_ = hi;
+        Touch();
+    }
+}
+
+bool Mesh::CountFits(std::size_t count, const char* what) const {
+    if (count != vertices_.size()) {
+        LogWarning("Mesh '" + name + "': " + std::to_string(count) + " " + what + " for " +
+            std::to_string(vertices_.size()) + " vertices; ignored");
+        return false;
+    }
+    return true;
 }
 
 void Mesh::SetNormals(std::span<const Vec3> normals) {
-    if (normals.size() != vertices_.size()) {
-        LogWarning("Mesh '" + name + "': " + std::to_string(normals.size()) + " normals for " +
-            std::to_string(vertices_.size()) + " vertices; ignored");
-        return;
+    if (CountFits(normals.size(), "normals")) {
+        normals_.assign(normals.begin(), normals.end());
+        Touch();
     }
-    normals_.assign(normals.begin(), normals.end());
-    Touch();
+}
+
+void Mesh::SetNormals(std::vector<Vec3>&& normals) {
+    if (CountFits(normals.size(), "normals")) {
+        normals_ = std::move(normals);
+        Touch();
+    }
 }
 
 void Mesh::SetUVs(std::span<const Vec2> uvs) {
-    if (uvs.size() != vertices_.size()) {
-        LogWarning("Mesh '" + name + "': " + std::to_string(uvs.size()) + " texture coordinates for " +
-            std::to_string(vertices_.size()) + " vertices; ignored");
-        return;
+    if (CountFits(uvs.size(), "texture coordinates")) {
+        uvs_.assign(uvs.begin(), uvs.end());
+        Touch();
     }
-    uvs_.assign(uvs.begin(), uvs.end());
-    Touch();
 }
 
 void Mesh::SetColors(std::span<const Color> colors) {
-    if (colors.size() != vertices_.size()) {
-        LogWarning("Mesh '" + name + "': " + std::to_string(colors.size()) + " colours for " +
-            std::to_string(vertices_.size()) + " vertices; ignored");
-        return;
+    if (CountFits(colors.size(), "colours")) {
+        colors_.assign(colors.begin(), colors.end());
+        Touch();
     }
-    colors_.assign(colors.begin(), colors.end());
-    Touch();
+}
+
+void Mesh::SetColors(std::vector<Color>&& colors) {
+    if (CountFits(colors.size(), "colours")) {
+        colors_ = std::move(colors);
+        Touch();
+    }
 }
 
 void Mesh::RecalculateNormals() {

@@ -4,6 +4,10 @@
 // are refilled every frame and re-uploaded only when they changed. Refilling a mesh with as many vertices
 // and indices as before allocates nothing: the arrays keep their capacity through Clear.
 //
+// A mesh's arrays are the one CPU copy of its geometry, kept after upload: a device made for a new GL
+// context (phones and browsers lose theirs) uploads every mesh again from them when it is next drawn.
+// Geometry built once hands its arrays over by move, so the builder keeps no second copy.
+//
 // Winding: a triangle is front-facing when its corners run clockwise as seen by the viewer; its face normal
 // is cross(b - a, c - a), which then points towards the viewer (the world is left-handed as presented).
 #include <cstdint>
@@ -44,14 +48,19 @@ class Mesh {
     // Replaces the positions (mesh space). When existing triangles refer to vertices past the new count
     // they are dropped (logged), so a draw can never read outside the arrays.
     void SetVertices(std::span<const Vec3> positions);
+    // The same, taking the array itself instead of copying it (so do SetTriangles, SetNormals, SetColors).
+    void SetVertices(std::vector<Vec3>&& positions);
     // Replaces the triangles: a multiple of three indices, each in [0, vertexCount). Anything else is
     // logged and leaves the mesh without triangles.
     void SetTriangles(std::span<const int> indices);
+    void SetTriangles(std::vector<int>&& indices);
     // One per vertex; a different count is logged and ignored.
     void SetNormals(std::span<const Vec3> normals);
+    void SetNormals(std::vector<Vec3>&& normals);
     void SetUVs(std::span<const Vec2> uvs);
     // Multiplied into the material colour; one per vertex, a different count is logged and ignored.
     void SetColors(std::span<const Color> colors);
+    void SetColors(std::vector<Color>&& colors);
     // Smooth normals from the triangles: each vertex gets the area-weighted average of the faces that use
     // it. A vertex that no triangle uses (or only degenerate ones) gets (0, 1, 0).
     void RecalculateNormals();
@@ -92,6 +101,10 @@ class Mesh {
   private:
     void Touch() { ++version_; }
     void UpdateBounds();
+    // The checks after the arrays were replaced.
+    void VerticesSet();
+    bool TrianglesFit(std::span<const int> indices, int& hi);
+    bool CountFits(std::size_t count, const char* what) const;
 
     std::vector<Vec3> vertices_;
     std::vector<int> triangles_;

@@ -120,15 +120,11 @@ struct MapRamp {
     engine::Quat rotation{1, 0, 0, 0};
 };
 
-// Triangles with a colour per vertex, in world space.
+// Triangles with a colour per vertex, in world space, as a mesh for drawing: made once with the map and
+// shared by every copy built. The mesh holds the only copy of the triangles.
 struct MapMesh {
-    // The same triangles as a mesh for drawing, made once with the map and shared by every copy built.
     std::shared_ptr<engine::Mesh> mesh;
-    std::vector<engine::Vec3> positions;
-    std::vector<engine::Vec3> normals;
-    std::vector<engine::Color> colors;
-    std::vector<int> indices;
-    bool empty() const { return indices.empty(); }
+    bool empty() const { return mesh == nullptr; }
 };
 
 // Everything the builder places, derived once from the tiles.

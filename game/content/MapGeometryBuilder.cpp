@@ -98,14 +98,7 @@ struct TileRect {
 
 class GeometryBuilder {
   public:
-    explicit GeometryBuilder(const MapData& m)
-        : m_(m),
-          floor_(g_.floorMesh),
-          raised_(g_.raisedMesh),
-          walls_(g_.wallMesh),
-          water_(g_.waterMesh),
-          lava_(g_.lavaMesh),
-          danger_(g_.dangerMesh) {}
+    explicit GeometryBuilder(const MapData& m) : m_(m) {}
 
     MapGeometry Run() {
         AddBodies();
@@ -325,18 +318,12 @@ class GeometryBuilder {
 
     // The drawable meshes, made once here and shared by every copy of the map built.
     void MakeMeshes() {
-        for (MapMesh* mesh :
-             {&g_.floorMesh, &g_.raisedMesh, &g_.wallMesh, &g_.waterMesh, &g_.lavaMesh, &g_.dangerMesh}) {
-            if (mesh->empty()) {
-                continue;
-            }
-            mesh->mesh = std::make_shared<engine::Mesh>(m_.file);
-            mesh->mesh->SetVertices(mesh->positions);
-            mesh->mesh->SetTriangles(mesh->indices);
-            mesh->mesh->SetNormals(mesh->normals);
-            mesh->mesh->SetColors(mesh->colors);
-            mesh->mesh->dynamic = false;
-        }
+        g_.floorMesh.mesh = floor_.Finish(m_.file);
+        g_.raisedMesh.mesh = raised_.Finish(m_.file);
+        g_.wallMesh.mesh = walls_.Finish(m_.file);
+        g_.waterMesh.mesh = water_.Finish(m_.file);
+        g_.lavaMesh.mesh = lava_.Finish(m_.file);
+        g_.dangerMesh.mesh = danger_.Finish(m_.file);
     }
 
     const MapData& m_;

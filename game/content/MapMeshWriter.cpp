@@ -1,5 +1,9 @@
 #include "game/content/MapMeshWriter.h"
 
+#include <utility>
+
+#include "engine/render/Mesh.h"
+
 namespace game::content {
 
 using engine::Color;
@@ -7,30 +11,30 @@ using engine::Vec3;
 
 void MapMeshWriter::Quad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal,
                          const Color& ca, const Color& cb, const Color& cc, const Color& cd) {
-    const int base = static_cast<int>(m_.positions.size());
+    const int base = static_cast<int>(positions_.size());
     const Vec3 pts[4] = {a, b, c, d};
     const Color cols[4] = {ca, cb, cc, cd};
     for (int i = 0; i < 4; ++i) {
-        m_.positions.push_back(pts[i]);
-        m_.normals.push_back(normal);
-        m_.colors.push_back(cols[i]);
+        positions_.push_back(pts[i]);
+        normals_.push_back(normal);
+        colors_.push_back(cols[i]);
     }
     const bool forward = glm::dot(glm::cross(b - a, c - a), normal) >= 0;
     const int order[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
     for (int i : order[forward ? 0 : 1]) {
-        m_.indices.push_back(base + i);
+        indices_.push_back(base + i);
     }
 }
 
 void MapMeshWriter::Tri(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& normal, const Color& col) {
-    const int base = static_cast<int>(m_.positions.size());
+    const int base = static_cast<int>(positions_.size());
     for (const Vec3& p : {a, b, c}) {
-        m_.positions.push_back(p);
-        m_.normals.push_back(normal);
-        m_.colors.push_back(col);
+        positions_.push_back(p);
+        normals_.push_back(normal);
+        colors_.push_back(col);
     }
     const bool forward = glm::dot(glm::cross(b - a, c - a), normal) >= 0;
-    m_.indices.insert(m_.indices.end(), {base, base + (forward ? 1 : 2), base + (forward ? 2 : 1)});
+    indices_.insert(indices_.end(), {base, base + (forward ? 1 : 2), base + (forward ? 2 : 1)});
 }
 
 void MapMeshWriter::Top(float x0, float z0, float x1, float z1, float y, const Color& c00, const Color& c10,
@@ -59,6 +63,20 @@ void MapMeshWriter::Side(int tx, int ty, int dx, int dy, float bottom, float top
     const Vec3 n(static_cast<float>(dx), 0, static_cast<float>(-dy));
     Quad(Vec3(a.x, bottom, a.z), Vec3(b.x, bottom, b.z), Vec3(b.x, top, b.z), Vec3(a.x, top, a.z), n, low,
          low, high, high);
+}
+
+std::shared_ptr<engine::Mesh> MapMeshWriter::Finish(const std::string& name) {
+    if (empty()) {
+        return nullptr;
+    }
+    auto mesh = std::make_shared<engine::Mesh>(name);
+    mesh->SetVertices(std::move(positions_));
+    mesh->SetTriangles(std::move(indices_));
+    mesh->SetNormals(std::move(normals_));
+    mesh->SetColors(std::move(colors_));
+    mesh->dynamic = false;
+    *this = MapMeshWriter();
+    return mesh;
 }
 
 }  // namespace game::content

@@ -1,12 +1,21 @@
 #pragma once
-// Writes quads and triangles with a colour per vertex into a MapMesh, each facing the way its normal points.
-#include "game/content/MapData.h"
+// Collects quads and triangles with a colour per vertex, each facing the way its normal points, and hands
+// them to a mesh at the end: the arrays move into the mesh, so the geometry is held once.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/Math.h"
+
+namespace engine {
+class Mesh;
+}  // namespace engine
 
 namespace game::content {
 
 class MapMeshWriter {
   public:
-    explicit MapMeshWriter(MapMesh& mesh) : m_(mesh) {}
+    MapMeshWriter() = default;
 
     // Two triangles over four corners in order round the quad.
     void Quad(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& c, const engine::Vec3& d,
@@ -30,8 +39,16 @@ class MapMeshWriter {
     void Side(int tx, int ty, int dx, int dy, float bottom, float top, const engine::Color& low,
               const engine::Color& high);
 
+    bool empty() const { return indices_.empty(); }
+    // A static mesh of everything written (nullptr when nothing was), which takes the arrays over; the
+    // writer is empty afterwards.
+    std::shared_ptr<engine::Mesh> Finish(const std::string& name);
+
   private:
-    MapMesh& m_;
+    std::vector<engine::Vec3> positions_;
+    std::vector<engine::Vec3> normals_;
+    std::vector<engine::Color> colors_;
+    std::vector<int> indices_;
 };
 
 }  // namespace game::content

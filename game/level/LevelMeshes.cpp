@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <utility>
 
 namespace game {
 
@@ -196,12 +197,13 @@ void ShapeBuilder::Capsule(const Vec3& bottom, float radius, float height, int r
     }
 }
 
-std::shared_ptr<engine::Mesh> ShapeBuilder::Finish(const char* name) const {
+std::shared_ptr<engine::Mesh> ShapeBuilder::Finish(const char* name) {
     auto mesh = std::make_shared<engine::Mesh>(name);
-    mesh->SetVertices(positions);
-    mesh->SetTriangles(indices);
-    mesh->SetNormals(normals);
-    mesh->SetColors(colors);
+    mesh->SetVertices(std::move(positions));
+    mesh->SetTriangles(std::move(indices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colors));
+    *this = ShapeBuilder();
     mesh->dynamic = false;
     return mesh;
 }

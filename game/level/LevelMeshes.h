@@ -35,8 +35,9 @@ class ShapeBuilder {
     void Quad(const engine::Vec3& a, const engine::Vec3& b, const engine::Vec3& c, const engine::Vec3& d,
               const engine::Vec3& normal, const engine::Color& color);
 
-    // The mesh of everything added (static: never refilled).
-    std::shared_ptr<engine::Mesh> Finish(const char* name) const;
+    // The mesh of everything added (static: never refilled), which takes the arrays over; the builder is
+    // empty afterwards.
+    std::shared_ptr<engine::Mesh> Finish(const char* name);
 
     std::vector<engine::Vec3> positions;
     std::vector<engine::Vec3> normals;

@@ -136,13 +136,52 @@ TEST(MeshTest, RefillingWithTheSameSizeReusesTheArraysAndMarksAChange) {
     v[1].x = 3.0f;
     m.SetVertices(v);
     m.SetTriangles(t);
-    m.SetNormals(std::vector<Vec3>(8, Vec3(0, 1, 0)));
+    const std::vector<Vec3> up(8, Vec3(0, 1, 0));
+    m.SetNormals(up);
     m.RecalculateNormals();
     EXPECT_EQ(m.vertices().data(), vData);
     EXPECT_EQ(m.triangles().data(), tData);
     EXPECT_EQ(m.normals().data(), nData);
     EXPECT_NE(m.version(), before);
     EXPECT_FLOAT_EQ(m.vertices()[1].x, 3.0f);
+}
+
+TEST(MeshTest, ArraysHandedOverAreTakenWithoutACopyAndCheckedLikeCopies) {
+    // Geometry built once (the map's meshes) gives its arrays away, so it is held once.
+    std::vector<Vec3> v = {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}};
+    std::vector<int> t = {0, 1, 2, 2, 1, 3};
+    std::vector<Vec3> n(4, Vec3(0, 1, 0));
+    std::vector<Color> c(4, Color::Hex(0x336699));
+    const Vec3* vData = v.data();
+    const int* tData = t.data();
+    const Vec3* nData = n.data();
+    const Color* cData = c.data();
+    Mesh m("map");
+    m.SetVertices(std::move(v));
+    m.SetTriangles(std::move(t));
+    m.SetNormals(std::move(n));
+    m.SetColors(std::move(c));
+    EXPECT_EQ(m.vertices().data(), vData);
+    EXPECT_EQ(m.triangles().data(), tData);
+    EXPECT_EQ(m.normals().data(), nData);
+    EXPECT_EQ(m.colors().data(), cData);
+    EXPECT_TRUE(m.hasNormals() && m.hasColors());
+    ExpectNear(m.bounds().center, {0.5f, 0, 0.5f}, "centre");
+
+    // Faults are refused as for copied arrays.
+    engine::LogCapture log;
+    m.SetTriangles(std::vector<int>{0, 1, 4});
+    EXPECT_EQ(m.indexCount(), 0);
+    m.SetTriangles(std::vector<int>{0, 1});
+    EXPECT_EQ(m.indexCount(), 0);
+    m.SetTriangles(std::vector<int>{0, 1, 3});
+    m.SetNormals(std::vector<Vec3>(3, Vec3(0, 1, 0)));
+    m.SetColors(std::vector<Color>(5));
+    EXPECT_EQ(m.normals().data(), nData);
+    EXPECT_EQ(m.colors().data(), cData);
+    m.SetVertices(std::vector<Vec3>(3, Vec3(0)));
+    EXPECT_EQ(m.indexCount(), 0) << "triangles past the new vertices are dropped";
+    EXPECT_EQ(log.Lines().size(), 5u);
 }
 
 TEST(MeshTest, BoundsHoldEveryVertex) {
