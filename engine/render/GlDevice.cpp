@@ -7,13 +7,12 @@
 
 #include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshSlots.h"
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {
-
-std::uint32_t g_nextEpoch = 1;
 
 // Attribute locations shared with the scene shader.
 constexpr GLuint kPos = 0, kNormal = 1, kColor = 2, kUv = 3, kModel = 4, kInstColor = 8, kEmission = 9,
@@ -177,21 +176,20 @@ bool GlDevice::Init(std::string& error) {
         error = "GL error " + std::to_string(err) + " while setting up";
         return false;
     }
-    epoch_ = g_nextEpoch++;
-    Mesh::SetReleaseHook(&GlDevice::ReleaseHook, this);
+    slots_ = std::make_unique<MeshSlots>(&GlDevice::ReleaseHook, this);
     Log(std::string("Renderer: ") + version + " on " +
         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 
 GlDevice::~GlDevice() {
-    if (epoch_ != 0) {
-        Mesh::SetReleaseHook(nullptr, nullptr);
+    if (abandoned_) {
+        return;  // the context took every object with it
     }
-    for (GpuMesh& m : meshes_) {
-        if (m.live) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(5, m.buffers);
+    for (std::uint32_t i = 0; slots_ != nullptr && i < meshes_.size(); ++i) {
+        if (slots_->live(i)) {
+            glDeleteVertexArrays(1, &meshes_[i].vao);
+            glDeleteBuffers(5, meshes_[i].buffers);
         }
     }
     const GLuint programs[] = {sceneProgram_, skyProgram_, overlayProgram_};
@@ -209,40 +207,36 @@ GlDevice::~GlDevice() {
     }
 }
 
-void GlDevice::ReleaseHook(void* self, detail::GpuSlot slot) {
-    static_cast<GlDevice*>(self)->Release(slot);
+void GlDevice::Abandon() {
+    abandoned_ = true;
+    if (slots_ != nullptr) {
+        slots_->Abandon();
+    }
+    meshes_.clear();
 }
 
-void GlDevice::Release(detail::GpuSlot slot) {
-    if (slot.epoch != epoch_ || slot.index >= meshes_.size()) {
+void GlDevice::ReleaseHook(void* self, std::uint32_t index) {
+    auto& d = *static_cast<GlDevice*>(self);
+    if (d.abandoned_ || index >= d.meshes_.size()) {
         return;
     }
-    GpuMesh& m = meshes_[slot.index];
-    if (!m.live) {
-        return;
-    }
+    GpuMesh& m = d.meshes_[index];
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(5, m.buffers);
     m = GpuMesh{};
-    freeMeshes_.push_back(slot.index);
 }
 
 GlDevice::GpuMesh& GlDevice::SlotFor(const Mesh& mesh) {
-    detail::GpuSlot& slot = mesh.gpuSlot();
-    if (slot.epoch == epoch_ && slot.index < meshes_.size() && meshes_[slot.index].live) {
-        return meshes_[slot.index];
-    }
-    std::uint32_t index;
-    if (!freeMeshes_.empty()) {
-        index = freeMeshes_.back();
-        freeMeshes_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(meshes_.size());
-        meshes_.emplace_back();
+    bool made = false;
+    const std::uint32_t index = slots_->Acquire(mesh, made);
+    if (meshes_.size() < slots_->size()) {
+        meshes_.resize(slots_->size());
     }
     GpuMesh& g = meshes_[index];
+    if (!made) {
+        return g;
+    }
     g = GpuMesh{};
-    g.live = true;
     glGenVertexArrays(1, &g.vao);
     glBindVertexArray(g.vao);
     for (GLuint i = 0; i < 4; ++i) {
@@ -253,13 +247,13 @@ GlDevice::GpuMesh& GlDevice::SlotFor(const Mesh& mesh) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
-    slot = {epoch_, index};
     return g;
 }
 
 bool GlDevice::Prepare(const Mesh& mesh) {
     GpuMesh& g = SlotFor(mesh);
-    if (g.version == mesh.version()) {
+    const auto index = static_cast<std::uint32_t>(slots_->Find(mesh));
+    if (!slots_->Stale(index, mesh)) {
         return false;
     }
     const GLenum usage = mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
@@ -300,7 +294,7 @@ bool GlDevice::Prepare(const Mesh& mesh) {
     Store(GL_ELEMENT_ARRAY_BUFFER, g.buffers[kIndices], g.capacity[kIndices], mesh.triangles().data(),
           static_cast<std::size_t>(mesh.indexCount()) * sizeof(int), usage);
     g.indexCount = mesh.indexCount();
-    g.version = mesh.version();
+    slots_->Filled(index, mesh);
     return true;
 }
 
@@ -380,12 +374,12 @@ void GlDevice::ApplyCull(Cull cull) {
 
 void GlDevice::DrawInstances(const Mesh& mesh, int first, int count, Mode mode, Cull cull, bool blend,
                              bool depthWrite) {
-    detail::GpuSlot slot = mesh.gpuSlot();
-    if (count <= 0 || slot.epoch != epoch_ || slot.index >= meshes_.size()) {
+    const int index = slots_->Find(mesh);
+    if (count <= 0 || index < 0) {
         return;
     }
-    const GpuMesh& g = meshes_[slot.index];
-    if (!g.live || g.indexCount == 0) {
+    const GpuMesh& g = meshes_[static_cast<std::size_t>(index)];
+    if (g.indexCount == 0) {
         return;
     }
     glBindVertexArray(g.vao);
@@ -493,6 +487,10 @@ bool GlDevice::CreateTarget(int width, int height, int samples, RenderTexture::G
 }
 
 void GlDevice::DestroyTarget(RenderTexture::Gpu& gpu) {
+    if (abandoned_) {
+        gpu = RenderTexture::Gpu{};
+        return;
+    }
     const GLuint framebuffers[] = {gpu.framebuffer, gpu.msaaFramebuffer};
     glDeleteFramebuffers(2, framebuffers);
     const GLuint renderbuffers[] = {gpu.depth, gpu.msaaColor, gpu.msaaDepth};
@@ -579,7 +577,7 @@ void GlDevice::UploadTexture(std::uint32_t tex, int width, int height, const std
 }
 
 void GlDevice::DestroyTexture(std::uint32_t tex) {
-    if (tex != 0) {
+    if (tex != 0 && !abandoned_) {
         glDeleteTextures(1, &tex);
     }
 }

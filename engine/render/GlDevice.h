@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshSlots.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Renderer2D.h"
@@ -31,6 +32,9 @@ class GlDevice {
     // Compiles the programs and makes the shared buffers; nullptr with `error` set on failure.
     static std::unique_ptr<GlDevice> Create(std::string& error);
     ~GlDevice();
+    // The context was lost with every object in it: nothing is freed through GL from here on, and every
+    // mesh reads as not uploaded (a device made for the next context uploads them again).
+    void Abandon();
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
@@ -85,23 +89,20 @@ class GlDevice {
         std::uint32_t vao = 0;
         std::uint32_t buffers[5] = {0, 0, 0, 0, 0};  // positions, normals, colours, uvs, indices
         std::size_t capacity[5] = {0, 0, 0, 0, 0};   // bytes
-        std::uint32_t version = 0;
         int indexCount = 0;
         bool normals = false, colors = false, uvs = false;
-        bool live = false;
     };
     static constexpr int kMaxQuads = 4096;
 
     GlDevice() = default;
     bool Init(std::string& error);
     GpuMesh& SlotFor(const Mesh& mesh);
-    void Release(detail::GpuSlot slot);
-    static void ReleaseHook(void* self, detail::GpuSlot slot);
+    static void ReleaseHook(void* self, std::uint32_t index);
     void ApplyCull(Cull cull);
 
-    std::uint32_t epoch_ = 0;
-    std::vector<GpuMesh> meshes_;
-    std::vector<std::uint32_t> freeMeshes_;
+    std::unique_ptr<MeshSlots> slots_;
+    std::vector<GpuMesh> meshes_;  // by slot
+    bool abandoned_ = false;
 
     std::uint32_t sceneProgram_ = 0;
     std::uint32_t skyProgram_ = 0;

@@ -133,6 +133,14 @@ void Renderer::ShutdownGraphics() {
     device_.reset();
 }
 
+bool Renderer::ReplaceLostGraphics() {
+    if (device_ != nullptr) {
+        device_->Abandon();
+    }
+    ShutdownGraphics();
+    return InitGraphics();
+}
+
 void Renderer::MakeTargetGpu(RenderTexture& t) {
     std::string error;
     if (!device_->CreateTarget(t.width_, t.height_, t.requested_, t.gpu_, error)) {

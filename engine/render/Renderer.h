@@ -59,6 +59,10 @@ class Renderer final : public Service {
     bool InitGraphics();
     // Frees every GPU object; call it while the context is still current (before the window closes).
     void ShutdownGraphics();
+    // The GL context was lost (phones and browsers take it back) and a new one is current: the old device
+    // is dropped without touching GL and drawing starts again on the new context. Meshes upload again from
+    // their own arrays and render textures are made again, each when next needed.
+    bool ReplaceLostGraphics();
     bool hasGraphics() const { return device_ != nullptr; }
 
     RenderSettings& settings() { return settings_; }

@@ -170,6 +170,21 @@ TEST_F(OffscreenWindowTest, WorksWithNoDisplayThroughTheOffscreenDriver) {
     EXPECT_TRUE(IsPng(path));
 }
 
+TEST_F(OffscreenWindowTest, AfterALostContextTheSceneIsDrawnAgainFromTheMeshesOwnArrays) {
+    demo::Build();
+    Frame();
+    Frame();
+    auto& r = Engine::GetService<Renderer>();
+    ASSERT_EQ(r.lastFrameStats().meshUploads, 0);
+    // The old device's objects are left behind as a lost context's would be; a new device starts.
+    ASSERT_TRUE(r.ReplaceLostGraphics());
+    const Picture img = Frame();
+    EXPECT_GT(r.lastFrameStats().meshUploads, 0) << "every mesh drawn is uploaded to the new device";
+    ExpectSceneLooksRight(img);
+    Frame();
+    EXPECT_EQ(r.lastFrameStats().meshUploads, 0);
+}
+
 TEST_F(WindowTest, ARunTimeMeshIsUploadedWhenChangedAndShowsItsNewShape) {
     demo::Scene s = demo::Build();
     Frame();
