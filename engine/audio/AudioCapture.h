@@ -14,7 +14,7 @@ class AudioSource;
 
 struct PlayedSound {
     std::string clip;  // the clip's name ("gold")
-    std::string path;  // as loaded ("audio/gold.wav")
+    std::string path;  // as loaded ("audio/gold.ogg")
     Ref<AudioSource> source;
     // The sound's own volume when it started: the source's volume times the one-shot's scale (not limited to
     // 1 here; the mixer plays at most full volume).

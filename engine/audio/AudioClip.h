@@ -8,7 +8,7 @@ namespace engine {
 
 class AudioClip {
   public:
-    // The clip at `relativePath` under the asset root ("audio/gold.wav"), loaded on the first call and the
+    // The clip at `relativePath` under the asset root ("audio/gold.ogg"), loaded on the first call and the
     // same object afterwards; nullptr (with a log line) when the file is missing or cannot be read.
     static const AudioClip* Load(std::string_view relativePath);
 

@@ -43,13 +43,13 @@ void SoundManager::Awake() {
     if (!m_BGM) {
         m_BGM = MakeSource(transform(), "BGM");
     }
-    LoadIfUnset(m_ButtonClick, "audio/click.wav");
-    LoadIfUnset(m_SoundGetGold, "audio/gold.wav");
-    LoadIfUnset(m_SoundObstacleDynamic, "audio/bump.wav");
-    LoadIfUnset(m_SoundBuySuccess, "audio/buy.wav");
-    LoadIfUnset(m_SoundWin, "audio/win.wav");
-    LoadIfUnset(m_SoundWinLong, "audio/win_long.wav");
-    LoadIfUnset(m_SoundLose, "audio/lose.wav");
+    LoadIfUnset(m_ButtonClick, "audio/click.ogg");
+    LoadIfUnset(m_SoundGetGold, "audio/gold.ogg");
+    LoadIfUnset(m_SoundObstacleDynamic, "audio/bump.ogg");
+    LoadIfUnset(m_SoundBuySuccess, "audio/buy.ogg");
+    LoadIfUnset(m_SoundWin, "audio/win.ogg");
+    LoadIfUnset(m_SoundWinLong, "audio/win_long.ogg");
+    LoadIfUnset(m_SoundLose, "audio/lose.ogg");
     LoadIfUnset(m_Music, "audio/music.ogg");
     if (engine::AudioSource* music = m_BGM.Get()) {
         if (music->clip() == nullptr) {

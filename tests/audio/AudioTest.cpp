@@ -20,7 +20,7 @@ class AudioTest : public ::testing::Test {
         Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
         Audio::Configure({});
         fx = GameObject::Create("sound")->AddComponent<AudioSource>();
-        gold = AudioClip::Load("audio/gold.wav");
+        gold = AudioClip::Load("audio/gold.ogg");
         music = AudioClip::Load("audio/music.ogg");
         ASSERT_NE(gold, nullptr);
         ASSERT_NE(music, nullptr);
@@ -47,10 +47,10 @@ struct ClipRow {
 
 TEST_F(AudioTest, TheGamesClipsLoadWithTheirLengths) {
     const ClipRow rows[] = {
-        {"audio/click.wav", "click", 0.03f, 0.2f}, {"audio/gold.wav", "gold", 0.2f, 1.0f},
-        {"audio/bump.wav", "bump", 0.1f, 0.6f},    {"audio/buy.wav", "buy", 0.3f, 1.2f},
-        {"audio/win.wav", "win", 0.5f, 1.5f},      {"audio/win_long.wav", "win_long", 1.5f, 4.0f},
-        {"audio/lose.wav", "lose", 0.8f, 2.5f},    {"audio/music.ogg", "music", 8.0f, 16.0f},
+        {"audio/click.ogg", "click", 0.03f, 0.2f}, {"audio/gold.ogg", "gold", 0.2f, 1.0f},
+        {"audio/bump.ogg", "bump", 0.1f, 0.6f},    {"audio/buy.ogg", "buy", 0.3f, 1.2f},
+        {"audio/win.ogg", "win", 0.5f, 1.5f},      {"audio/win_long.ogg", "win_long", 1.5f, 4.0f},
+        {"audio/lose.ogg", "lose", 0.8f, 2.5f},    {"audio/music.ogg", "music", 8.0f, 16.0f},
     };
     for (const ClipRow& row : rows) {
         const AudioClip* c = AudioClip::Load(row.path);
@@ -77,7 +77,7 @@ TEST_F(AudioTest, OneShotsAreRecordedWithTheirVolumeRelativeToTheSource) {
         const char* clip;
         float scale;
     };
-    const Row rows[] = {{"audio/click.wav", 1}, {"audio/gold.wav", 5}, {"audio/bump.wav", 2}};
+    const Row rows[] = {{"audio/click.ogg", 1}, {"audio/gold.ogg", 5}, {"audio/bump.ogg", 2}};
     for (const Row& r : rows) {
         fx->PlayOneShot(AudioClip::Load(r.clip), r.scale);
     }
@@ -102,7 +102,7 @@ TEST_F(AudioTest, OneShotsLastTheirClipsLengthAndStopCutsThem) {
     EXPECT_EQ(fx->playingOneShots(), 2);
     Frames(1, gold->length() * 0.4f);
     EXPECT_EQ(fx->playingOneShots(), 0);
-    fx->PlayOneShot(AudioClip::Load("audio/win_long.wav"), 5);
+    fx->PlayOneShot(AudioClip::Load("audio/win_long.ogg"), 5);
     EXPECT_EQ(fx->playingOneShots(), 1);
     fx->Stop();  // the win popup closing cuts its fanfare
     EXPECT_EQ(fx->playingOneShots(), 0);

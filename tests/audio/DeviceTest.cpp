@@ -59,12 +59,12 @@ TEST_F(DeviceTest, WithoutAUsableDeviceTheGameCarriesOnThroughTheDummyDriverWith
 }
 
 TEST_F(DeviceTest, ClipsLoadedSilentlyPlayOnTheMixerAfterTheOutputChanges) {
-    const AudioClip* gold = AudioClip::Load("audio/gold.wav");
+    const AudioClip* gold = AudioClip::Load("audio/gold.ogg");
     ASSERT_NE(gold, nullptr);
     EXPECT_EQ(Audio::OutputName(), "silent");
     LogCapture quiet;
     Audio::Configure({AudioBackendKind::Device, "dummy"});
-    EXPECT_EQ(AudioClip::Load("audio/gold.wav"), gold);  // the same clip, its samples loaded afresh
+    EXPECT_EQ(AudioClip::Load("audio/gold.ogg"), gold);  // the same clip, its samples loaded afresh
     source->PlayOneShot(gold, 1);
     EXPECT_EQ(Audio::OutputName(), "dummy");
     EXPECT_EQ(source->playingOneShots(), 1);
@@ -97,7 +97,7 @@ TEST_F(DeviceTest, TheDiskDriverShowsAPlayedClipReallyReachedTheMix) {
     const fs::path out = dir / "mix.raw";
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     Audio::Configure({AudioBackendKind::Device, "disk"});
-    const AudioClip* gold = AudioClip::Load("audio/gold.wav");
+    const AudioClip* gold = AudioClip::Load("audio/gold.ogg");
     ASSERT_NE(gold, nullptr);
     if (Audio::OutputName() != "disk") {
         fs::remove_all(dir);

@@ -29,10 +29,8 @@ def read_wav(path):
 
 
 def read(name):
-    """A shipped clip's format and samples; an Ogg clip is decoded with oggdec (vorbis-tools)."""
+    """A shipped clip's format and samples, decoded with oggdec (vorbis-tools)."""
     path = os.path.join(ASSETS, name)
-    if not name.endswith(".ogg"):
-        return read_wav(path)
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "decoded.wav")
         subprocess.run(["oggdec", "-Q", "-o", wav, path], check=True)
@@ -83,13 +81,13 @@ class Clips(unittest.TestCase):
 
     def test_format_length_and_level(self):
         limits = {  # seconds
-            "click.wav": (0.03, 0.15),
-            "gold.wav": (0.3, 0.8),
-            "bump.wav": (0.15, 0.5),
-            "buy.wav": (0.5, 1.0),
-            "win.wav": (0.7, 1.3),
-            "win_long.wav": (2.0, 4.0),
-            "lose.wav": (1.0, 2.2),
+            "click.ogg": (0.03, 0.15),
+            "gold.ogg": (0.3, 0.8),
+            "bump.ogg": (0.15, 0.5),
+            "buy.ogg": (0.5, 1.0),
+            "win.ogg": (0.7, 1.3),
+            "win_long.ogg": (2.0, 4.0),
+            "lose.ogg": (1.0, 2.2),
             "music.ogg": (8.0, 16.0),
         }
         for name, _, _ in audiogen.CLIPS:
@@ -111,11 +109,13 @@ class Clips(unittest.TestCase):
             self.assertLess(abs(s[0]), 0.01, name)
             self.assertLess(max(abs(v) for v in s[-20:]), 0.01, name)
 
-    def test_the_music_keeps_its_sound_through_the_encoding(self):
-        made = audiogen.synthesize("music.ogg")
-        _, heard = read("music.ogg")
-        self.assertEqual(len(heard), len(made), "the same length to the sample, so the loop keeps its beat")
-        self.assertAlmostEqual(rms(heard), rms(made), delta=0.05 * rms(made))
+    def test_every_clip_keeps_its_sound_through_the_encoding(self):
+        for name, _, _ in audiogen.CLIPS:
+            made = audiogen.synthesize(name)
+            _, heard = read(name)
+            # The same length to the sample: the music's loop keeps its beat, an effect its timing.
+            self.assertEqual(len(heard), len(made), name)
+            self.assertAlmostEqual(rms(heard), rms(made), delta=0.05 * rms(made), msg=name)
 
     def test_the_music_loops_without_a_seam(self):
         s = audiogen.synthesize("music.ogg")
@@ -127,22 +127,22 @@ class Clips(unittest.TestCase):
         self.assertGreater(rms(s[-2205:]), 0.05)
 
     def test_the_coin_strikes_twice_rising(self):
-        _, s = read("gold.wav")
+        _, s = read("gold.ogg")
         b5, e6 = audiogen.midi(83), audiogen.midi(88)
         self.assertGreater(strength(s, 0.005, 0.06, b5), 5 * strength(s, 0.005, 0.06, e6))
         self.assertGreater(strength(s, 0.09, 0.1, e6), 5 * strength(s, 0.09, 0.1, b5))
 
     def test_the_lose_phrase_falls(self):
-        _, s = read("lose.wav")
+        _, s = read("lose.ogg")
         heard = [pitch(s, at, 0.12) for at in (0.1, 0.42, 0.74, 1.1)]
         for a, b in zip(heard, heard[1:]):
             self.assertLess(b, a, "lose pitches %s" % heard)
         self.assertAlmostEqual(heard[0], audiogen.midi(67), delta=8)
 
     def test_the_thud_is_low_and_the_click_is_short(self):
-        _, bump = read("bump.wav")
+        _, bump = read("bump.ogg")
         self.assertLess(pitch(bump, 0.01, 0.08, lo=50, hi=600), 250)
-        _, click = read("click.wav")
+        _, click = read("click.ogg")
         self.assertLess(rms(click[int(0.04 * 22050) :]), 0.2 * rms(click[: int(0.02 * 22050)]))
 
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Synthesizes the game's sound clips: seven short effects (16-bit mono WAV at 22050 Hz) and one music loop
-(the same, encoded as Ogg Vorbis with oggenc from vorbis-tools).
+"""Synthesizes the game's sound clips: seven short effects and one music loop, 16-bit mono at 22050 Hz,
+each encoded as Ogg Vorbis with oggenc from vorbis-tools.
 
 Usage: audiogen.py [OUT_DIR]      (default: assets/audio next to this repository's tools/)
        audiogen.py --list         (the clips and what each is for)
@@ -439,18 +439,19 @@ def make_music(rng):
 
 
 CLIPS = [
-    ("click.wav", make_click, "any button press"),
-    ("gold.wav", make_gold, "a key or gold picked up, a flying coin arriving"),
-    ("bump.wav", make_bump, "bumping into a movable obstacle"),
-    ("buy.wav", make_buy, "a character bought or won"),
-    ("win.wav", make_win, "the level is won"),
-    ("win_long.wav", make_win_long, "the win popup opens"),
-    ("lose.wav", make_lose, "the level is lost"),
+    ("click.ogg", make_click, "any button press"),
+    ("gold.ogg", make_gold, "a key or gold picked up, a flying coin arriving"),
+    ("bump.ogg", make_bump, "bumping into a movable obstacle"),
+    ("buy.ogg", make_buy, "a character bought or won"),
+    ("win.ogg", make_win, "the level is won"),
+    ("win_long.ogg", make_win_long, "the win popup opens"),
+    ("lose.ogg", make_lose, "the level is lost"),
     ("music.ogg", make_music, "the music loop"),
 ]
 
-# The music is the one long clip: Ogg Vorbis (which SDL2_mixer plays) makes it a tenth of its WAV size. The
-# encoder runs with a fixed stream serial, so the same samples give the same bytes on every run.
+# Every clip ships as Ogg Vorbis, which SDL2_mixer plays: the effects become a sixth of their WAV size, the
+# music a tenth. The encoder runs with a fixed stream serial, so the same samples give the same bytes on
+# every run.
 OGG_QUALITY = "3"
 OGG_SERIAL = "1"
 
@@ -490,10 +491,7 @@ def generate(out_dir, names=None):
             continue
         path = os.path.join(out_dir, name)
         samples = synthesize(name)
-        if name.endswith(".ogg"):
-            write_ogg(path, samples)
-        else:
-            write_wav(path, samples)
+        write_ogg(path, samples)
         written.append(path)
     return written
 
