@@ -46,7 +46,8 @@ CONSOLE = re.compile(r'^\[\d+:\d+:(\d{4})/(\d{6})\.(\d{6}):INFO:CONSOLE[^\]]*\] 
 DEVTOOLS = re.compile(r"DevTools listening on (ws://\S+)")
 WIN = re.compile(r"^Autoplay: level (\d+) \S+ WIN ")
 READY = re.compile(r"^Play scene ready: LEVEL(\d+), gold (.*)$")
-SYNCED = re.compile(r"^Settings synced")
+ENDED = re.compile(r"^The game has ended \(exit code (-?\d+)\)")
+STORED = re.compile(r"^Storage: .*stored")
 
 
 class Failure(Exception):
@@ -164,7 +165,7 @@ def find_chromium(given):
 class Browser:
     """One headless Chromium on a profile folder; its page's console lines arrive in order, with times."""
 
-    def __init__(self, chromium, profile):
+    def __init__(self, chromium, profile, log_path=None):
         args = [chromium, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--enable-logging=stderr", "--v=0", "--autoplay-policy=no-user-gesture-required",
                 # This machine's network is closed: keep the browser from calling home.
@@ -183,9 +184,11 @@ class Browser:
         self.devtools_url = None
         self.devtools_ready = threading.Event()
         self.tools = None
+        self.log_path = log_path
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE)
-        threading.Thread(target=self._pump, daemon=True).start()
+        self.pump = threading.Thread(target=self._pump, daemon=True)
+        self.pump.start()
 
     def _pump(self):
         year = datetime.date.today().year
@@ -217,7 +220,8 @@ class Browser:
                      "\n  ".join(t for _, t in self.log[-15:]) + "\nlast browser output:\n  " +
                      "\n  ".join(self.tail[-10:]))
             self.log.append(item)
-            if item[1].startswith(("Autoplay:", "Play scene ready:", "error:", "Page:")):
+            if item[1].startswith(("Autoplay:", "Play scene ready:", "Page:", "Storage:", "The game has ended",
+                                   "warning:", "error:")):
                 print("   page:", item[1], flush=True)
             m = rx.search(item[1])
             if m:
@@ -235,6 +239,7 @@ class Browser:
         return self.tools
 
     def stop(self):
+        """Ends the browser and keeps the page's log (all its console lines) beside the screenshot."""
         if self.tools:
             self.tools.close()
             self.tools = None
@@ -245,13 +250,21 @@ class Browser:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        self.pump.join(STOP_TIMEOUT)
+        while not self.lines.empty():
+            item = self.lines.get_nowait()
+            if item is not None:
+                self.log.append(item)
+        if self.log_path:
+            with open(self.log_path, "w") as f:
+                f.writelines(f"{when.isoformat()} {text}\n" for when, text in self.log)
 
 
-def start_browser(chromium, profile, url):
+def start_browser(chromium, profile, url, log_path=None):
     """Starts the browser on the page at a phone's portrait size; only a browser that fails to start is
     tried again. Returns the browser, its debugging connection and when the page's navigation started."""
     for attempt in range(1, START_TRIES + 1):
-        browser = Browser(chromium, profile)
+        browser = Browser(chromium, profile, log_path)
         try:
             tools = browser.devtools()
             # The size is set before the page loads, so the game starts at it.
@@ -296,7 +309,8 @@ def run(web, out, chromium):
     browser = None
     try:
         print(f"== first run: {FIRST_RUN}", flush=True)
-        browser, tools, loaded_at = start_browser(chromium, profile, base + FIRST_RUN)
+        browser, tools, loaded_at = start_browser(chromium, profile, base + FIRST_RUN,
+                                                  os.path.join(out, "first-run.log"))
         ready_at, _ = browser.wait_for(r"^Play scene ready: LEVEL1, ", "level 1 to be ready")
         print(f"   from page load to the first frame of level 1: "
               f"{(ready_at - loaded_at).total_seconds() * 1000:.0f} ms", flush=True)
@@ -334,12 +348,16 @@ def run(web, out, chromium):
         last_ready = ready[-1]
         if last_ready.group(1) != "4":
             fail(f"after three wins the game was ready at level {last_ready.group(1)}, not 4")
-        # Progress is only safe once the browser's storage holds it: the game syncs it as it quits.
-        browser.wait_for(SYNCED, "the quitting game's progress to reach the browser's storage")
+        _, m = browser.wait_for(ENDED, "the game to end after the bot's summary")
+        if m.group(1) != "0":
+            fail(f"the game ended with exit code {m.group(1)}")
+        # Progress is only safe once the browser's storage holds it: the game says so after it has ended.
+        browser.wait_for(STORED, "the game's progress to reach the browser's storage")
         browser.stop()
 
         print(f"== second run, same profile: {SECOND_RUN}", flush=True)
-        browser, _, _ = start_browser(chromium, profile, base + SECOND_RUN)
+        browser, _, _ = start_browser(chromium, profile, base + SECOND_RUN,
+                                       os.path.join(out, "second-run.log"))
         _, m = browser.wait_for(READY, "the play scene after the restart")
         if (m.group(1), m.group(2)) != (last_ready.group(1), last_ready.group(2)):
             fail(f"progress not kept: the restarted game is ready at level {m.group(1)} with gold {m.group(2)}, "
