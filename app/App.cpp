@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/audio/Audio.h"
@@ -69,81 +70,6 @@ long FrameLimit(const Options& o) {
     return -1;
 }
 
-int RunHeadless(const Options& o) {
-    long limit = FrameLimit(o);
-    if (limit < 0 && o.autoplay) {
-        limit = AutoplayGuardFrames(o);
-    } else if (limit < 0) {
-        limit = static_cast<long>(std::ceil(10.0 / o.dt));
-        engine::Log("Headless run without --frames or --seconds: running 10 s of game time");
-    }
-    const float dt = static_cast<float>(o.dt);
-    long frame = 0;
-    for (; frame < limit && !engine::Engine::QuitRequested(); ++frame) {
-        // What a window's event pump does each frame: touches that ended last frame are forgotten.
-        engine::Input::BeginFrame();
-        engine::Engine::Step(dt);
-        if (frame == 0) {
-            // A started application has the focus; a phone tells the game so after its first frame.
-            engine::Engine::SendFocus(true);
-        }
-        if (o.autoplay && game::autoplay::Finished()) {
-            ++frame;
-            break;
-        }
-    }
-    engine::Log("Headless run finished after " + std::to_string(frame) + " frames");
-    if (o.autoplay && o.levelsFrom > 0) {
-        return game::autoplay::Finished() ? game::autoplay::ExitCode() : 1;
-    }
-    return 0;
-}
-
-// A real window (or an off-screen GL surface when there is no display), paced to the target frame rate. With
-// --dt the frames advance by that fixed time, so a capture shows the same moment on every machine.
-int RunWindowed(const Options& o, bool fixedDt) {
-    using namespace engine;
-    WindowOptions wo;
-    wo.width = o.width;
-    wo.height = o.height;
-    if (o.msaa) {
-        wo.msaaSamples = *o.msaa;
-    }
-    Window window;
-    if (!window.Open(wo)) {
-        LogError("No window could be opened; use --headless to play without one");
-        return 1;
-    }
-    Renderer& renderer = Engine::GetService<Renderer>();
-    renderer.InitGraphics();
-    Engine::GetService<StatsOverlay>().SetShown(o.stats);
-    // Sound only with a window; without a sound card the mixer says so once and the game goes on silently.
-    Audio::Configure({AudioBackendKind::Device, {}});
-    const long limit = FrameLimit(o);
-    long frame = 0;
-    while (window.PumpEvents() && !Engine::QuitRequested()) {
-        const float real = window.WaitForNextFrame();
-        if (limit >= 0 && frame + 1 == limit && !o.screenshot.empty()) {
-            renderer.RequestScreenshot(o.screenshot);
-        }
-        Engine::Step(fixedDt ? static_cast<float>(o.dt) : real);
-        window.SwapBuffers();
-        if (frame == 0) {
-            // The window has the focus it opened with; later changes come from its events.
-            Engine::SendFocus(true);
-        }
-        ++frame;
-        if (limit >= 0 && frame >= limit) {
-            break;
-        }
-    }
-    Engine::SendQuit();
-    renderer.ShutdownGraphics();
-    Audio::Shutdown();
-    window.Close();
-    return 0;
-}
-
 // The bot sets the level it plays and wins gold: given levels to play and no folder of its own, it works in
 // a temporary one, so a test run never moves the player's real progress. Removed when the run ends.
 class AutoplayDataDir {
@@ -177,6 +103,9 @@ class AutoplayDataDir {
     AutoplayDataDir(const AutoplayDataDir&) = delete;
     AutoplayDataDir& operator=(const AutoplayDataDir&) = delete;
 
+    // The bot plays in a folder of its own (or in memory): nothing of it needs keeping.
+    bool temporary() const { return !path_.empty() || memoryOnly_; }
+
     // Options for the store: the temporary folder, memory only, or what the options chose.
     engine::SettingsStore::Options StoreOptions(const Options& o) const {
         if (memoryOnly_) {
@@ -192,23 +121,59 @@ class AutoplayDataDir {
 
 }  // namespace
 
-int Run(const Options& o, const char* argv0) {
+struct App::Run {
+    Options o;
+    const char* argv0;
+    std::unique_ptr<AutoplayDataDir> autoplayData;
+    std::string dataFolder;
+    std::unique_ptr<game::HouseAdNetwork> houseAds;
+    engine::RecordingUrlOpener loggedLinks;
+    std::unique_ptr<engine::Window> window;
+    long limit = -1;
+    long frame = 0;
+    bool booted = false;  // the game's content is up: the engine has something to take down
+    bool finished = false;
+    int code = 0;
+};
+
+App::App(const Options& o, const char* argv0) : run_(std::make_unique<Run>()) {
     using namespace engine;
+    run_->o = o;
+    run_->argv0 = argv0;
     SetLogLevel(o.logLevel);
     Resources::SetAssetRoot(FindAssets(o, argv0));
     if (o.seed) {
         Random::InitState(*o.seed);
     }
-    const AutoplayDataDir autoplayData(o);
-    SettingsStore::Open(autoplayData.StoreOptions(o));
+    run_->autoplayData = std::make_unique<AutoplayDataDir>(o);
+    if (!run_->autoplayData->temporary()) {
+        run_->dataFolder = run_->autoplayData->StoreOptions(o).directory;
+    }
+}
+
+App::~App() {
+    Finish();
+}
+
+const std::string& App::DataFolder() const {
+    return run_->dataFolder;
+}
+
+bool App::Start() {
+    using namespace engine;
+    Run& r = *run_;
+    const Options& o = r.o;
+    SettingsStore::Open(r.autoplayData->StoreOptions(o));
     game::content::RegisterAll();
     for (const std::string& error :
          {game::content::TuningRanges::CheckLoaded(), game::content::CheckAdUnitIds()}) {
         if (!error.empty()) {
             std::fprintf(stderr, "lurkabout: %s\n", error.c_str());
-            return 1;
+            r.code = 1;
+            return false;
         }
     }
+    r.booted = true;
     // A window shows what a phone would: ads that fill. Headless runs are the bot's and the tests', which
     // ask for ads when they want them.
     game::HouseAdNetwork::Fill fill =
@@ -216,13 +181,12 @@ int Run(const Options& o, const char* argv0) {
     if (!o.ads.empty()) {
         game::HouseAdNetwork::ParseFill(o.ads, fill);
     }
-    game::HouseAdNetwork houseAds(fill);
+    r.houseAds = std::make_unique<game::HouseAdNetwork>(fill);
     // Headless runs have nobody to show a browser to: links go to the log.
-    engine::RecordingUrlOpener loggedLinks;
     if (o.headless) {
-        UrlOpener::SetCurrent(&loggedLinks);
+        UrlOpener::SetCurrent(&r.loggedLinks);
     }
-    AdNetwork::SetCurrent(&houseAds);
+    AdNetwork::SetCurrent(r.houseAds.get());
     game::Enemy::s_BlindForDebug = o.blindSeekers;
     game::content::g_OpenCheatsAtStart = o.cheats;
     engine::DebugLines::SetEnabled(o.debugLines);
@@ -248,23 +212,110 @@ int Run(const Options& o, const char* argv0) {
         }
     }
 
-    int code = 0;
     if (o.headless) {
-        code = RunHeadless(o);
-    } else {
-        // A capture needs a last frame: without a limit, take it after two seconds of frames.
-        Options windowed = o;
-        if (!windowed.screenshot.empty() && !windowed.frames && !windowed.seconds) {
-            windowed.frames = static_cast<long>(std::ceil(2.0 / o.dt));
+        r.limit = FrameLimit(o);
+        if (r.limit < 0 && o.autoplay) {
+            r.limit = AutoplayGuardFrames(o);
+        } else if (r.limit < 0) {
+            r.limit = static_cast<long>(std::ceil(10.0 / o.dt));
+            engine::Log("Headless run without --frames or --seconds: running 10 s of game time");
         }
-        code = RunWindowed(windowed, o.dtGiven);
+        return true;
     }
+    // A real window (or an off-screen GL surface when there is no display), paced to the target frame
+    // rate. A capture needs a last frame: without a limit, take it after two seconds of frames.
+    if (!o.screenshot.empty() && !o.frames && !o.seconds) {
+        r.o.frames = static_cast<long>(std::ceil(2.0 / o.dt));
+    }
+    r.limit = FrameLimit(r.o);
+    WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    if (o.msaa) {
+        wo.msaaSamples = *o.msaa;
+    }
+    r.window = std::make_unique<Window>();
+    if (!r.window->Open(wo)) {
+        LogError("No window could be opened; use --headless to play without one");
+        r.window.reset();
+        r.code = 1;
+        return false;
+    }
+    Engine::GetService<Renderer>().InitGraphics();
+    Engine::GetService<StatsOverlay>().SetShown(o.stats);
+    // Sound only with a window; without a sound card the mixer says so once and the game goes on silently.
+    Audio::Configure({AudioBackendKind::Device, {}});
+    return true;
+}
 
-    Engine::SendQuit();
-    Engine::Reset();
-    AdNetwork::SetCurrent(nullptr);
-    UrlOpener::SetCurrent(nullptr);
-    return code;
+bool App::Step() {
+    using namespace engine;
+    Run& r = *run_;
+    const Options& o = r.o;
+    if (r.finished || !r.booted) {
+        return false;
+    }
+    if (o.headless) {
+        if (r.frame >= r.limit || Engine::QuitRequested()) {
+            return false;
+        }
+        // What a window's event pump does each frame: touches that ended last frame are forgotten.
+        Input::BeginFrame();
+        Engine::Step(static_cast<float>(o.dt));
+        if (r.frame == 0) {
+            // A started application has the focus; a phone tells the game so after its first frame.
+            Engine::SendFocus(true);
+        }
+        ++r.frame;
+        return r.frame < r.limit && !(o.autoplay && game::autoplay::Finished());
+    }
+    if (r.window == nullptr || !r.window->PumpEvents() || Engine::QuitRequested()) {
+        return false;
+    }
+    // With --dt the frames advance by that fixed time, so a capture shows the same moment on every machine.
+    const float real = r.window->WaitForNextFrame();
+    if (r.limit >= 0 && r.frame + 1 == r.limit && !o.screenshot.empty()) {
+        Engine::GetService<Renderer>().RequestScreenshot(o.screenshot);
+    }
+    Engine::Step(o.dtGiven ? static_cast<float>(o.dt) : real);
+    r.window->SwapBuffers();
+    if (r.frame == 0) {
+        // The window has the focus it opened with; later changes come from its events.
+        Engine::SendFocus(true);
+    }
+    ++r.frame;
+    return r.limit < 0 || r.frame < r.limit;
+}
+
+int App::Finish() {
+    using namespace engine;
+    Run& r = *run_;
+    if (r.finished) {
+        return r.code;
+    }
+    r.finished = true;
+    const Options& o = r.o;
+    if (r.booted) {
+        if (o.headless) {
+            engine::Log("Headless run finished after " + std::to_string(r.frame) + " frames");
+            if (o.autoplay && o.levelsFrom > 0) {
+                r.code = game::autoplay::Finished() ? game::autoplay::ExitCode() : 1;
+            }
+        } else if (r.window != nullptr) {
+            Engine::SendQuit();
+            Engine::GetService<Renderer>().ShutdownGraphics();
+            Audio::Shutdown();
+            r.window->Close();
+        }
+        Engine::SendQuit();
+        Engine::Reset();
+        AdNetwork::SetCurrent(nullptr);
+        UrlOpener::SetCurrent(nullptr);
+    }
+    r.window.reset();
+    r.houseAds.reset();
+    r.autoplayData.reset();
+    return r.code;
 }
 
 }  // namespace app

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/platform/PersistentFolder.h"
+
 namespace engine {
 namespace {
 
@@ -131,6 +133,8 @@ bool ReplaceFileAtomically(const AtomicFileNames& names, std::string_view bytes,
         FsyncRetrying(dirFd);
         ::close(dirFd);
     }
+    // Where the platform keeps files elsewhere too (a browser's storage), the new file goes there now.
+    PersistentFolder::Changed();
     return true;
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 // returned true, leaves either the previous file or the new one, each whole: the bytes go to `path`.tmp in
 // the same folder, are synced, renamed over `path`, and the folder is synced so the rename itself sticks.
 // The file is readable and writable by its owner only (0600). A missing folder (and its parents) is
-// created. On failure returns false, puts a reason in `error` (when given) and leaves the previous file as
+// created. Where the platform also keeps the folder elsewhere (a browser page's storage), the new file is
+// handed on to it (PersistentFolder::Changed) before the call returns true. On failure returns false, puts a reason in `error` (when given) and leaves the previous file as
 // it was.
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 

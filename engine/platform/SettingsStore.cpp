@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/PersistentFolder.h"
 #include "engine/platform/DataDir.h"
 #include "engine/platform/SettingsService.h"
 #include "engine/runtime/Engine.h"
@@ -429,6 +430,7 @@ void SettingsStore::SetAside(std::string_view reason) {
         aside = stem + "-" + std::to_string(n) + ".corrupt";
     }
     if (::rename(path_.c_str(), aside.c_str()) == 0) {
+        PersistentFolder::Changed();
         LogWarning("Settings: " + path_ + " is damaged (" + std::string(reason) + "); moved it to " + aside +
                    " and started with empty settings");
         return;

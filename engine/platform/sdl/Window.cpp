@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -191,9 +195,26 @@ bool Window::Open(const WindowOptions& options) {
     }
     context_ = context;
     SDL_GL_MakeCurrent(window_, context);
+#ifdef __EMSCRIPTEN__
+    // A page's frames come at the display's refresh (FrameLoop); a swap interval here would change how the
+    // browser schedules them. Sound may only start with the player's first gesture: each tap, click or key
+    // resumes SDL's audio context while the browser still holds it suspended.
+    EM_ASM({
+        var resume = function() {
+            var sdl = Module["SDL2"];
+            if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") {
+                sdl.audioContext.resume();
+            }
+        };
+        "touchend pointerup mousedown keydown".split(" ").forEach(function(name) {
+            document.addEventListener(name, resume, true);
+        });
+    });
+#else
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
         LogWarning(std::string("Window: no vsync (") + SDL_GetError() + ")");
     }
+#endif
     samples_ = 0;
     int buffers = 0;
     if (SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers) == 0 && buffers > 0) {
@@ -245,6 +266,10 @@ bool Window::SetVsync(bool on) {
     if (window_ == nullptr) {
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A page always draws at the display's refresh.
+    return on;
+#endif
     if (SDL_GL_SetSwapInterval(on ? 1 : 0) != 0) {
         LogWarning(std::string("Window: cannot turn vsync ") + (on ? "on" : "off") + " (" + SDL_GetError() + ")");
         return false;
@@ -260,6 +285,10 @@ void Window::SwapBuffers() {
 }
 
 float Window::WaitForNextFrame() {
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame when the display wants one; sleeping here would only stall the page.
+    return static_cast<float>(pacer_.FrameStarted(Now(), options_.maxFrameSeconds));
+#endif
     pacer_.SetRate(minimised_ ? 10 : Time::targetFrameRate());
     const double wait = pacer_.TimeToWait(Now());
     if (wait > 0.0) {
@@ -431,6 +460,16 @@ void Window::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_CLOSE:
                     quit_ = true;
                     break;
+#ifdef __EMSCRIPTEN__
+                // A page's tab hidden (another tab, another app on a phone) is the game sent to the
+                // background: it pauses, and so saves.
+                case SDL_WINDOWEVENT_HIDDEN:
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_SHOWN:
+                    SetPaused(false);
+                    break;
+#endif
                 default:
                     break;
             }

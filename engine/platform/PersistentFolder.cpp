@@ -1,0 +1,11 @@
+#include "engine/platform/PersistentFolder.h"
+
+namespace engine {
+
+void PersistentFolder::Mount(const std::string& /*folder*/, std::function<void()> ready) {
+    ready();
+}
+
+void PersistentFolder::Changed() {}
+
+}  // namespace engine

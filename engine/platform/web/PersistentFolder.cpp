@@ -1,0 +1,127 @@
+// The data folder in a browser page: the page's files live in memory; the folder is mounted on the
+// browser's IndexedDB (IDBFS), loaded from it before anything reads it and written back after each change.
+// One write-back runs at a time; a change during one is taken by one more after it. Each write-back is one
+// IndexedDB transaction that writes each changed file whole, so the stored settings are the old ones or the
+// new ones, never a mix; a write-back reports success only once its transaction has committed.
+#include "engine/platform/PersistentFolder.h"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <utility>
+
+#include "engine/runtime/Log.h"
+
+namespace engine {
+namespace {
+
+struct Storage {
+    std::string folder;
+    std::function<void()> ready;
+    bool loaded = false;    // mounted and loaded: write-backs may replace what is stored
+    bool storing = false;   // a write-back is under way
+    bool again = false;     // a change came during it
+    bool failing = false;   // the last write-back failed (said once until one succeeds)
+    char message[256] = {};
+};
+
+Storage& State() {
+    static Storage s;
+    return s;
+}
+
+void StartStoring() {
+    Storage& s = State();
+    s.storing = true;
+    s.again = false;
+    EM_ASM(
+        {
+            FS.syncfs(false, function(err) {
+                if (err) {
+                    stringToUTF8(String(err.message || err.name || err.errno || err), $0, 256);
+                }
+                _lurkabout_folder_stored(err ? 1 : 0);
+            });
+        },
+        s.message);
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lurkabout_folder_loaded(int failed) {
+    Storage& s = State();
+    if (failed != 0) {
+        // What cannot be read may still hold the player's progress: nothing is written over it this run.
+        LogWarning("Storage: " + s.folder + " cannot be loaded from the browser's storage (" + s.message +
+                   "); this run keeps its progress in the page only");
+    } else {
+        s.loaded = true;
+    }
+    std::function<void()> ready = std::move(s.ready);
+    ready();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void lurkabout_folder_stored(int failed) {
+    Storage& s = State();
+    s.storing = false;
+    if (failed != 0) {
+        if (!s.failing) {
+            LogWarning("Storage: " + s.folder + " could not be written to the browser's storage (" + s.message +
+                       "); trying again at the next save");
+        }
+        s.failing = true;
+    } else if (s.failing) {
+        Log("Storage: " + s.folder + " is in the browser's storage again");
+        s.failing = false;
+    }
+    if (s.again) {
+        StartStoring();
+    }
+}
+
+void PersistentFolder::Mount(const std::string& folder, std::function<void()> ready) {
+    Storage& s = State();
+    if (folder.empty() || folder.front() != '/') {
+        ready();
+        return;
+    }
+    s.folder = folder;
+    s.ready = std::move(ready);
+    EM_ASM(
+        {
+            var path = UTF8ToString($0);
+            var fail = function(err) {
+                stringToUTF8(String(err.message || err.name || err.errno || err), $1, 256);
+                _lurkabout_folder_loaded(1);
+            };
+            try {
+                FS.mkdirTree(path);
+                FS.mount(IDBFS, {}, path);
+            } catch (err) {
+                fail(err);
+                return;
+            }
+            FS.syncfs(true, function(err) {
+                if (err) {
+                    fail(err);
+                } else {
+                    _lurkabout_folder_loaded(0);
+                }
+            });
+        },
+        folder.c_str(), s.message);
+}
+
+void PersistentFolder::Changed() {
+    Storage& s = State();
+    if (!s.loaded) {
+        return;
+    }
+    if (s.storing) {
+        s.again = true;
+        return;
+    }
+    StartStoring();
+}
+
+}  // namespace engine
