@@ -1,14 +1,10 @@
 #include "engine/nav/NavMeshAgent.h"
 
-#include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourCrowd.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/nav/NavDetourCrowd.h"
 #include "engine/nav/NavMeshData.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/runtime/Contract.h"
@@ -45,12 +41,10 @@ bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-Vec3 ToVec(const float* p) {
-    return {p[0], p[1], p[2]};
-}
+constexpr unsigned short kAllAreas = NavMeshData::kAllAreaFlags;
 
-dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acceleration, void* owner) {
-    dtCrowdAgentParams p{};
+NavCrowdAgentParams MakeParams(float radius, float height, float speed, float acceleration) {
+    NavCrowdAgentParams p;
     p.radius = radius;
     p.height = height;
     p.maxAcceleration = acceleration;
@@ -61,46 +55,46 @@ dtCrowdAgentParams MakeParams(float radius, float height, float speed, float acc
     p.separationWeight = 0.0f;
     // No separation: it pushes agents apart over the whole query range, so a standing agent would hold
     // back another one walking to a spot two units away. Avoidance alone keeps bodies apart.
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_OPTIMIZE_VIS |
-                    DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = NavCrowdAgentParams::kAnticipateTurns | NavCrowdAgentParams::kObstacleAvoidance |
+                    NavCrowdAgentParams::kOptimizeVisibility | NavCrowdAgentParams::kOptimizeTopology;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
-    p.userData = owner;
     return p;
 }
 
-void PullOffRim(const dtNavMeshQuery& query, const dtQueryFilter& filter, dtPolyRef poly, float* point) {
+// Detour's own vector arithmetic, step by step, so both backends pull a path's end to the same point.
+void PullOffRim(const NavDetourMesh& mesh, NavPolyRef poly, Vec3& point) {
     float wallDistance = 0;
-    float wallAt[3];
-    float away[3];
-    if (dtStatusFailed(
-            query.findDistanceToWall(poly, point, kRimMargin, &filter, &wallDistance, wallAt, away)) ||
+    if (!mesh.FindDistanceToWall(poly, point, kRimMargin, kAllAreas, wallDistance) ||
         wallDistance >= kRimMargin) {
         return;
     }
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* p = nullptr;
-    if (dtStatusFailed(query.getAttachedNavMesh()->getTileAndPolyByRef(poly, &tile, &p)) ||
-        p->vertCount == 0) {
+    constexpr int kMaxCorners = 6;
+    Vec3 corners[kMaxCorners];
+    const int n = mesh.PolyCorners(poly, corners, kMaxCorners);
+    if (n == 0) {
         return;
     }
     float centre[3] = {0, 0, 0};
-    for (int i = 0; i < p->vertCount; ++i) {
-        dtVadd(centre, centre, &tile->verts[p->verts[i] * 3]);
+    for (int i = 0; i < n; ++i) {
+        centre[0] = centre[0] + corners[i].x;
+        centre[1] = centre[1] + corners[i].y;
+        centre[2] = centre[2] + corners[i].z;
     }
-    dtVscale(centre, centre, 1.0f / static_cast<float>(p->vertCount));
-    float inward[3];
-    dtVsub(inward, centre, point);
-    inward[1] = 0;
-    const float len = dtVlen(inward);
+    const float scale = 1.0f / static_cast<float>(n);
+    centre[0] = centre[0] * scale;
+    centre[1] = centre[1] * scale;
+    centre[2] = centre[2] * scale;
+    const float inward[3] = {centre[0] - point.x, 0.0f, centre[2] - point.z};
+    const float len = std::sqrt(inward[0] * inward[0] + inward[1] * inward[1] + inward[2] * inward[2]);
     if (len < 1e-4f) {
         return;
     }
-    float pushed[3];
-    dtVmad(pushed, point, inward, std::min(kRimMargin - wallDistance, len) / len);
-    float inside[3];
-    if (dtStatusSucceed(query.closestPointOnPoly(poly, pushed, inside, nullptr))) {
-        dtVcopy(point, inside);
+    const float k = std::min(kRimMargin - wallDistance, len) / len;
+    const Vec3 pushed{point.x + inward[0] * k, point.y + inward[1] * k, point.z + inward[2] * k};
+    Vec3 inside;
+    if (mesh.ClosestPointOnPoly(poly, pushed, inside)) {
+        point = inside;
     }
 }
 
@@ -167,8 +161,7 @@ void NavMeshAgent::ApplyParams() {
     if (index_ < 0 || service_ == nullptr || service_->crowd() == nullptr) {
         return;
     }
-    const dtCrowdAgentParams p = MakeParams(radius_, height_, speed_, acceleration_, this);
-    service_->crowd()->updateAgentParameters(index_, &p);
+    service_->crowd()->UpdateAgentParameters(index_, MakeParams(radius_, height_, speed_, acceleration_));
 }
 
 // ---- Lifecycle --------------------------------------------------------------------------------------
@@ -194,16 +187,14 @@ void NavMeshAgent::OnDisable() {
 
 bool NavMeshAgent::Attach(const Vec3& where) {
     Detach();
-    dtCrowd* crowd = service_ != nullptr ? service_->crowd() : nullptr;
+    NavDetourCrowd* crowd = service_ != nullptr ? service_->crowd() : nullptr;
     NavMeshData* mesh = service_ != nullptr ? service_->crowdMesh() : nullptr;
     if (crowd == nullptr || mesh == nullptr || !Finite(where)) {
         return false;
     }
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(mesh->detourQuery()->findNearestPoly(&where.x, &NavMeshData::kSearchHalfExtents.x,
-                                                            crowd->getFilter(0), &ref, nearest)) ||
-        ref == 0) {
+    NavPolyRef ref = 0;
+    Vec3 nearest;
+    if (!mesh->detour().FindNearestPoly(where, NavMeshData::kSearchHalfExtents, kAllAreas, ref, nearest)) {
         // Said once per stay off the mesh: a tween can drag an object over the void for many frames.
         if (!reportedOff_) {
             LogWarning("NavMeshAgent on '" + gameObject().name() + "' is not near the navigation mesh");
@@ -213,15 +204,14 @@ bool NavMeshAgent::Attach(const Vec3& where) {
         lastTry_ = where;
         return false;
     }
-    const dtCrowdAgentParams p = MakeParams(radius_, height_, speed_, acceleration_, this);
-    index_ = crowd->addAgent(nearest, &p);
+    index_ = crowd->AddAgent(nearest, MakeParams(radius_, height_, speed_, acceleration_));
     if (index_ < 0) {
         LogWarning("NavMeshAgent on '" + gameObject().name() + "': the crowd is full");
         return false;
     }
     tried_ = false;
     reportedOff_ = false;
-    position_ = ToVec(nearest);
+    position_ = nearest;
     placed_ = true;
     if (motion_ == Motion::Moving) {
         Plan();
@@ -233,7 +223,7 @@ bool NavMeshAgent::Attach(const Vec3& where) {
 
 void NavMeshAgent::Detach() {
     if (index_ >= 0 && service_ != nullptr && service_->crowd() != nullptr) {
-        service_->crowd()->removeAgent(index_);
+        service_->crowd()->RemoveAgent(index_);
     }
     index_ = -1;
 }
@@ -248,16 +238,12 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
     if (index_ < 0) {
         return false;
     }
-    dtCrowd* crowd = service_->crowd();
     NavMeshData* mesh = service_->crowdMesh();
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(mesh->detourQuery()->findNearestPoly(&target.x, &NavMeshData::kSearchHalfExtents.x,
-                                                            crowd->getFilter(0), &ref, nearest)) ||
-        ref == 0) {
+    NavPolyRef ref = 0;
+    Vec3 snapped;
+    if (!mesh->detour().FindNearestPoly(target, NavMeshData::kSearchHalfExtents, kAllAreas, ref, snapped)) {
         return false;
     }
-    const Vec3 snapped = ToVec(nearest);
     if (motion_ != Motion::Idle && status_ != NavPathStatus::Invalid &&
         glm::distance(snapped, destination_) < kSameDestination) {
         return true;
@@ -272,53 +258,45 @@ bool NavMeshAgent::SetDestination(const Vec3& target) {
 bool NavMeshAgent::Plan() {
     LURK_EXPECT(index_ >= 0 && service_ != nullptr && service_->crowd() != nullptr,
                 "an agent planned while it is not on the crowd");
-    dtCrowd* crowd = service_->crowd();
-    NavMeshData* mesh = service_->crowdMesh();
-    dtCrowdAgent* ag = crowd->getEditableAgent(index_);
-    dtNavMeshQuery* query = mesh->detourQuery();
-    const dtQueryFilter* filter = crowd->getFilter(0);
+    NavDetourCrowd* crowd = service_->crowd();
+    const NavDetourMesh& mesh = service_->crowdMesh()->detour();
 
     // The destination is on the mesh already, unless the mesh was rebaked under it since.
-    dtPolyRef targetRef = 0;
-    float target[3];
-    dtPolyRef path[kMaxPathPolys];
+    NavPolyRef targetRef = 0;
+    Vec3 target;
+    NavPolyRef path[kMaxPathPolys];
     int count = 0;
-    dtStatus found = DT_FAILURE;
-    if (dtStatusSucceed(query->findNearestPoly(&destination_.x, &NavMeshData::kSearchHalfExtents.x, filter,
-                                               &targetRef, target)) &&
-        targetRef != 0) {
-        destination_ = ToVec(target);
-        found = query->findPath(ag->corridor.getFirstPoly(), targetRef, ag->npos, target, filter, path,
-                                &count, kMaxPathPolys);
+    bool found = false;
+    bool partial = false;
+    if (mesh.FindNearestPoly(destination_, NavMeshData::kSearchHalfExtents, kAllAreas, targetRef, target)) {
+        destination_ = target;
+        found = mesh.FindPath(crowd->CorridorFirstPoly(index_), targetRef, crowd->Position(index_), target,
+                              kAllAreas, path, count, kMaxPathPolys, partial);
     }
-    if (dtStatusFailed(found) || count == 0) {
+    if (!found || count == 0) {
         status_ = NavPathStatus::Invalid;
         motion_ = Motion::Idle;
         Hold();
         return false;
     }
-    const bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || path[count - 1] != targetRef;
-    float end[3];
-    dtVcopy(end, target);
+    partial = partial || path[count - 1] != targetRef;
+    Vec3 end = target;
     if (partial) {
-        float clamped[3];
-        if (dtStatusSucceed(query->closestPointOnPoly(path[count - 1], target, clamped, nullptr))) {
-            dtVcopy(end, clamped);
+        Vec3 clamped;
+        if (mesh.ClosestPointOnPoly(path[count - 1], target, clamped)) {
+            end = clamped;
         }
     }
     // Ends on the mesh's rim (a destination in or against a wall, the nearest point to an unreachable one)
     // are pulled a little inside, towards the middle of their polygon: the crowd shies away from the rim as
     // from a wall and would circle such an end for ever.
-    PullOffRim(*query, *filter, path[count - 1], end);
+    PullOffRim(mesh, path[count - 1], end);
     // The crowd is told the end of the path as the goal: told an unreachable goal, it would replan towards
     // it every second and wander between the nearest points each plan finds.
-    crowd->requestMoveTarget(index_, path[count - 1], end);
-    ag->corridor.setCorridor(end, path, count);
-    ag->partial = partial;
-    ag->targetState = DT_CROWDAGENT_TARGET_VALID;
-    ag->targetReplanTime = 0;
+    crowd->RequestMoveTarget(index_, path[count - 1], end);
+    crowd->AdoptPath(index_, end, path, count, partial);
     status_ = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
-    pathEnd_ = ToVec(end);
+    pathEnd_ = end;
     if (glm::distance(pathEnd_, stallEnd_) > kStallEndMoves) {
         stallEnd_ = pathEnd_;
         stallBest_ = std::numeric_limits<float>::max();
@@ -340,25 +318,22 @@ void NavMeshAgent::Hold() {
     if (index_ < 0) {
         return;
     }
-    const float still[3] = {0, 0, 0};
-    service_->crowd()->requestMoveVelocity(index_, still);
+    service_->crowd()->RequestMoveVelocity(index_, Vec3{0, 0, 0});
 }
 
 bool NavMeshAgent::Warp(const Vec3& position) {
     if (!Finite(position) || service_ == nullptr || service_->crowd() == nullptr) {
         return false;
     }
-    dtCrowd* crowd = service_->crowd();
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(service_->crowdMesh()->detourQuery()->findNearestPoly(
-            &position.x, &NavMeshData::kSearchHalfExtents.x, crowd->getFilter(0), &ref, nearest)) ||
-        ref == 0) {
+    NavPolyRef ref = 0;
+    Vec3 nearest;
+    if (!service_->crowdMesh()->detour().FindNearestPoly(position, NavMeshData::kSearchHalfExtents, kAllAreas,
+                                                         ref, nearest)) {
         return false;
     }
     motion_ = Motion::Idle;
     status_ = NavPathStatus::Invalid;
-    if (!Attach(ToVec(nearest))) {
+    if (!Attach(nearest)) {
         return false;
     }
     transform().SetPosition(position_);
@@ -379,29 +354,25 @@ Vec3 NavMeshAgent::velocity() const {
     if (index_ < 0) {
         return {0, 0, 0};
     }
-    return ToVec(service_->crowd()->getAgent(index_)->vel);
+    return service_->crowd()->Velocity(index_);
 }
 
 float NavMeshAgent::Remaining() const {
     LURK_EXPECT(index_ >= 0 && service_ != nullptr && service_->crowd() != nullptr,
                 "an agent's way measured while it is not on the crowd");
-    dtCrowd* crowd = service_->crowd();
-    dtCrowdAgent* ag = crowd->getEditableAgent(index_);
+    const NavDetourCrowd* crowd = service_->crowd();
     constexpr int kCorners = 16;
-    float verts[kCorners * 3];
+    Vec3 verts[kCorners];
     unsigned char flags[kCorners];
-    dtPolyRef polys[kCorners];
-    const int n = ag->corridor.findCorners(verts, flags, polys, kCorners,
-                                           service_->crowdMesh()->detourQuery(), crowd->getFilter(0));
-    Vec3 at = ToVec(ag->npos);
+    const int n = crowd->FindCorners(index_, verts, flags, kCorners);
+    Vec3 at = crowd->Position(index_);
     float sum = 0;
     for (int i = 0; i < n; ++i) {
-        const Vec3 c = ToVec(&verts[i * 3]);
-        sum += glm::distance(at, c);
-        at = c;
+        sum += glm::distance(at, verts[i]);
+        at = verts[i];
     }
-    if (n == 0 || (flags[n - 1] & DT_STRAIGHTPATH_END) == 0) {
-        sum += glm::distance(at, ToVec(ag->corridor.getTarget()));
+    if (n == 0 || (flags[n - 1] & NavDetourMesh::kStraightPathEnd) == 0) {
+        sum += glm::distance(at, crowd->CorridorTarget(index_));
     }
     return sum;
 }
@@ -426,35 +397,31 @@ float NavMeshAgent::remainingDistance() const {
 
 // A standing crowd agent keeps no corridor, so a stopped agent measures the way afresh.
 float NavMeshAgent::PathLength() const {
-    NavMeshData* mesh = service_->crowdMesh();
-    dtNavMeshQuery* query = mesh->detourQuery();
-    const dtQueryFilter* filter = service_->crowd()->getFilter(0);
-    const dtCrowdAgent* ag = service_->crowd()->getAgent(index_);
-    dtPolyRef endRef = 0;
-    float end[3];
-    dtPolyRef path[kMaxPathPolys];
+    const NavDetourMesh& mesh = service_->crowdMesh()->detour();
+    const NavDetourCrowd* crowd = service_->crowd();
+    const Vec3 from = crowd->Position(index_);
+    NavPolyRef endRef = 0;
+    Vec3 end;
+    NavPolyRef path[kMaxPathPolys];
     int count = 0;
-    if (dtStatusFailed(
-            query->findNearestPoly(&pathEnd_.x, &NavMeshData::kSearchHalfExtents.x, filter, &endRef, end)) ||
-        endRef == 0 ||
-        dtStatusFailed(query->findPath(ag->corridor.getFirstPoly(), endRef, ag->npos, end, filter, path,
-                                       &count, kMaxPathPolys)) ||
+    bool partial = false;
+    if (!mesh.FindNearestPoly(pathEnd_, NavMeshData::kSearchHalfExtents, kAllAreas, endRef, end) ||
+        !mesh.FindPath(crowd->CorridorFirstPoly(index_), endRef, from, end, kAllAreas, path, count, kMaxPathPolys,
+                       partial) ||
         count == 0) {
         return glm::distance(position_, pathEnd_);
     }
     constexpr int kCorners = 64;
-    float verts[kCorners * 3];
+    Vec3 verts[kCorners];
     int corners = 0;
-    if (dtStatusFailed(query->findStraightPath(ag->npos, end, path, count, verts, nullptr, nullptr, &corners,
-                                               kCorners, 0))) {
+    if (!mesh.FindStraightPath(from, end, path, count, verts, nullptr, corners, kCorners)) {
         return glm::distance(position_, pathEnd_);
     }
     float sum = 0;
     Vec3 at = position_;
     for (int i = 0; i < corners; ++i) {
-        const Vec3 c = ToVec(&verts[i * 3]);
-        sum += glm::distance(at, c);
-        at = c;
+        sum += glm::distance(at, verts[i]);
+        at = verts[i];
     }
     return sum;
 }
@@ -467,9 +434,9 @@ bool NavMeshAgent::pathPending() const {
     if (index_ < 0 || motion_ != Motion::Moving) {
         return false;
     }
-    const unsigned char s = service_->crowd()->getAgent(index_)->targetState;
-    return s == DT_CROWDAGENT_TARGET_REQUESTING || s == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           s == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+    using Target = NavDetourCrowd::Target;
+    const Target s = service_->crowd()->TargetState(index_);
+    return s == Target::Requesting || s == Target::WaitingForQueue || s == Target::WaitingForPath;
 }
 
 NavPathStatus NavMeshAgent::pathStatus() const {
@@ -510,20 +477,21 @@ void NavMeshAgent::AfterStep(float dt) {
     if (index_ < 0) {
         return;
     }
-    const dtCrowdAgent* ag = service_->crowd()->getAgent(index_);
-    position_ = ToVec(ag->npos);
-    if (braking_ && dtVlenSqr(ag->vel) < kRestSpeed * kRestSpeed) {
+    const NavDetourCrowd* crowd = service_->crowd();
+    position_ = crowd->Position(index_);
+    const Vec3 vel = crowd->Velocity(index_);
+    if (braking_ && vel.x * vel.x + vel.y * vel.y + vel.z * vel.z < kRestSpeed * kRestSpeed) {
         braking_ = false;
     }
     if (motion_ != Motion::Moving || stopped_) {
         return;
     }
-    switch (ag->targetState) {
-        case DT_CROWDAGENT_TARGET_VALID:
+    switch (crowd->TargetState(index_)) {
+        case NavDetourCrowd::Target::Valid:
             // The crowd replans when the corridor goes stale; follow what it found.
-            pathEnd_ = ToVec(ag->corridor.getTarget());
+            pathEnd_ = crowd->CorridorTarget(index_);
             break;
-        case DT_CROWDAGENT_TARGET_FAILED:
+        case NavDetourCrowd::Target::Failed:
             status_ = NavPathStatus::Invalid;
             motion_ = Motion::Idle;
             Hold();

@@ -1,10 +1,5 @@
 #include "engine/nav/NavMeshBuilder.h"
 
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshBuilder.h>
-#include <recastnavigation/Recast.h>
-#include <recastnavigation/RecastAlloc.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,105 +8,13 @@
 #include <optional>
 
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavRecastBake.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-
-// Keeps the first error Recast reports so the bake can say why it failed.
-class BakeContext : public rcContext {
-  public:
-    BakeContext() : rcContext(true) { enableTimer(false); }
-    std::string firstError;
-
-  protected:
-    void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR && firstError.empty()) {
-            firstError.assign(msg, static_cast<std::size_t>(std::max(len, 0)));
-        }
-    }
-};
-
-// Recast's working memory during a bake. Every buffer Recast allocates in a bake is freed before the bake
-// returns, so one block kept from bake to bake serves them all: bumping a pointer instead of going to the
-// system saves the page faults of fresh memory, a seventh of the bake. The block grows to the largest bake
-// seen (about 1.6 MB for a 30 × 30 level); ReleaseNavBakeMemory gives it back.
-class BakeArena {
-  public:
-    BakeArena() {
-        if (capacity_ < wanted_) {
-            std::free(block_);
-            block_ = static_cast<char*>(std::malloc(wanted_));
-            capacity_ = block_ != nullptr ? wanted_ : 0;
-        }
-        used_ = 0;
-        requested_ = 0;
-        rcAllocSetCustom(&Alloc, &Free);
-    }
-    ~BakeArena() {
-        rcAllocSetCustom(nullptr, nullptr);
-        for (void* p : spilled_) {
-            std::free(p);
-        }
-        spilled_.clear();
-        if (requested_ > capacity_ && requested_ <= kMaxKept) {
-            wanted_ = requested_ + requested_ / 4;
-        }
-    }
-    BakeArena(const BakeArena&) = delete;
-    BakeArena& operator=(const BakeArena&) = delete;
-
-    static void Release() {
-        std::free(block_);
-        block_ = nullptr;
-        capacity_ = 0;
-        wanted_ = 0;
-    }
-
-  private:
-    static constexpr std::size_t kMaxKept = std::size_t{32} << 20;
-
-    static void* Alloc(std::size_t size, rcAllocHint) {
-        const std::size_t n = (size + 15) & ~std::size_t{15};
-        requested_ += n;
-        if (used_ + n <= capacity_) {
-            void* p = block_ + used_;
-            used_ += n;
-            return p;
-        }
-        void* p = std::malloc(n);
-        if (p != nullptr) {
-            spilled_.push_back(p);
-        }
-        return p;
-    }
-    static void Free(void*) {}
-
-    static inline char* block_ = nullptr;
-    static inline std::size_t capacity_ = 0;
-    static inline std::size_t wanted_ = 0;
-    static inline std::size_t used_ = 0;
-    static inline std::size_t requested_ = 0;
-    static inline std::vector<void*> spilled_;
-};
-
-struct HeightfieldFree {
-    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
-};
-struct CompactFree {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
-struct ContoursFree {
-    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
-};
-struct PolyMeshFree {
-    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
-};
-struct DetailFree {
-    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
-};
 
 // Recast area ids: 0 is "not walkable", so our areas 0–15 become 1–16 on level ground and 17–32 on slopes.
 // Recast never lets a polygon cross from one id to another, so every polygon is level or lies on one ramp
@@ -120,7 +23,7 @@ unsigned char RecastArea(int area, bool sloped) {
     return static_cast<unsigned char>(area + 1 + (sloped ? kMaxNavAreas : 0));
 }
 int NavArea(unsigned char recastArea) {
-    return recastArea == RC_NULL_AREA ? 0 : (recastArea - 1) % kMaxNavAreas;
+    return recastArea == kRecastNullArea ? 0 : (recastArea - 1) % kMaxNavAreas;
 }
 // Faces tilted less than this (cosine of about 0.5°) count as level.
 constexpr float kLevelCos = 0.99996f;
@@ -148,7 +51,8 @@ struct Bounds {
 };
 
 struct Grid {
-    rcHeightfield* hf;
+    NavRecastBake& bake;
+    const NavRecastGrid& hf;
     int top;  // height of the field in cells
     int mergeThreshold;
     float cosSlope;
@@ -156,7 +60,8 @@ struct Grid {
 
 // Fills every column whose centre line passes through the box, from where the line enters the box to where it
 // leaves. The face the line leaves through decides whether the column's top can be walked on.
-void RasterizeBox(rcContext& ctx, const NavBakeInput::Box& box, const Grid& g) {
+void RasterizeBox(const NavBakeInput::Box& box, const Grid& g, std::vector<NavRecastSpan>& spans) {
+    spans.clear();
     const Mat4 inv = glm::inverse(box.localToWorld);
     if (!std::isfinite(inv[0][0]) || std::abs(glm::determinant(box.localToWorld)) < 1e-12f) {
         return;
@@ -181,20 +86,20 @@ void RasterizeBox(rcContext& ctx, const NavBakeInput::Box& box, const Grid& g) {
     }
     unsigned char areaByTop[3];
     for (int i = 0; i < 3; ++i) {
-        areaByTop[i] = walkableTop[i] ? RecastArea(box.area, slopedTop[i]) : RC_NULL_AREA;
+        areaByTop[i] = walkableTop[i] ? RecastArea(box.area, slopedTop[i]) : kRecastNullArea;
     }
 
     Bounds b;
     for (const Vec3& c : BoxCorners(box)) {
         b.Add(c);
     }
-    const rcHeightfield& hf = *g.hf;
-    const float cs = hf.cs;
+    const NavRecastGrid& hf = g.hf;
+    const float cs = hf.cellSize;
     const int x0 = std::max(0, static_cast<int>(std::floor((b.min.x - hf.bmin[0]) / cs)));
     const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((b.max.x - hf.bmin[0]) / cs)));
     const int z0 = std::max(0, static_cast<int>(std::floor((b.min.z - hf.bmin[2]) / cs)));
-    const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((b.max.z - hf.bmin[2]) / cs)));
-    const float ich = 1.0f / hf.ch;
+    const int z1 = std::min(hf.depth - 1, static_cast<int>(std::floor((b.max.z - hf.bmin[2]) / cs)));
+    const float ich = 1.0f / hf.cellHeight;
     const Vec3 stepX = Vec3(inv[0]) * cs;
     const Vec3 stepZ = Vec3(inv[2]) * cs;
     const Vec3 origin = Vec3(inv * Vec4(hf.bmin[0] + (static_cast<float>(x0) + 0.5f) * cs, 0.0f,
@@ -208,7 +113,7 @@ void RasterizeBox(rcContext& ctx, const NavBakeInput::Box& box, const Grid& g) {
             return false;
         }
         smin = std::clamp(smin, 0, g.top - 1);
-        smax = std::clamp(smax, smin + 1, std::min(g.top, static_cast<int>(RC_SPAN_MAX_HEIGHT)));
+        smax = std::clamp(smax, smin + 1, std::min(g.top, kRecastSpanMaxHeight));
         return true;
     };
 
@@ -226,11 +131,12 @@ void RasterizeBox(rcContext& ctx, const NavBakeInput::Box& box, const Grid& g) {
             Vec3 base = origin + stepZ * static_cast<float>(z - z0);
             for (int x = x0; x <= x1; ++x, base += stepX) {
                 if (std::abs(base.x) <= h.x && std::abs(base.z) <= h.z) {
-                    rcAddSpan(&ctx, *g.hf, x, z, static_cast<unsigned short>(smin),
-                              static_cast<unsigned short>(smax), spanArea, g.mergeThreshold);
+                    spans.push_back({x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                                     spanArea});
                 }
             }
         }
+        g.bake.AddSpans(spans, g.mergeThreshold);
         return;
     }
 
@@ -263,18 +169,19 @@ void RasterizeBox(rcContext& ctx, const NavBakeInput::Box& box, const Grid& g) {
             if (!toCells(tmin, tmax, smin, smax)) {
                 continue;
             }
-            rcAddSpan(&ctx, *g.hf, x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
-                      areaByTop[exitAxis], g.mergeThreshold);
+            spans.push_back({x, z, static_cast<unsigned short>(smin), static_cast<unsigned short>(smax),
+                             areaByTop[exitAxis]});
         }
     }
+    g.bake.AddSpans(spans, g.mergeThreshold);
 }
 
 // Triangles are taken whichever way they are wound: a face is walkable when it is no steeper than the limit.
-void RasterizeMesh(rcContext& ctx, const NavBakeInput& input, const NavBakeInput::Mesh& mesh, const Grid& g,
+void RasterizeMesh(const NavBakeInput& input, const NavBakeInput::Mesh& mesh, const Grid& g,
                    std::vector<unsigned char>& areas) {
     const float* v = input.vertices().data();
     const int* tris = input.triangles().data() + static_cast<std::ptrdiff_t>(mesh.firstTriangle) * 3;
-    areas.assign(static_cast<std::size_t>(mesh.triangleCount), RC_NULL_AREA);
+    areas.assign(static_cast<std::size_t>(mesh.triangleCount), kRecastNullArea);
     if (mesh.kind == NavSourceKind::Walkable) {
         for (int t = 0; t < mesh.triangleCount; ++t) {
             const Vec3 a(v[tris[t * 3] * 3], v[tris[t * 3] * 3 + 1], v[tris[t * 3] * 3 + 2]);
@@ -289,8 +196,7 @@ void RasterizeMesh(rcContext& ctx, const NavBakeInput& input, const NavBakeInput
         }
     }
     const int vertexCount = static_cast<int>(input.vertices().size() / 3);
-    rcRasterizeTriangles(&ctx, v, vertexCount, tris, areas.data(), mesh.triangleCount, *g.hf,
-                         g.mergeThreshold);
+    g.bake.RasterizeTriangles(v, vertexCount, tris, areas.data(), mesh.triangleCount, g.mergeThreshold);
 }
 
 // Convex hull of points on the ground plane (x, z), counter-clockwise; y of the output is 0.
@@ -326,7 +232,7 @@ int GroundHull(std::array<Vec3, 8> pts, float* out) {
 // Obstacles cut their footprint out of the mesh: the ground under them and their own tops. Marking by area,
 // on top of rasterizing them as solids, also cuts obstacles too low to block the agents' height (a crate
 // lid level with a step).
-void MarkObstacles(rcContext& ctx, const NavBakeInput& input, float climb, rcCompactHeightfield& chf) {
+void MarkObstacles(NavRecastBake& bake, const NavBakeInput& input, float climb) {
     for (const NavBakeInput::Box& box : input.boxes()) {
         if (box.kind != NavSourceKind::Obstacle) {
             continue;
@@ -341,7 +247,7 @@ void MarkObstacles(rcContext& ctx, const NavBakeInput& input, float climb, rcCom
         float hull[16 * 3];
         const int n = GroundHull(corners, hull);
         if (n >= 3) {
-            rcMarkConvexPolyArea(&ctx, hull, n, lo - climb, hi + climb, RC_NULL_AREA, chf);
+            bake.MarkConvexPolyArea(hull, n, lo - climb, hi + climb, kRecastNullArea);
         }
     }
     const float* v = input.vertices().data();
@@ -360,7 +266,7 @@ void MarkObstacles(rcContext& ctx, const NavBakeInput& input, float climb, rcCom
             }
             const float area2 = (tri[3] - tri[0]) * (tri[8] - tri[2]) - (tri[5] - tri[2]) * (tri[6] - tri[0]);
             if (std::abs(area2) > 1e-8f) {
-                rcMarkConvexPolyArea(&ctx, tri, 3, mesh.minY - climb, mesh.maxY + climb, RC_NULL_AREA, chf);
+                bake.MarkConvexPolyArea(tri, 3, mesh.minY - climb, mesh.maxY + climb, kRecastNullArea);
             }
         }
     }
@@ -463,13 +369,13 @@ struct LevelDetail {
     std::vector<float> verts;
     std::vector<unsigned char> tris;  // three indices and the edge flags, per triangle
 
-    void Build(const rcPolyMesh& pm, const std::vector<bool>& level, const NavBakeInput& input) {
+    void Build(const NavRecastPolyMesh& pm, const std::vector<bool>& level, const NavBakeInput& input) {
         std::optional<SurfaceProbe> probe;  // only levels with ramps need one
         meshes.reserve(static_cast<std::size_t>(pm.npolys) * 4);
         for (int i = 0; i < pm.npolys; ++i) {
             const unsigned short* poly = &pm.polys[i * pm.nvp * 2];
             int nv = 0;
-            while (nv < pm.nvp && poly[nv] != RC_MESH_NULL_IDX) {
+            while (nv < pm.nvp && poly[nv] != kRecastMeshNullIndex) {
                 ++nv;
             }
             const bool flat = level[static_cast<std::size_t>(i)];
@@ -526,7 +432,7 @@ std::unique_ptr<NavMeshData> Fail(NavBakeReport& report, std::string why) {
 }  // namespace
 
 void ReleaseNavBakeMemory() {
-    BakeArena::Release();
+    ReleaseRecastBakeMemory();
 }
 
 std::string NavBakeSettings::Validate() const {
@@ -670,171 +576,119 @@ std::unique_ptr<NavMeshData> BakeNavMesh(const NavBakeInput& input, const NavBak
     // Anything higher than an agent's head above the highest floor cannot change the mesh.
     bmax[1] = walk.max.y + s.agentHeight + ch;
 
-    rcConfig cfg{};
-    cfg.cs = cs;
-    cfg.ch = ch;
-    cfg.walkableSlopeAngle = s.maxSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / ch + 1e-4f));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.erosionRadius / cs - 1e-4f));
-    cfg.maxEdgeLen = static_cast<int>(s.maxEdgeLength / cs);
-    cfg.maxSimplificationError = s.maxSimplificationError;
-    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (cs * cs));
-    cfg.mergeRegionArea = static_cast<int>(s.mergeRegionArea / (cs * cs));
-    cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    cfg.detailSampleDist = s.detailSampleDistance;
-    cfg.detailSampleMaxError = s.detailSampleMaxError;
-    rcVcopy(cfg.bmin, bmin);
-    rcVcopy(cfg.bmax, bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    report.gridWidth = cfg.width;
-    report.gridDepth = cfg.height;
-    if (cfg.width > 4096 || cfg.height > 4096) {
+    // The library's own rounding of the grid size.
+    NavRecastGrid grid;
+    grid.cellSize = cs;
+    grid.cellHeight = ch;
+    std::copy(bmin, bmin + 3, grid.bmin);
+    std::copy(bmax, bmax + 3, grid.bmax);
+    grid.width = static_cast<int>((grid.bmax[0] - grid.bmin[0]) / cs + 0.5f);
+    grid.depth = static_cast<int>((grid.bmax[2] - grid.bmin[2]) / cs + 0.5f);
+    const int walkableHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
+    const int walkableClimb = static_cast<int>(std::floor(s.agentClimb / ch + 1e-4f));
+    const int walkableRadius = static_cast<int>(std::ceil(s.erosionRadius / cs - 1e-4f));
+    const int maxEdgeLen = static_cast<int>(s.maxEdgeLength / cs);
+    const int minRegionArea = static_cast<int>(s.minRegionArea / (cs * cs));
+    const int mergeRegionArea = static_cast<int>(s.mergeRegionArea / (cs * cs));
+    report.gridWidth = grid.width;
+    report.gridDepth = grid.depth;
+    if (grid.width > 4096 || grid.depth > 4096) {
         return Fail(report, "level too large for one tile at this cell size");
     }
-    if ((cfg.bmax[1] - cfg.bmin[1]) / ch >= static_cast<float>(RC_SPAN_MAX_HEIGHT)) {
+    if ((grid.bmax[1] - grid.bmin[1]) / ch >= static_cast<float>(kRecastSpanMaxHeight)) {
         return Fail(report, "level too tall for this cell height");
     }
 
-    // Declared before every Recast object so that it outlives them.
-    const BakeArena arena;
-    BakeContext ctx;
-    std::unique_ptr<rcHeightfield, HeightfieldFree> hf(rcAllocHeightfield());
-    if (!hf || !rcCreateHeightfield(&ctx, *hf, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    NavRecastBake bake;
+    if (!bake.CreateHeightfield(grid)) {
         return Fail(report, "out of memory for the height field");
     }
-    const Grid grid{hf.get(), static_cast<int>(std::ceil((cfg.bmax[1] - cfg.bmin[1]) / ch)),
-                    cfg.walkableClimb, std::cos(s.maxSlope * kPi / 180.0f)};
+    const Grid g{bake, grid, static_cast<int>(std::ceil((grid.bmax[1] - grid.bmin[1]) / ch)), walkableClimb,
+                 std::cos(s.maxSlope * kPi / 180.0f)};
 
     // Walkable geometry first: where spans merge, an obstacle rasterized later keeps its own (unwalkable)
     // top.
     std::vector<unsigned char> areas;
+    std::vector<NavRecastSpan> spans;
     for (const NavSourceKind pass : {NavSourceKind::Walkable, NavSourceKind::Obstacle}) {
         for (const NavBakeInput::Box& b : input.boxes()) {
             if (b.kind == pass) {
-                RasterizeBox(ctx, b, grid);
+                RasterizeBox(b, g, spans);
             }
         }
         for (const NavBakeInput::Mesh& m : input.meshes()) {
             if (m.kind == pass) {
-                RasterizeMesh(ctx, input, m, grid, areas);
+                RasterizeMesh(input, m, g, areas);
             }
         }
     }
 
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *hf);
     // Erosion already keeps off every drop higher than a step (such neighbours are not connected), so the
     // ledge pass would only shave one more cell, at a tenth of the bake time.
-    if (cfg.walkableRadius == 0) {
-        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf);
+    if (!bake.FilterAndCompact(walkableHeight, walkableClimb, walkableRadius == 0)) {
+        return Fail(report, "compact height field: " + bake.firstError());
     }
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *hf);
 
-    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *hf, *chf)) {
-        return Fail(report, "compact height field: " + ctx.firstError);
-    }
-    hf.reset();
-
-    MarkObstacles(ctx, input, s.agentClimb, *chf);
-    if (cfg.walkableRadius > 0 && !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf)) {
-        return Fail(report, "erosion: " + ctx.firstError);
+    MarkObstacles(bake, input, s.agentClimb);
+    if (walkableRadius > 0 && !bake.ErodeWalkableArea(walkableRadius)) {
+        return Fail(report, "erosion: " + bake.firstError());
     }
     // Monotone partitioning: a third of the time of the watershed (which needs a distance field first). Its
     // longer, thinner polygons make no difference to paths, which are pulled straight across them.
-    if (!rcBuildRegionsMonotone(&ctx, *chf, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
-        return Fail(report, "regions: " + ctx.firstError);
+    if (!bake.BuildRegionsMonotone(minRegionArea, mergeRegionArea)) {
+        return Fail(report, "regions: " + bake.firstError());
     }
-
-    std::unique_ptr<rcContourSet, ContoursFree> cset(rcAllocContourSet());
-    if (!cset || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset)) {
-        return Fail(report, "contours: " + ctx.firstError);
+    if (!bake.BuildContours(s.maxSimplificationError, maxEdgeLen)) {
+        return Fail(report, "contours: " + bake.firstError());
     }
-    std::unique_ptr<rcPolyMesh, PolyMeshFree> pmesh(rcAllocPolyMesh());
-    if (!pmesh || !rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh)) {
-        return Fail(report, "polygons: " + ctx.firstError);
+    if (!bake.BuildPolyMesh(kRecastVertsPerPoly)) {
+        return Fail(report, "polygons: " + bake.firstError());
     }
-    if (pmesh->npolys == 0) {
+    NavRecastPolyMesh& pmesh = bake.polyMesh();
+    if (pmesh.npolys == 0) {
         return Fail(report, "nothing walkable is left after erosion");
     }
-    std::unique_ptr<rcPolyMeshDetail, DetailFree> dmesh;
-    if (cfg.detailSampleDist > 0) {
-        dmesh.reset(rcAllocPolyMeshDetail());
-        if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
-                                             cfg.detailSampleMaxError, *dmesh)) {
-            return Fail(report, "detail mesh: " + ctx.firstError);
-        }
+    const bool sampled = s.detailSampleDistance > 0;
+    if (sampled && !bake.BuildPolyMeshDetail(s.detailSampleDistance, s.detailSampleMaxError)) {
+        return Fail(report, "detail mesh: " + bake.firstError());
     }
 
     // Detour areas are ours (0–15); a polygon's flags hold its area bit so area masks filter directly.
-    std::vector<bool> level(static_cast<std::size_t>(pmesh->npolys));
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        level[static_cast<std::size_t>(i)] = pmesh->areas[i] <= kMaxNavAreas;
-        const int area = NavArea(pmesh->areas[i]);
-        pmesh->areas[i] = static_cast<unsigned char>(area);
-        pmesh->flags[i] = static_cast<unsigned short>(1u << area);
+    std::vector<bool> level(static_cast<std::size_t>(pmesh.npolys));
+    for (int i = 0; i < pmesh.npolys; ++i) {
+        level[static_cast<std::size_t>(i)] = pmesh.areas[i] <= kMaxNavAreas;
+        const int area = NavArea(pmesh.areas[i]);
+        pmesh.areas[i] = static_cast<unsigned char>(area);
+        pmesh.flags[i] = static_cast<unsigned short>(1u << area);
     }
 
-    dtNavMeshCreateParams params{};
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
     LevelDetail flat;
-    if (dmesh) {
-        params.detailMeshes = dmesh->meshes;
-        params.detailVerts = dmesh->verts;
-        params.detailVertsCount = dmesh->nverts;
-        params.detailTris = dmesh->tris;
-        params.detailTriCount = dmesh->ntris;
-    } else {
-        flat.Build(*pmesh, level, input);
-        params.detailMeshes = flat.meshes.data();
-        params.detailVerts = flat.verts.data();
-        params.detailVertsCount = static_cast<int>(flat.verts.size() / 3);
-        params.detailTris = flat.tris.data();
-        params.detailTriCount = static_cast<int>(flat.tris.size() / 4);
+    NavRecastDetail detail;
+    if (!sampled) {
+        flat.Build(pmesh, level, input);
+        detail.meshes = flat.meshes.data();
+        detail.nmeshes = pmesh.npolys;
+        detail.verts = flat.verts.data();
+        detail.nverts = static_cast<int>(flat.verts.size() / 3);
+        detail.tris = flat.tris.data();
+        detail.ntris = static_cast<int>(flat.tris.size() / 4);
     }
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.erosionRadius;
-    params.walkableClimb = s.agentClimb;
-    rcVcopy(params.bmin, pmesh->bmin);
-    rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-
-    unsigned char* navData = nullptr;
-    int navDataSize = 0;
-    if (!dtCreateNavMeshData(&params, &navData, &navDataSize)) {
-        return Fail(report, "Detour could not pack the mesh");
+    std::string why;
+    std::unique_ptr<NavDetourMesh> mesh =
+        bake.CreateMesh(sampled ? nullptr : &detail, s.agentHeight, s.erosionRadius, s.agentClimb, why);
+    if (!mesh) {
+        return Fail(report, why);
     }
-    dtNavMesh* mesh = dtAllocNavMesh();
-    if (mesh == nullptr) {
-        dtFree(navData);
-        return Fail(report, "out of memory for the mesh");
-    }
-    if (dtStatusFailed(mesh->init(navData, navDataSize, DT_TILE_FREE_DATA))) {
-        dtFree(navData);
-        dtFreeNavMesh(mesh);
-        return Fail(report, "Detour refused the mesh");
-    }
-    const int polys = pmesh->npolys;
+    const int polys = pmesh.npolys;
     report.polygonCount = polys;
-    report.vertexCount = pmesh->nverts;
+    report.vertexCount = pmesh.nverts;
     // Bounds of the polygons themselves, not of the grid they were found on.
     Bounds extent;
-    for (int i = 0; i < pmesh->nverts; ++i) {
-        const unsigned short* v = &pmesh->verts[i * 3];
-        extent.Add({pmesh->bmin[0] + v[0] * cs, pmesh->bmin[1] + v[1] * ch, pmesh->bmin[2] + v[2] * cs});
+    for (int i = 0; i < pmesh.nverts; ++i) {
+        const unsigned short* v = &pmesh.verts[i * 3];
+        extent.Add({pmesh.bmin[0] + v[0] * cs, pmesh.bmin[1] + v[1] * ch, pmesh.bmin[2] + v[2] * cs});
     }
-    std::unique_ptr<NavMeshData> data = NavMeshData::Adopt(mesh, s, polys, extent.min, extent.max);
-    if (!data) {
-        return Fail(report, "out of memory for the mesh queries");
-    }
+    std::unique_ptr<NavMeshData> data = NavMeshData::Adopt(std::move(mesh), s, polys, extent.min, extent.max);
     report.ok = true;
     return data;
 }

@@ -1,88 +1,57 @@
 #include "engine/nav/NavMeshData.h"
 
-#include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourNavMesh.h>
-#include <recastnavigation/DetourNavMeshQuery.h>
-
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <type_traits>
 
 namespace engine {
 namespace {
-
-static_assert(std::is_same_v<dtPolyRef, unsigned int>,
-              "the scratch buffers assume 32-bit polygon references");
-
-// Search nodes of one query; a 40 × 40 map bakes to a few hundred polygons.
-constexpr int kQueryNodes = 2048;
 
 bool Finite(const Vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-int AreaBit(const dtNavMesh& mesh, dtPolyRef ref) {
-    const dtMeshTile* tile = nullptr;
-    const dtPoly* poly = nullptr;
-    if (dtStatusFailed(mesh.getTileAndPolyByRef(ref, &tile, &poly))) {
-        return 0;
-    }
-    return 1 << poly->getArea();
+unsigned short Flags(int areaMask) {
+    return static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu);
+}
+
+int AreaBit(const NavDetourMesh& mesh, NavPolyRef ref) {
+    const int area = mesh.PolyArea(ref);
+    return area < 0 ? 0 : 1 << area;
 }
 
 }  // namespace
 
-NavMeshData::~NavMeshData() {
-    dtFreeNavMeshQuery(query_);
-    dtFreeNavMesh(mesh_);
-}
+NavMeshData::~NavMeshData() = default;
 
-std::unique_ptr<NavMeshData> NavMeshData::Adopt(dtNavMesh* mesh, const NavBakeSettings& settings,
-                                                int polygons, const Vec3& boundsMin, const Vec3& boundsMax) {
+std::unique_ptr<NavMeshData> NavMeshData::Adopt(std::unique_ptr<NavDetourMesh> mesh,
+                                                const NavBakeSettings& settings, int polygons,
+                                                const Vec3& boundsMin, const Vec3& boundsMax) {
     std::unique_ptr<NavMeshData> data(new NavMeshData());
-    data->mesh_ = mesh;
-    data->query_ = dtAllocNavMeshQuery();
-    if (data->query_ == nullptr || dtStatusFailed(data->query_->init(mesh, kQueryNodes))) {
-        return nullptr;
-    }
-    data->allAreas_ = std::make_unique<dtQueryFilter>();
-    data->allAreas_->setIncludeFlags(0xffff);
-    data->masked_ = std::make_unique<dtQueryFilter>();
+    data->mesh_ = std::move(mesh);
     data->settings_ = settings;
     data->polygonCount_ = polygons;
     data->boundsMin_ = boundsMin;
     data->boundsMax_ = boundsMax;
-    data->pathPolys_ = std::make_unique<unsigned int[]>(kMaxPathPolys);
-    data->cornerVerts_ = std::make_unique<float[]>(kMaxCorners * 3);
+    data->pathPolys_ = std::make_unique<NavPolyRef[]>(kMaxPathPolys);
+    data->cornerVerts_ = std::make_unique<Vec3[]>(kMaxCorners);
     data->cornerFlags_ = std::make_unique<unsigned char[]>(kMaxCorners);
     return data;
-}
-
-dtQueryFilter& NavMeshData::FilterFor(int areaMask) {
-    const auto flags = static_cast<unsigned short>(static_cast<unsigned>(areaMask) & 0xffffu);
-    if (flags == 0xffff) {
-        return *allAreas_;
-    }
-    masked_->setIncludeFlags(flags);
-    return *masked_;
 }
 
 bool NavMeshData::SamplePosition(const Vec3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
     hit = NavMeshHit{};
     hit.position = source;
     hit.distance = std::numeric_limits<float>::infinity();
-    if (!(maxDistance > 0) || !std::isfinite(maxDistance) || !Finite(source) || (areaMask & 0xffff) == 0) {
+    if (!(maxDistance > 0) || !std::isfinite(maxDistance) || !Finite(source) || Flags(areaMask) == 0) {
         return false;
     }
-    const float extents[3] = {maxDistance, maxDistance, maxDistance};
-    dtPolyRef ref = 0;
-    float nearest[3];
-    if (dtStatusFailed(query_->findNearestPoly(&source.x, extents, &FilterFor(areaMask), &ref, nearest)) ||
-        ref == 0) {
+    const Vec3 extents{maxDistance, maxDistance, maxDistance};
+    NavPolyRef ref = 0;
+    Vec3 p;
+    if (!mesh_->FindNearestPoly(source, extents, Flags(areaMask), ref, p)) {
         return false;
     }
-    const Vec3 p{nearest[0], nearest[1], nearest[2]};
     const float d = glm::distance(source, p);
     // The search is a box; the promise is a sphere.
     if (d > maxDistance) {
@@ -97,44 +66,38 @@ bool NavMeshData::SamplePosition(const Vec3& source, NavMeshHit& hit, float maxD
 
 bool NavMeshData::CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavMeshPath& path) {
     path.Clear();
-    if (!Finite(from) || !Finite(to) || (areaMask & 0xffff) == 0) {
+    if (!Finite(from) || !Finite(to) || Flags(areaMask) == 0) {
         return false;
     }
-    const dtQueryFilter& filter = FilterFor(areaMask);
-    dtPolyRef startRef = 0;
-    dtPolyRef endRef = 0;
-    float start[3];
-    float end[3];
-    if (dtStatusFailed(query_->findNearestPoly(&from.x, &kSearchHalfExtents.x, &filter, &startRef, start)) ||
-        startRef == 0) {
-        return false;
-    }
-    if (dtStatusFailed(query_->findNearestPoly(&to.x, &kSearchHalfExtents.x, &filter, &endRef, end)) ||
-        endRef == 0) {
+    const unsigned short flags = Flags(areaMask);
+    NavPolyRef startRef = 0;
+    NavPolyRef endRef = 0;
+    Vec3 start;
+    Vec3 end;
+    if (!mesh_->FindNearestPoly(from, kSearchHalfExtents, flags, startRef, start) ||
+        !mesh_->FindNearestPoly(to, kSearchHalfExtents, flags, endRef, end)) {
         return false;
     }
     int count = 0;
-    const dtStatus found =
-        query_->findPath(startRef, endRef, start, end, &filter, pathPolys_.get(), &count, kMaxPathPolys);
-    if (dtStatusFailed(found) || count == 0) {
+    bool partial = false;
+    if (!mesh_->FindPath(startRef, endRef, start, end, flags, pathPolys_.get(), count, kMaxPathPolys, partial) ||
+        count == 0) {
         return false;
     }
-    const bool partial = dtStatusDetail(found, DT_PARTIAL_RESULT) || pathPolys_[count - 1] != endRef;
+    partial = partial || pathPolys_[count - 1] != endRef;
     if (partial) {
         // Stop at the reachable point nearest to the goal, not at the goal behind the wall.
-        float clamped[3];
-        if (dtStatusSucceed(query_->closestPointOnPoly(pathPolys_[count - 1], end, clamped, nullptr))) {
-            dtVcopy(end, clamped);
+        Vec3 clamped;
+        if (mesh_->ClosestPointOnPoly(pathPolys_[count - 1], end, clamped)) {
+            end = clamped;
         }
     }
     int corners = 0;
-    if (dtStatusFailed(query_->findStraightPath(start, end, pathPolys_.get(), count, cornerVerts_.get(),
-                                                cornerFlags_.get(), nullptr, &corners, kMaxCorners, 0))) {
+    if (!mesh_->FindStraightPath(start, end, pathPolys_.get(), count, cornerVerts_.get(), cornerFlags_.get(),
+                                 corners, kMaxCorners)) {
         return false;
     }
-    for (int i = 0; i < corners; ++i) {
-        path.corners.emplace_back(cornerVerts_[i * 3], cornerVerts_[i * 3 + 1], cornerVerts_[i * 3 + 2]);
-    }
+    path.corners.assign(cornerVerts_.get(), cornerVerts_.get() + corners);
     path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
     return true;
 }
@@ -142,21 +105,19 @@ bool NavMeshData::CalculatePath(const Vec3& from, const Vec3& to, int areaMask, 
 bool NavMeshData::Raycast(const Vec3& source, const Vec3& target, NavMeshHit& hit, int areaMask) {
     hit = NavMeshHit{};
     hit.position = source;
-    const dtQueryFilter& filter = FilterFor(areaMask);
-    dtPolyRef startRef = 0;
-    float start[3];
-    const float nearby[3] = {0.1f, 1.0f, 0.1f};
-    if (!Finite(source) || !Finite(target) || (areaMask & 0xffff) == 0 ||
-        dtStatusFailed(query_->findNearestPoly(&source.x, nearby, &filter, &startRef, start)) ||
-        startRef == 0) {
+    const unsigned short flags = Flags(areaMask);
+    NavPolyRef startRef = 0;
+    Vec3 start;
+    const Vec3 nearby{0.1f, 1.0f, 0.1f};
+    if (!Finite(source) || !Finite(target) || flags == 0 ||
+        !mesh_->FindNearestPoly(source, nearby, flags, startRef, start)) {
         hit.hit = true;
         return true;
     }
     float t = 0;
-    float normal[3] = {0, 0, 0};
+    Vec3 normal{0, 0, 0};
     int visited = 0;
-    if (dtStatusFailed(query_->raycast(startRef, start, &target.x, &filter, &t, normal, pathPolys_.get(),
-                                       &visited, kMaxPathPolys))) {
+    if (!mesh_->Raycast(startRef, start, target, flags, t, normal, pathPolys_.get(), visited, kMaxPathPolys)) {
         hit.hit = true;
         return true;
     }
@@ -166,9 +127,9 @@ bool NavMeshData::Raycast(const Vec3& source, const Vec3& target, NavMeshHit& hi
         hit.mask = visited > 0 ? AreaBit(*mesh_, pathPolys_[visited - 1]) : 0;
         return false;
     }
-    const Vec3 s{start[0], start[1], start[2]};
+    const Vec3& s = start;
     hit.position = s + (target - s) * t;
-    hit.normal = {normal[0], normal[1], normal[2]};
+    hit.normal = normal;
     hit.distance = glm::distance(source, hit.position);
     hit.mask = visited > 0 ? AreaBit(*mesh_, pathPolys_[visited - 1]) : 0;
     hit.hit = true;

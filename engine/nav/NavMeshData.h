@@ -3,19 +3,18 @@
 // agents walk the mesh of the active surface (NavigationService).
 #include <memory>
 
+#include "engine/nav/NavDetourMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/runtime/Math.h"
-
-class dtNavMesh;
-class dtNavMeshQuery;
-class dtQueryFilter;
 
 namespace engine {
 
 class NavMeshData {
   public:
     ~NavMeshData();
+    // Every area passes.
+    static constexpr unsigned short kAllAreaFlags = 0xffff;
     NavMeshData(const NavMeshData&) = delete;
     NavMeshData& operator=(const NavMeshData&) = delete;
 
@@ -40,23 +39,17 @@ class NavMeshData {
     Vec3 boundsMin() const { return boundsMin_; }
     Vec3 boundsMax() const { return boundsMax_; }
 
-    // Detour objects, for the crowd and the agents of this module.
-    dtNavMesh* detourMesh() const { return mesh_; }
-    dtNavMeshQuery* detourQuery() const { return query_; }
-    const dtQueryFilter& allAreasFilter() const { return *allAreas_; }
-    dtQueryFilter& FilterFor(int areaMask);
+    // The library's mesh and query, for the crowd and the agents of this module.
+    NavDetourMesh& detour() const { return *mesh_; }
 
-    // Takes ownership of an initialised Detour mesh (the builder makes these).
-    static std::unique_ptr<NavMeshData> Adopt(dtNavMesh* mesh, const NavBakeSettings& settings, int polygons,
-                                              const Vec3& boundsMin, const Vec3& boundsMax);
+    // Takes ownership of a baked mesh (the builder makes these).
+    static std::unique_ptr<NavMeshData> Adopt(std::unique_ptr<NavDetourMesh> mesh, const NavBakeSettings& settings,
+                                              int polygons, const Vec3& boundsMin, const Vec3& boundsMax);
 
   private:
     NavMeshData() = default;
 
-    dtNavMesh* mesh_ = nullptr;
-    dtNavMeshQuery* query_ = nullptr;
-    std::unique_ptr<dtQueryFilter> allAreas_;
-    std::unique_ptr<dtQueryFilter> masked_;  // reused for queries with a narrower mask
+    std::unique_ptr<NavDetourMesh> mesh_;
     NavBakeSettings settings_;
     int polygonCount_ = 0;
     Vec3 boundsMin_{0, 0, 0};
@@ -64,8 +57,8 @@ class NavMeshData {
     // Scratch for paths, sized once so queries allocate nothing.
     static constexpr int kMaxPathPolys = 512;
     static constexpr int kMaxCorners = 256;
-    std::unique_ptr<unsigned int[]> pathPolys_;
-    std::unique_ptr<float[]> cornerVerts_;
+    std::unique_ptr<NavPolyRef[]> pathPolys_;
+    std::unique_ptr<Vec3[]> cornerVerts_;
     std::unique_ptr<unsigned char[]> cornerFlags_;
 };
 

@@ -16,16 +16,21 @@ NavMeshSurface::~NavMeshSurface() {
     }
 }
 
-bool NavMeshSurface::BuildNavMesh() {
+void NavMeshSurface::CollectSources(NavBakeInput& input) const {
     std::vector<NavMeshSource*> sources;
     gameObject().GetComponentsInChildren<NavMeshSource>(sources);
-    NavBakeInput input;
+    input.Clear();
     input.Reserve(static_cast<int>(sources.size()));
     for (const NavMeshSource* s : sources) {
         if (s->enabled()) {
             s->AppendTo(input);
         }
     }
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+    NavBakeInput input;
+    CollectSources(input);
     std::unique_ptr<NavMeshData> previous = std::move(data_);
     data_ = BakeNavMesh(input, settings_, &report_);
     Publish();

@@ -1,7 +1,5 @@
 #include "engine/nav/NavigationService.h"
 
-#include <recastnavigation/DetourCrowd.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +28,7 @@ NavigationService::~NavigationService() {
     for (NavMeshSurface* s : surfaces_) {
         s->service_ = nullptr;
     }
-    dtFreeCrowd(crowd_);
+    crowd_.reset();
     ReleaseNavBakeMemory();
 }
 
@@ -82,8 +80,7 @@ void NavigationService::RebuildCrowd() {
     for (NavMeshAgent* a : agents_) {
         a->index_ = -1;  // the crowd goes with its slots
     }
-    dtFreeCrowd(crowd_);
-    crowd_ = nullptr;
+    crowd_.reset();
     crowdMesh_ = nullptr;
     NavMeshData* mesh = activeMesh();
     if (mesh == nullptr) {
@@ -98,21 +95,14 @@ void NavigationService::RebuildCrowd() {
     for (const NavMeshAgent* a : agents_) {
         radius = std::max(radius, a->radius());
     }
-    crowd_ = dtAllocCrowd();
-    if (crowd_ == nullptr || !crowd_->init(capacity, radius, mesh->detourMesh())) {
+    crowd_ = NavDetourCrowd::Create(capacity, radius, mesh->detour());
+    if (crowd_ == nullptr) {
         LogError("NavigationService: could not set up the agents' crowd");
-        dtFreeCrowd(crowd_);
-        crowd_ = nullptr;
         return;
     }
     // One avoidance setting for everyone: a few dozen sampled velocities, enough for the handful of seekers
     // a level has.
-    dtObstacleAvoidanceParams avoid = *crowd_->getObstacleAvoidanceParams(0);
-    avoid.velBias = 0.5f;
-    avoid.adaptiveDivs = 5;
-    avoid.adaptiveRings = 2;
-    avoid.adaptiveDepth = 2;
-    crowd_->setObstacleAvoidanceParams(0, &avoid);
+    crowd_->SetAvoidance(0.5f, 5, 2, 2);
     crowdMesh_ = mesh;
     crowdCapacity_ = capacity;
     crowdRadius_ = radius;
@@ -133,7 +123,7 @@ void NavigationService::OnPreUpdate() {
     const int steps = std::clamp(static_cast<int>(std::ceil(dt / kMaxStep)), 1, kMaxSubsteps);
     const float h = dt / static_cast<float>(steps);
     for (int i = 0; i < steps; ++i) {
-        crowd_->update(h, nullptr);
+        crowd_->Update(h);
         for (NavMeshAgent* a : agents_) {
             a->AfterStep(h);
         }

@@ -2,11 +2,11 @@
 // The navigation service: which baked surface is live, and the crowd that moves every enabled NavMeshAgent
 // over it. Created on first use (a surface or agent being enabled, or Engine::GetService); Engine::Reset
 // destroys it with everything it holds.
+#include <memory>
 #include <vector>
 
+#include "engine/nav/NavDetourCrowd.h"
 #include "engine/runtime/Service.h"
-
-class dtCrowd;
 
 namespace engine {
 
@@ -48,12 +48,12 @@ class NavigationService final : public Service {
     // Rebuilds the crowd over the live mesh and puts every agent back where it stood.
     void RebuildCrowd();
 
-    dtCrowd* crowd() const { return crowd_; }
+    NavDetourCrowd* crowd() const { return crowd_.get(); }
     NavMeshData* crowdMesh() const { return crowdMesh_; }
 
     std::vector<NavMeshSurface*> surfaces_;  // enabled surfaces with a mesh, oldest bake first
     std::vector<NavMeshAgent*> agents_;      // enabled agents
-    dtCrowd* crowd_ = nullptr;
+    std::unique_ptr<NavDetourCrowd> crowd_;
     NavMeshData* crowdMesh_ = nullptr;
     int crowdCapacity_ = 0;
     float crowdRadius_ = 0;
