@@ -8,4 +8,6 @@ void PersistentFolder::Mount(const std::string& /*folder*/, std::function<void()
 
 void PersistentFolder::Changed() {}
 
+void PersistentFolder::SayWhenStored() {}
+
 }  // namespace engine

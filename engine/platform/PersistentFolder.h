@@ -18,6 +18,9 @@ class PersistentFolder {
     // storage. The stored copy moves from the whole old state to the whole new one, never a mix; a failure
     // is one log line, and the next change tries again.
     static void Changed();
+    // Logs "Storage: <folder> stored" once every change so far is in the platform's storage (at once when
+    // nothing is under way), so whoever ends the program knows it may go. Nothing on the desktop.
+    static void SayWhenStored();
 };
 
 }  // namespace engine

@@ -195,22 +195,9 @@ bool Window::Open(const WindowOptions& options) {
     }
     context_ = context;
     SDL_GL_MakeCurrent(window_, context);
-#ifdef __EMSCRIPTEN__
-    // A page's frames come at the display's refresh (FrameLoop); a swap interval here would change how the
-    // browser schedules them. Sound may only start with the player's first gesture: each tap, click or key
-    // resumes SDL's audio context while the browser still holds it suspended.
-    EM_ASM({
-        var resume = function() {
-            var sdl = Module["SDL2"];
-            if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") {
-                sdl.audioContext.resume();
-            }
-        };
-        "touchend pointerup mousedown keydown".split(" ").forEach(function(name) {
-            document.addEventListener(name, resume, true);
-        });
-    });
-#else
+#ifndef __EMSCRIPTEN__
+    // (A page's frames come at the display's refresh, see FrameLoop: a swap interval there would change how
+    // the browser schedules them.)
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
         LogWarning(std::string("Window: no vsync (") + SDL_GetError() + ")");
     }

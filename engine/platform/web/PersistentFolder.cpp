@@ -22,6 +22,7 @@ struct Storage {
     bool storing = false;   // a write-back is under way
     bool again = false;     // a change came during it
     bool failing = false;   // the last write-back failed (said once until one succeeds)
+    bool sayStored = false; // log a line once nothing is left to store
     char message[256] = {};
 };
 
@@ -76,6 +77,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lurkabout_folder_stored(int failed) {
     }
     if (s.again) {
         StartStoring();
+    } else if (s.sayStored && !s.failing) {
+        s.sayStored = false;
+        Log("Storage: " + s.folder + " stored");
     }
 }
 
@@ -122,6 +126,26 @@ void PersistentFolder::Changed() {
         return;
     }
     StartStoring();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void PersistentFolder::SayWhenStored() {
+    Storage& s = State();
+    if (!s.loaded) {
+        return;
+    }
+    if (s.storing || s.failing) {
+        // The write-back under way (or the next one, after a failure) says it.
+        s.sayStored = true;
+        if (!s.storing) {
+            StartStoring();
+        }
+        return;
+    }
+    Log("Storage: " + s.folder + " stored");
 }
 
 }  // namespace engine
