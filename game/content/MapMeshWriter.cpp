@@ -69,6 +69,11 @@ std::shared_ptr<engine::Mesh> MapMeshWriter::Finish(const std::string& name) {
     if (empty()) {
         return nullptr;
     }
+    // The arrays grew by doubling; cut to size, one at a time, before the mesh keeps them for the map's life.
+    positions_.shrink_to_fit();
+    indices_.shrink_to_fit();
+    normals_.shrink_to_fit();
+    colors_.shrink_to_fit();
     auto mesh = std::make_shared<engine::Mesh>(name);
     mesh->SetVertices(std::move(positions_));
     mesh->SetTriangles(std::move(indices_));
