@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Our JSON writer writes what Tiled 1.8 writes, so generated maps survive a save in Tiled unchanged.
 
-fixtures/tiled_saved.tmj is a small map exactly as Tiled 1.8.2 exported it; the value table holds texts Tiled
-wrote for those values. (The round-trip test compares every committed map with a live Tiled export.)
+fixtures/tiled_saved.tmj is a small map exactly as Tiled 1.8.2 exported it, and tiled_minimized.tmj the same map
+as Tiled exported it with --minimize (the form the game's maps ship in); the value table holds texts Tiled wrote
+for those values. (The round-trip test compares every committed map with a live Tiled export.)
 """
 
 import json
@@ -21,6 +22,14 @@ class TiledJsonTest(unittest.TestCase):
             saved = f.read()
         self.assertEqual(tiledjson.dumps(json.loads(saved)).encode("utf-8"), saved)
 
+    def test_a_map_minimized_by_tiled_is_written_back_byte_for_byte_from_either_form(self):
+        with open(os.path.join(HERE, "fixtures", "tiled_minimized.tmj"), "rb") as f:
+            minimized = f.read()
+        with open(os.path.join(HERE, "fixtures", "tiled_saved.tmj"), "rb") as f:
+            saved = f.read()
+        for source in (minimized, saved):
+            self.assertEqual(tiledjson.dumps(json.loads(source), minimize=True).encode("utf-8"), minimized)
+
     def test_values_are_spelt_as_tiled_spells_them(self):
         cases = [
             (1.1, "1.1"), (0.1, "0.1"), (1e-7, "1e-07"), (123456789.5, "123456789.5"), (2.0, "2"),
@@ -31,11 +40,14 @@ class TiledJsonTest(unittest.TestCase):
         for value, text in cases:
             with self.subTest(text):
                 self.assertEqual(tiledjson.dumps({"v": value}), '{ "v":%s\n}' % text)
+                self.assertEqual(tiledjson.dumps({"v": value}, minimize=True), '{"v":%s}' % text.replace(", ", ","))
 
     def test_keys_are_sorted_and_nested_objects_indented_by_depth(self):
         text = tiledjson.dumps({"b": [{"z": 1, "a": [{"k": 0}]}], "a": 0})
         self.assertEqual(text, '{ "a":0,\n "b":[\n        {\n         "a":[\n                {\n'
                                '                 "k":0\n                }],\n         "z":1\n        }]\n}')
+        self.assertEqual(tiledjson.dumps({"b": [{"z": 1, "a": [{"k": 0}]}], "a": 0}, minimize=True),
+                         '{"a":0,"b":[{"a":[{"k":0}],"z":1}]}')
 
     def test_values_the_writer_does_not_handle_are_refused(self):
         for bad in (float("nan"), float("inf"), {"an": "object under a key"}):

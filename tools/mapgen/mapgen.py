@@ -9,7 +9,8 @@ far away, keys along the way, seekers, gold and obstacles. Every candidate map g
 (mapcheck.py) and a few extra tests of its own (passages at least the row's gap wide); a candidate that fails
 is thrown away and the next seed of the level tried, so a level always comes out the same.
 
-The maps are written byte for byte as Tiled saves them. Regenerating a level overwrites a designer's edits to
+The maps are written byte for byte as Tiled exports them minimized (--minimize: no whitespace, under half the
+size, the form the game ships). Regenerating a level overwrites a designer's edits to
 it: regenerate only the levels you mean to (--levels).
 """
 
@@ -864,7 +865,7 @@ def generate(lv, out_dir):
             for f in m.faults:
                 reasons[f.split(": ", 1)[1]] = reasons.get(f.split(": ", 1)[1], 0) + 1
             continue
-        return tiledjson.dumps(data), attempt, reasons
+        return tiledjson.dumps(data, minimize=True), attempt, reasons
     raise SystemExit("level %d: no good map in %d attempts: %s" % (lv.n, ATTEMPTS, reasons))
 
 

@@ -1,17 +1,16 @@
 #!/usr/bin/env python3
 """Proves the committed maps are exactly what Tiled writes: each map is opened and exported again by Tiled
-itself, and the export must be the same bytes as the file.
+itself, minimized (no whitespace: the form the game ships), and the export must be the same bytes as the file.
 
 Usage: roundtrip.py DIR        (DIR holds MapN.tmj and the tileset image)
 Exits 0 when every map comes back unchanged, 1 when one does not (printing where the texts part), and 77 when
 Tiled is not installed (the test runner reports that as skipped).
 
 Each map is copied with its tileset image into a fresh folder and exported there, under Tiled's own name for the
-command: QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=<empty folder> tiled --export-map json MapN.tmj out.tmj
+command: QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=<empty folder> tiled --export-map json --minimize MapN.tmj out.tmj
 (Tiled 1.8 writes the image path relative to the folder it is run in, so it is run next to the map.)
 """
 
-import difflib
 import json
 import os
 import re
@@ -39,7 +38,7 @@ def export(tiled, src_dir, name):
         config = os.path.join(tmp, "config")
         os.mkdir(config)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=config)
-        run = subprocess.run([tiled, "--export-map", "json", name, "out.tmj"], cwd=tmp, env=env,
+        run = subprocess.run([tiled, "--export-map", "json", "--minimize", name, "out.tmj"], cwd=tmp, env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=60)
         out = os.path.join(tmp, "out.tmj")
         if run.returncode != 0 or not os.path.isfile(out):
@@ -73,12 +72,12 @@ def main(argv):
             continue
         if theirs != mine:
             bad += 1
-            print("%s: Tiled writes it differently:" % name)
-            diff = difflib.unified_diff(mine.decode(errors="replace").splitlines(),
-                                        theirs.decode(errors="replace").splitlines(),
-                                        "committed", "tiled", lineterm="", n=2)
-            for line in list(diff)[:24]:
-                print("    " + line)
+            at = next((i for i in range(min(len(mine), len(theirs))) if mine[i] != theirs[i]),
+                      min(len(mine), len(theirs)))
+            print("%s: Tiled writes it differently from byte %d:" % (name, at))
+            print("    committed: ...%s" % mine[max(0, at - 40) : at + 40].decode(errors="replace"))
+            print("    tiled:     ...%s" % theirs[max(0, at - 40) : at + 40].decode(errors="replace"))
+            print("    (saved by Tiled without minimizing? tiled --export-map json --minimize %s %s)" % (name, name))
     print("%d map(s) exported by Tiled, %d differ" % (len(names), bad))
     return 1 if bad else 0
 
