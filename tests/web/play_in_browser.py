@@ -47,7 +47,7 @@ DEVTOOLS = re.compile(r"DevTools listening on (ws://\S+)")
 WIN = re.compile(r"^Autoplay: level (\d+) \S+ WIN ")
 READY = re.compile(r"^Play scene ready: LEVEL(\d+), gold (.*)$")
 ENDED = re.compile(r"^The game has ended \(exit code (-?\d+)\)")
-STORED = re.compile(r"^Storage: .*stored")
+STORED = re.compile("^Storage: " + re.escape(DATA_DIR) + " stored$")
 
 
 class Failure(Exception):
@@ -327,10 +327,8 @@ def run(web, out, chromium):
 
         shooter = threading.Thread(target=shoot, daemon=True)
         shooter.start()
-        wins = []
-        _, m = browser.wait_for(WIN, "the win of level 1")
+        browser.wait_for(WIN, "the win of level 1")
         won.set()
-        wins.append(int(m.group(1)))
         shooter.join(120)
         if not taken:
             fail("no screenshot of level 1 was taken while it played")
@@ -338,12 +336,10 @@ def run(web, out, chromium):
             f.write(taken[-1])
         print(f"   screenshot of level 1 in play: {shot} ({len(taken)} taken)", flush=True)
 
-        for n in (2, 3):
-            _, m = browser.wait_for(WIN, f"the win of level {n}")
-            wins.append(int(m.group(1)))
-        if wins != [1, 2, 3]:
-            fail(f"the wins were of levels {wins}, not 1, 2 and 3")
-        browser.wait_for(r"^Autoplay: 3 of 3 levels won", "the bot's summary")
+        _, m = browser.wait_for(r"^Autoplay: (\d+) of (\d+) levels won", "the bot's summary")
+        wins = [int(WIN.match(t).group(1)) for _, t in browser.log if WIN.match(t)]
+        if wins != [1, 2, 3] or m.groups() != ("3", "3"):
+            fail(f"the bot won levels {wins} ({m.group(0)}), not 1, 2 and 3")
         ready = [READY.match(t) for _, t in browser.log if READY.match(t)]
         last_ready = ready[-1]
         if last_ready.group(1) != "4":
