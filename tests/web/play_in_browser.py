@@ -47,6 +47,8 @@ DEVTOOLS = re.compile(r"DevTools listening on (ws://\S+)")
 WIN = re.compile(r"^Autoplay: level (\d+) \S+ WIN ")
 READY = re.compile(r"^Play scene ready: LEVEL(\d+), gold (.*)$")
 ENDED = re.compile(r"^The game has ended \(exit code (-?\d+)\)")
+# A page whose program aborted, or a game that ended with an error, will say nothing more.
+FATAL = re.compile(r"^Page: the game stopped|^The game has ended \(exit code [^0)]")
 STORED = re.compile("^Storage: " + re.escape(DATA_DIR) + " stored$")
 
 
@@ -226,6 +228,9 @@ class Browser:
             m = rx.search(item[1])
             if m:
                 return item[0], m
+            if FATAL.search(item[1]):
+                fail(f"{item[1]} while waiting for {what}; last page lines:\n  " +
+                     "\n  ".join(t for _, t in self.log[-15:]))
 
     def devtools(self):
         if not self.devtools_ready.wait(START_TIMEOUT):
