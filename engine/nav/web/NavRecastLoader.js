@@ -1,0 +1,27 @@
+// Loads the npm package's WebAssembly build of Recast/Detour before the game's main runs: main waits on a
+// run dependency until Module['recast'] holds the package's initialised module. In a page the module file
+// sits beside the game's script (or at Module['recastUrl']); under node it is the package's self-contained
+// build named by LURK_RECAST_MODULE.
+(function () {
+  var isNode = typeof process === 'object' && typeof process.versions === 'object' &&
+               typeof process.versions.node === 'string';
+  var url = Module['recastUrl'] ||
+            (isNode ? process.env['LURK_RECAST_MODULE'] : 'recast-navigation.wasm.js');
+  if (!Module['preRun']) Module['preRun'] = [];
+  if (typeof Module['preRun'] === 'function') Module['preRun'] = [Module['preRun']];
+  Module['preRun'].push(function () {
+    addRunDependency('recast-navigation');
+    var done = function () { removeRunDependency('recast-navigation'); };
+    var fail = function (e) {
+      err('Navigation: could not load recast-navigation (' + url + '): ' + e);
+      done();
+    };
+    if (!url) {
+      fail('no module named');
+      return;
+    }
+    if (!isNode && typeof document === 'object' && document.baseURI) url = new URL(url, document.baseURI).href;
+    import(url).then(function (m) { return m['default'](); })
+        .then(function (r) { Module['recast'] = r; done(); }, fail);
+  });
+})();
