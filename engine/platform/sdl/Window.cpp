@@ -195,9 +195,11 @@ bool Window::Open(const WindowOptions& options) {
     }
     context_ = context;
     SDL_GL_MakeCurrent(window_, context);
-#ifndef __EMSCRIPTEN__
-    // (A page's frames come at the display's refresh, see FrameLoop: a swap interval there would change how
-    // the browser schedules them.)
+#ifdef __EMSCRIPTEN__
+    // A page's frames come at the display's refresh (FrameLoop); a swap interval here would change how the
+    // browser schedules them.
+    SDL_AddEventWatch(&Window::WatchPage, this);
+#else
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
         LogWarning(std::string("Window: no vsync (") + SDL_GetError() + ")");
     }
@@ -222,10 +224,26 @@ bool Window::Open(const WindowOptions& options) {
     return true;
 }
 
+#ifdef __EMSCRIPTEN__
+int Window::WatchPage(void* window, SDL_Event* e) {
+    // A hidden tab (another tab, another app on a phone) or a page closing is the game sent to the
+    // background: it pauses, and so saves, while the page can still write its storage. The tab gets no
+    // frames while hidden, so this cannot wait for the next pump.
+    const bool hidden = e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_HIDDEN;
+    if (hidden || e->type == SDL_APP_TERMINATING) {
+        static_cast<Window*>(window)->SetPaused(true);
+    }
+    return 0;
+}
+#endif
+
 void Window::Close() {
     if (window_ == nullptr) {
         return;
     }
+#ifdef __EMSCRIPTEN__
+    SDL_DelEventWatch(&Window::WatchPage, this);
+#endif
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     SDL_DestroyWindow(window_);
@@ -448,11 +466,7 @@ void Window::HandleEvent(const SDL_Event& e) {
                     quit_ = true;
                     break;
 #ifdef __EMSCRIPTEN__
-                // A page's tab hidden (another tab, another app on a phone) is the game sent to the
-                // background: it pauses, and so saves.
-                case SDL_WINDOWEVENT_HIDDEN:
-                    SetPaused(true);
-                    break;
+                // The page's tab shown again after WatchPage paused the game for it.
                 case SDL_WINDOWEVENT_SHOWN:
                     SetPaused(false);
                     break;

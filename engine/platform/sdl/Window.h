@@ -84,6 +84,9 @@ class Window {
     void UpdateScreen();
     void SetPaused(bool paused);
     void ReleaseAll();
+    // In a browser page: sees a hidden tab or a closing page as the event comes, between frames (a hidden
+    // tab gets no frames to read it in).
+    static int WatchPage(void* window, SDL_Event* e);
     int FingerSlot(std::int64_t sdlFinger, bool create);
     void Feed(int finger, float xPixels, float yPixels, int phase);
 
