@@ -10,6 +10,10 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Service.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
@@ -46,6 +50,21 @@ void UrlOpener::SetCurrent(UrlOpener* opener) {
 
 void SystemUrlOpener::Open(std::string_view url) {
     std::string link(url);
+#ifdef __EMSCRIPTEN__
+    // A page opens links in a new tab of its browser (which may refuse: a blocked pop-up).
+    const int opened = EM_ASM_INT(
+        {
+            var tab = window.open(UTF8ToString($0), "_blank");
+            if (tab) {
+                tab.opener = null;
+            }
+            return tab ? 1 : 0;
+        },
+        link.c_str());
+    if (opened == 0) {
+        Log("Cannot open " + link + ": the browser refused a new tab");
+    }
+#else
     std::string program(kProgram);
     char* argv[] = {program.data(), link.data(), nullptr};
     pid_t pid = 0;
@@ -56,6 +75,7 @@ void SystemUrlOpener::Open(std::string_view url) {
     }
     Engine::GetService<UrlService>();
     m_Started.push_back({static_cast<int>(pid), std::move(link)});
+#endif
 }
 
 void SystemUrlOpener::Poll() {
