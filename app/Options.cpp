@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/runtime/FloatText.h"
 #include "game/services/HouseAdNetwork.h"
 
 namespace app {
@@ -27,7 +28,7 @@ bool ParseInt(const std::string& s, T& out) {
 bool ParseDouble(const std::string& s, double& out) {
     const char* first = s.data();
     const char* last = s.data() + s.size();
-    auto [p, ec] = std::from_chars(first, last, out);
+    auto [p, ec] = engine::FloatFromChars(first, last, out);
     return ec == std::errc() && p == last && !s.empty() && std::isfinite(out);
 }
 

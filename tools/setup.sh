@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Lurkabout needs to build, test and play. Safe to run again: apt-get skips what
-# is already there, and nothing is touched when every package is already installed.
+# Installs the Debian packages Lurkabout needs to build, test and play, and any further packages named as
+# arguments (tools/web.sh names the browser build's). Safe to run again: apt-get skips what is already
+# there, and nothing is touched when every package is already installed.
 set -euo pipefail
 
 PACKAGES=(
@@ -15,6 +16,7 @@ PACKAGES=(
   python3
   # Asset tools: the music's Ogg encoder (and decoder, for its test); the fonts' source and their cutter.
   vorbis-tools fonts-dejavu-core python3-fonttools
+  "$@"
 )
 
 missing=()

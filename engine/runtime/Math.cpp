@@ -1,5 +1,6 @@
 #include "engine/runtime/Math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/runtime/FloatText.h"
 #include "engine/runtime/Log.h"
 #include "game/core/Tuning.h"
 
@@ -94,7 +95,7 @@ std::string Number(double value) {
     char buffer[32];
     const auto end = std::trunc(value) == value && std::abs(value) < 1e15
                          ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr
-                         : std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+                         : engine::FloatToChars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
 }
 

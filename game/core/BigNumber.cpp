@@ -6,6 +6,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/runtime/FloatText.h"
+
 namespace game {
 
 namespace {
@@ -26,9 +28,9 @@ double Snapped(double value) {
         return value;
     }
     char buffer[40];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const auto written = engine::FloatToChars(buffer, buffer + sizeof buffer, value, 15);
     double snapped = value;
-    std::from_chars(buffer, written.ptr, snapped, std::chars_format::general);
+    engine::FloatFromChars(buffer, written.ptr, snapped);
     return snapped;
 }
 
@@ -149,7 +151,7 @@ std::optional<double> ReadDecimal(std::string_view text) {
 
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] = engine::FloatFromChars(text.data(), end, value);
     if (ec != std::errc{} || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -230,7 +232,7 @@ std::string BigNumber::ToString() const {
     const double value = n.v == 0 ? 0.0 : n.v;
 
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    const auto result = engine::FloatToChars(buffer, buffer + sizeof buffer, value, 15);
     const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
     // Normal form keeps the exponent within the suffixes; only a mantissa that is not a number has none.
     const std::string_view suffix =

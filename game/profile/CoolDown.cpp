@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/FloatText.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "game/core/EventManager2.h"
@@ -26,7 +27,7 @@ constexpr double kTicksPerSecond = 10'000'000.0;
 constexpr std::size_t kTextSize = 32;
 
 std::string_view FormatSeconds(double seconds, char (&buffer)[kTextSize]) {
-    const auto [end, ec] = std::to_chars(buffer, buffer + kTextSize, seconds, std::chars_format::general, 15);
+    const auto [end, ec] = engine::FloatToChars(buffer, buffer + kTextSize, seconds, 15);
     return {buffer, static_cast<std::size_t>(end - buffer)};
 }
 
@@ -171,7 +172,7 @@ std::optional<double> CoolDown::ReadSeconds(std::string_view text) {
     text = Trimmed(text);
     double value = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    const auto [ptr, ec] = engine::FloatFromChars(text.data(), end, value);
     if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/FloatText.h"
 #include "game/core/ConfigKeys.h"
 #include "game/profile/GameData.h"
 #include "game/profile/ProfileManager.h"
@@ -74,7 +75,7 @@ void AppendFloat(std::string& out, float value) {
     }
     char buffer[32];
     const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+        engine::FloatToChars(buffer, buffer + sizeof buffer, value, 7);
     out.append(buffer, end);
 }
 
