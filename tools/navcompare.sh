@@ -3,8 +3,9 @@
 # browser's (the npm package @recast-navigation/wasm, pinned in tools/web/package.json, driven through
 # engine/nav/web). The game writes what each level bakes; the same program (tools/navcompare) bakes it
 # natively and, built with em++, under node; the script prints per level the polygon counts, how far the
-# paths' lengths and every position found (mesh points, path corners, ray hits, agents after 10 s of
-# walking) differ, and exits 1 when a bake differs or a position is off by more than 0.05 units.
+# paths' lengths and every position found (mesh points, path corners, ray hits, crowd agents and the game's
+# NavMeshAgents walking for 10 and 20 s) differ. Exits 1 when a bake differs or a point found by a query is
+# off by more than 0.05 units; walking agents are only reported, since one step apart they walk on apart.
 # Usage: bash tools/navcompare.sh [--verbose]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,9 +45,16 @@ recast="$root/$npmdir/node_modules/@recast-navigation/wasm/dist/recast-navigatio
 echo "navcompare: browser build (em++)"
 ln -sfn /usr/include/glm "$out/include/glm"
 # Debian's emscripten finds its optimizer's JavaScript packages (acorn) only through NODE_PATH.
-NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 -I. -I"$out/include" -Wno-deprecated-volatile \
-  tools/navcompare/NavCompare.cpp engine/nav/NavMeshBuilder.cpp engine/nav/NavMeshData.cpp \
-  engine/nav/web/*.cpp engine/runtime/Log.cpp \
+# The browser's C++ library keeps coroutines under std::experimental: a stand-in <coroutine>, on this
+# build's include path only, names them where the runtime looks.
+mkdir -p "$out/coroutine"
+printf '%s\n' '#pragma once' '#include <experimental/coroutine>' 'namespace std {' \
+  'using std::experimental::coroutine_handle;' 'using std::experimental::coroutine_traits;' \
+  'using std::experimental::noop_coroutine;' 'using std::experimental::suspend_always;' \
+  'using std::experimental::suspend_never;' '}' > "$out/coroutine/coroutine"
+NODE_PATH=/usr/share/nodejs em++ -std=c++20 -O2 -DGLM_FORCE_XYZW_ONLY -I. -I"$out/include" -I"$out/coroutine" \
+  -Wno-deprecated-volatile -include algorithm \
+  tools/navcompare/NavCompare.cpp engine/nav/*.cpp engine/nav/web/*.cpp engine/runtime/*.cpp \
   --js-library engine/nav/web/NavRecast.js --pre-js engine/nav/web/NavRecastLoader.js \
   -sALLOW_MEMORY_GROWTH=1 -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 \
   -o "$out/navcompare.js"
@@ -71,6 +79,8 @@ def read(path):
         nums = [float(x) for x in w if re.fullmatch(r'-?[0-9.]+(e[-+]?[0-9]+)?', x)]
         if w[0] in ('sample', 'corner', 'ray', 'agent') and 'none' not in w:
             cur['pos'].append((w[0], nums[-6:-3] if w[0] == 'agent' else nums[-3:]))
+        if w[0] == 'seeker':
+            cur['pos'].append(('agent', nums[2:5]))
         if w[0] == 'wall':
             cur['pos'].append((w[0], nums[-2:]))
         if w[0] == 'path':
@@ -82,7 +92,8 @@ verbose = sys.argv[3] == '--verbose'
 assert len(a) == len(b) == 50, (len(a), len(b))
 print(f"{'map':7} {'polys':>11} {'verts':>11} {'paths':>5} {'max path diff':>14} {'max pos diff':>13} "
       f"{'agents diff':>12} {'lines differing':>15}")
-worst_pos = worst_path = 0.0
+worst_pos = worst_path = worst_agents = 0.0
+same_agents = 0
 bad = []
 same_lines = total_lines = 0
 for ma, mb in zip(a, b):
@@ -99,7 +110,9 @@ for ma, mb in zip(a, b):
     differing = sum(1 for x, y in zip(ma['lines'], mb['lines']) if x != y)
     same_lines += sum(1 for x, y in zip(ma['lines'], mb['lines']) if x == y)
     total_lines += len(ma['lines'])
-    worst_pos = max(worst_pos, pos, agents)
+    worst_pos = max(worst_pos, pos)
+    worst_agents = max(worst_agents, agents)
+    same_agents += agents == 0
     worst_path = max(worst_path, path)
     print(f"{ma['name']:7} {polys:>11} {verts:>11} {len(ma['paths']):5} {path:14.3g} {pos:13.3g} {agents:12.3g} "
           f"{differing:15d}")
@@ -107,12 +120,13 @@ for ma, mb in zip(a, b):
         for x, y in zip(ma['lines'], mb['lines']):
             if x != y:
                 print(f"    desktop: {x}\n    browser: {y}")
-print(f"navcompare: {same_lines} of {total_lines} figures identical; largest position difference {worst_pos:.3g} "
-      f"units, largest path length difference {worst_path:.3g} units")
+print(f"navcompare: {same_lines} of {total_lines} figures identical; largest difference of a point found "
+      f"{worst_pos:.3g} units, of a path's length {worst_path:.3g} units; agents walked alike on {same_agents} "
+      f"of {len(a)} levels (largest difference {worst_agents:.3g} units)")
 if bad:
     print("navcompare: bakes differ on " + " ".join(bad))
     sys.exit(1)
 if worst_pos > 0.05:
-    print("navcompare: positions differ by more than 0.05 units")
+    print("navcompare: points found differ by more than 0.05 units")
     sys.exit(1)
 EOF

@@ -31,6 +31,10 @@ void NavMeshSurface::CollectSources(NavBakeInput& input) const {
 bool NavMeshSurface::BuildNavMesh() {
     NavBakeInput input;
     CollectSources(input);
+    return BuildNavMesh(input);
+}
+
+bool NavMeshSurface::BuildNavMesh(const NavBakeInput& input) {
     std::unique_ptr<NavMeshData> previous = std::move(data_);
     data_ = BakeNavMesh(input, settings_, &report_);
     Publish();

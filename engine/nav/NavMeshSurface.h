@@ -20,6 +20,8 @@ class NavMeshSurface : public Component {
     // move over to the new one where they stand). False when nothing walkable could be baked; the surface
     // then has no mesh and the log says why.
     bool BuildNavMesh();
+    // Bakes the given geometry instead of the sources' (a tool's recorded level), the same way.
+    bool BuildNavMesh(const NavBakeInput& input);
     // What BuildNavMesh would bake now: every enabled source at or below this object, placed where it is.
     void CollectSources(NavBakeInput& input) const;
     // Drops the mesh (agents on it lose it).

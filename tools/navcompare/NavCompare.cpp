@@ -1,7 +1,8 @@
 // Bakes the files navinput_export wrote with whichever navigation backend this program was built with (the
 // system's Recast/Detour, or in the browser build the npm package's), and prints what tells two backends
-// apart: the bake's figures, points found on the mesh, paths between them, and where a few crowd agents
-// stand after walking for a while. tools/navcompare.sh runs it both ways and compares.
+// apart: the bake's figures, points found on the mesh, paths between them, and where agents stand after
+// walking for a while, both bare crowd agents and the game's NavMeshAgents. tools/navcompare.sh runs it
+// both ways and compares.
 // Usage: navcompare FILE.navin...
 #include <cstdio>
 #include <cstdlib>
@@ -11,8 +12,13 @@
 #include <vector>
 
 #include "engine/nav/NavDetourCrowd.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavMeshData.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/GameObject.h"
+#include "engine/runtime/Transform.h"
 
 using engine::Vec3;
 
@@ -81,6 +87,43 @@ engine::NavCrowdAgentParams Params() {
     return p;
 }
 
+// Seekers as the game has them: NavMeshAgents on a surface, sent to a point, then elsewhere halfway.
+void WalkAgents(const engine::NavBakeInput& input, const std::vector<Vec3>& points) {
+    const int n = static_cast<int>(points.size());
+    engine::Engine::Reset();
+    engine::GameObject* root = engine::GameObject::Create("Map");
+    root->AddComponent<engine::NavMeshSurface>()->BuildNavMesh(input);
+    std::vector<engine::NavMeshAgent*> agents;
+    for (int k = 0; k < 6; ++k) {
+        engine::GameObject* o = engine::GameObject::Create("Seeker" + std::to_string(k));
+        o->transform().SetPosition(points[static_cast<std::size_t>((k * 5) % n)]);
+        engine::NavMeshAgent* a = o->AddComponent<engine::NavMeshAgent>();
+        a->SetStoppingDistance(k % 2 == 0 ? 0.0f : 1.0f);
+        a->SetDestination(points[static_cast<std::size_t>((k * 11 + n / 2) % n)]);
+        agents.push_back(a);
+    }
+    for (int frame = 1; frame <= 1800; ++frame) {
+        if (frame == 900) {
+            // All but one make for the same point, as seekers closing on a hider do.
+            for (int k = 0; k < 6; ++k) {
+                agents[static_cast<std::size_t>(k)]->SetDestination(points[static_cast<std::size_t>(k == 5 ? 0 : n / 3)]);
+            }
+        }
+        engine::Engine::Step(1.0f / 90.0f);
+        if (frame % 90 == 0) {
+            for (int k = 0; k < 6; ++k) {
+                const engine::NavMeshAgent& a = *agents[static_cast<std::size_t>(k)];
+                const Vec3 at = a.transform().position();
+                const Vec3 to = a.destination();
+                std::printf("seeker %d frame %d at %.9g %.9g %.9g left %.9g moving %d status %d to %.9g %.9g %.9g\n", k,
+                            frame, at.x, at.y, at.z, a.remainingDistance(), a.hasPath() ? 1 : 0,
+                            static_cast<int>(a.pathStatus()), to.x, to.y, to.z);
+            }
+        }
+    }
+    engine::Engine::Reset();
+}
+
 void Compare(const char* path) {
     engine::NavBakeInput input;
     if (!Load(path, input)) {
@@ -99,12 +142,16 @@ void Compare(const char* path) {
     std::printf("bounds %.9g %.9g %.9g %.9g %.9g %.9g\n", lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
     // Points of the mesh nearest to a 9 × 9 grid over its bounds, a unit above the floor.
     std::vector<Vec3> points;
+    std::vector<Vec3> inner;  // from the grid's inner points: seldom a corner of the mesh itself
     for (int i = 0; i < 81; ++i) {
         const Vec3 q{lo.x + (hi.x - lo.x) * static_cast<float>(i % 9) / 8.0f, lo.y + 1.0f,
                      lo.z + (hi.z - lo.z) * static_cast<float>(i / 9) / 8.0f};
         engine::NavMeshHit hit;
         if (data->SamplePosition(q, hit, 3.0f, engine::kAllNavAreas)) {
             points.push_back(hit.position);
+            if (i % 9 != 0 && i % 9 != 8 && i / 9 != 0 && i / 9 != 8) {
+                inner.push_back(hit.position);
+            }
             std::printf("sample %d %.9g %.9g %.9g\n", i, hit.position.x, hit.position.y, hit.position.z);
         } else {
             std::printf("sample %d none\n", i);
@@ -141,7 +188,10 @@ void Compare(const char* path) {
             std::printf("wall %d distance %.9g %.9g\n", k, nearWall, farWall);
         }
     }
-    // Four agents each sent across the map, planned as NavMeshAgent plans, walked at the game's frame.
+    if (inner.size() >= 8) {
+        WalkAgents(input, inner);
+    }
+    // Four crowd agents each sent across the map, walked at the game's frame.
     std::unique_ptr<engine::NavDetourCrowd> crowd = engine::NavDetourCrowd::Create(32, 0.5f, data->detour());
     if (!crowd || n < 8) {
         return;
