@@ -14,7 +14,7 @@ PACKAGES=(
   libglm-dev nlohmann-json3-dev libstb-dev
   xvfb xauth tiled
   python3
-  # Asset tools: the music's Ogg encoder (and decoder, for its test); the fonts' source and their cutter.
+  # Asset tools: the sound clips' Ogg encoder (and decoder, for their test); the fonts' source and their cutter.
   vorbis-tools fonts-dejavu-core python3-fonttools
   "$@"
 )
