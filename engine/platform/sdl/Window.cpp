@@ -128,6 +128,10 @@ namespace {
 // for a moment and take the next one. Without a display at all every try fails at once, so asking a few times
 // over about a second costs nothing there.
 bool StartVideo() {
+#ifdef __EMSCRIPTEN__
+    // A page's canvas is there or not: asking again would only block the page.
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+#else
     constexpr int kTries = 6;
     constexpr auto kPause = std::chrono::milliseconds(200);
     for (int attempt = 1;; ++attempt) {
@@ -139,6 +143,7 @@ bool StartVideo() {
         }
         std::this_thread::sleep_for(kPause);
     }
+#endif
 }
 
 }  // namespace
@@ -290,10 +295,8 @@ void Window::SwapBuffers() {
 }
 
 float Window::WaitForNextFrame() {
-#ifdef __EMSCRIPTEN__
-    // The browser calls each frame when the display wants one; sleeping here would only stall the page.
-    return static_cast<float>(pacer_.FrameStarted(Now(), options_.maxFrameSeconds));
-#endif
+#ifndef __EMSCRIPTEN__
+    // (In a page the browser calls each frame when the display wants one: sleeping would stall the page.)
     pacer_.SetRate(minimised_ ? 10 : Time::targetFrameRate());
     const double wait = pacer_.TimeToWait(Now());
     if (wait > 0.0) {
@@ -308,6 +311,7 @@ float Window::WaitForNextFrame() {
             std::this_thread::sleep_for(std::chrono::duration<double>(rest));
         }
     }
+#endif
     return static_cast<float>(pacer_.FrameStarted(Now(), options_.maxFrameSeconds));
 }
 

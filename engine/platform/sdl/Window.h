@@ -63,7 +63,8 @@ class Window {
     // Shows the frame drawn since the last swap.
     void SwapBuffers();
     // Sleeps until the next frame is due at Time::targetFrameRate() (10 frames per second while
-    // minimised) and returns the real seconds since the previous frame, for Engine::Step.
+    // minimised) and returns the real seconds since the previous frame, for Engine::Step. In a browser page it
+    // never sleeps: the page's animation frames come when the display wants one (FrameLoop).
     float WaitForNextFrame();
     void Close();
     // Turns waiting for the display's refresh on swap on or off; false when the driver refuses.
