@@ -298,10 +298,12 @@ int App::Finish() {
     if (r.booted) {
         if (o.headless) {
             engine::Log("Headless run finished after " + std::to_string(r.frame) + " frames");
-            if (o.autoplay && o.levelsFrom > 0) {
-                r.code = game::autoplay::Finished() ? game::autoplay::ExitCode() : 1;
-            }
-        } else if (r.window != nullptr) {
+        }
+        // The bot's verdict is the run's, in a window (a page) as headless.
+        if (o.autoplay && o.levelsFrom > 0) {
+            r.code = game::autoplay::Finished() ? game::autoplay::ExitCode() : 1;
+        }
+        if (!o.headless && r.window != nullptr) {
             Engine::SendQuit();
             Engine::GetService<Renderer>().ShutdownGraphics();
             Audio::Shutdown();
