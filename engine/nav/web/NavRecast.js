@@ -263,7 +263,11 @@ mergeInto(LibraryManager.library, {
     if (!navMesh.initSolo(result.get_navMeshData())) return -2;
     var query = new R.NavMeshQuery();
     if (LurkNav.failed(query.init(navMesh, 2048))) return -3;
-    return LurkNav.put({navMesh: navMesh, query: query, filters: {}, dt: navMesh.getNavMesh()});
+    // Scratch objects every query reuses, so a frame of agents creates no garbage on either side.
+    var scratch = {ref: new R.UnsignedIntRef(), pt: new R.Vec3(), over: new R.BoolRef(), n: new R.IntRef(),
+                   polys: new R.UnsignedIntArray(), verts: new R.FloatArray(), flags: new R.UnsignedCharArray(),
+                   refs: new R.UnsignedIntArray(), area: new R.UnsignedCharRef()};
+    return LurkNav.put({navMesh: navMesh, query: query, filters: {}, dt: navMesh.getNavMesh(), s: scratch});
   },
 
   lurk_nav_bake_end__deps: ['$LurkNav'],
@@ -284,6 +288,10 @@ mergeInto(LibraryManager.library, {
   lurk_nav_mesh_free: function (h) {
     var m = LurkNav.get(h), R = LurkNav.R();
     for (var k in m.filters) R.destroy(m.filters[k]);
+    for (var k in m.s) {
+      if (m.s[k].free) m.s[k].free();
+      R.destroy(m.s[k]);
+    }
     m.query.destroy();
     m.navMesh.destroy();
     LurkNav.drop(h);
@@ -292,12 +300,13 @@ mergeInto(LibraryManager.library, {
   lurk_nav_nearest__deps: ['$LurkNav'],
   lurk_nav_nearest: function (h, center, extents, flags, refOut, pointOut) {
     var m = LurkNav.get(h), R = LurkNav.R();
-    var ref = new R.UnsignedIntRef(), pt = new R.Vec3(), over = new R.BoolRef();
-    var s = m.query.findNearestPoly(LurkNav.vec(center), LurkNav.vec(extents), LurkNav.filter(m, flags), ref, pt, over);
+    var ref = m.s.ref, pt = m.s.pt;
+    ref.set_value(0);
+    var s = m.query.findNearestPoly(LurkNav.vec(center), LurkNav.vec(extents), LurkNav.filter(m, flags), ref, pt,
+                                    m.s.over);
     var r = ref.get_value();
     HEAPU32[refOut >> 2] = LurkNav.failed(s) ? 0 : r;
     LurkNav.putVec3(pointOut, pt);
-    R.destroy(ref); R.destroy(pt); R.destroy(over);
     return (!LurkNav.failed(s) && r !== 0) ? 1 : 0;
   },
 
@@ -318,10 +327,8 @@ mergeInto(LibraryManager.library, {
   lurk_nav_closest__deps: ['$LurkNav'],
   lurk_nav_closest: function (h, ref, pos, out) {
     var m = LurkNav.get(h), R = LurkNav.R();
-    var pt = new R.Vec3(), over = new R.BoolRef();
-    var s = m.query.closestPointOnPoly(ref, LurkNav.vec(pos), pt, over);
-    if (!LurkNav.failed(s)) LurkNav.putVec3(out, pt);
-    R.destroy(pt); R.destroy(over);
+    var s = m.query.closestPointOnPoly(ref, LurkNav.vec(pos), m.s.pt, m.s.over);
+    if (!LurkNav.failed(s)) LurkNav.putVec3(out, m.s.pt);
     return LurkNav.failed(s) ? 0 : 1;
   },
 
@@ -329,12 +336,13 @@ mergeInto(LibraryManager.library, {
   lurk_nav_straight__deps: ['$LurkNav'],
   lurk_nav_straight: function (h, start, end, path, count, cornersOut, flagsOut, maxCorners) {
     var m = LurkNav.get(h), R = LurkNav.R();
-    var polys = LurkNav.uints(path, count);
-    var verts = new R.FloatArray(), fl = new R.UnsignedCharArray(), refs = new R.UnsignedIntArray();
+    var polys = m.s.polys, verts = m.s.verts, fl = m.s.flags, refs = m.s.refs, n = m.s.n;
+    polys.resize(count);
+    R.HEAPU32.set(HEAPU32.subarray(path >> 2, (path >> 2) + count), polys.getDataPointer() >> 2);
     verts.resize(maxCorners * 3);
     fl.resize(maxCorners);
     refs.resize(maxCorners);
-    var n = new R.IntRef();
+    n.set_value(0);
     var s = m.query.findStraightPath(LurkNav.vec(start), LurkNav.vec(end), polys, verts, fl, refs, n, maxCorners, 0);
     var c = Math.min(n.get_value(), maxCorners);
     if (!LurkNav.failed(s) && c > 0) {
@@ -342,8 +350,6 @@ mergeInto(LibraryManager.library, {
       HEAPF32.set(R.HEAPF32.subarray(vp, vp + c * 3), cornersOut >> 2);
       if (flagsOut) HEAPU8.set(R.HEAPU8.subarray(fl.getDataPointer(), fl.getDataPointer() + c), flagsOut);
     }
-    LurkNav.free(polys); LurkNav.free(verts); LurkNav.free(fl); LurkNav.free(refs);
-    R.destroy(n);
     return LurkNav.failed(s) ? -1 : c;
   },
 
@@ -371,10 +377,8 @@ mergeInto(LibraryManager.library, {
   lurk_nav_poly_area__deps: ['$LurkNav'],
   lurk_nav_poly_area: function (h, ref) {
     var m = LurkNav.get(h), R = LurkNav.R();
-    var a = new R.UnsignedCharRef();
-    var s = m.navMesh.getPolyArea(ref, a);
-    var area = a.get_value();
-    R.destroy(a);
+    var s = m.navMesh.getPolyArea(ref, m.s.area);
+    var area = m.s.area.get_value();
     return LurkNav.failed(s) ? -1 : area;
   },
 
@@ -419,13 +423,14 @@ mergeInto(LibraryManager.library, {
     var m = LurkNav.get(mesh), R = LurkNav.R();
     var crowd = new R.dtCrowd();
     if (!crowd.init(maxAgents, maxRadius, m.dt)) {
-      crowd.__destroy__ && R.destroy(crowd);
+      R.destroy(crowd);
       return 0;
     }
-    // dtCrowdAgent: active, state, partial, then the corridor: pos[3], target[3], path, npath, maxPath.
+    // dtCrowdAgent: active, state, partial, then the corridor: pos[3], target[3], path, npath, maxPath
+    // (256 in the pinned version, as web/NavDetourCrowd.cpp assumes).
     var a0 = R.getPointer(crowd.getAgent(0));
     var cp = R.getPointer(crowd.getAgent(0).get_corridor());
-    if (cp - a0 !== 4) {
+    if (cp - a0 !== 4 || R.HEAP32[(cp + 32) >> 2] !== 256) {
       err('Navigation: the crowd agents of recast-navigation are not laid out as expected');
       R.destroy(crowd);
       return 0;
