@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 #include "engine/platform/SettingsStore.h"
@@ -42,6 +43,14 @@ void Steer(int frame) {
 void Present(engine::Window& window) {
     engine::Engine::Step(kFrame);
     window.SwapBuffers();
+}
+
+// Every thread's processor time, the software renderer's included: what a frame costs whatever else the
+// machine is running at the time (frames per second depend on that too).
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Boots the game into the level and presses play, drawing every frame; false when it never got running.
@@ -93,18 +102,24 @@ void BM_BusiestLevelWindow(benchmark::State& state) {
     renderer.FinishGpu();
     int frame = 0;
     double drawCalls = 0;
+    double triangles = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         Steer(frame++);
         Present(window);
         drawCalls += renderer.lastFrameStats().drawCalls;
+        triangles += renderer.lastFrameStats().triangles;
     }
     renderer.FinishGpu();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = ProcessCpuSeconds() - cpuStart;
     const double frames = static_cast<double>(state.iterations());
     state.counters["fps"] = frames / seconds;
     state.counters["ms_per_frame"] = seconds * 1000.0 / frames;
+    state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
     state.counters["draw_calls"] = drawCalls / frames;
+    state.counters["triangles"] = triangles / frames;
     state.counters["msaa"] = window.msaaSamples();
     state.SetLabel(std::string(running ? "level 50, running" : "level 50 did not start") +
                    (byDefault ? ", the default" : ""));
