@@ -112,7 +112,8 @@ bool GlDevice::Init(std::string& error) {
     if (sceneProgram_ == 0) {
         return false;
     }
-    skyProgram_ = Link(shaders::kSkyVertex, shaders::kSkyFragment, error);
+    shadowProgram_ = Link(shaders::kShadowVertex, shaders::kShadowFragment, error);
+    skyProgram_ = shadowProgram_ != 0 ? Link(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     overlayProgram_ = skyProgram_ != 0 ? Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
     if (overlayProgram_ == 0) {
         return false;
@@ -121,6 +122,7 @@ bool GlDevice::Init(std::string& error) {
     u_.viewProj = glGetUniformLocation(p, "u_viewProj");
     u_.mode = glGetUniformLocation(p, "u_mode");
     u_.outlineAlongPos = glGetUniformLocation(p, "u_outlineAlongPos");
+    u_.twoSided = glGetUniformLocation(p, "u_twoSided");
     u_.eye = glGetUniformLocation(p, "u_eye");
     u_.lightDir = glGetUniformLocation(p, "u_lightDir");
     u_.lightColor = glGetUniformLocation(p, "u_lightColor");
@@ -130,7 +132,8 @@ bool GlDevice::Init(std::string& error) {
     u_.fogColor = glGetUniformLocation(p, "u_fogColor");
     u_.fog = glGetUniformLocation(p, "u_fog");
     u_.outlineDarkness = glGetUniformLocation(p, "u_outlineDarkness");
-    u_.shadowColor = glGetUniformLocation(p, "u_shadowColor");
+    shadow_.viewProj = glGetUniformLocation(shadowProgram_, "u_viewProj");
+    shadow_.color = glGetUniformLocation(shadowProgram_, "u_shadowColor");
     sky_.top = glGetUniformLocation(skyProgram_, "u_top");
     sky_.bottom = glGetUniformLocation(skyProgram_, "u_bottom");
     sky_.height = glGetUniformLocation(skyProgram_, "u_size");
@@ -192,7 +195,7 @@ GlDevice::~GlDevice() {
             glDeleteBuffers(5, meshes_[i].buffers);
         }
     }
-    const GLuint programs[] = {sceneProgram_, skyProgram_, overlayProgram_};
+    const GLuint programs[] = {sceneProgram_, shadowProgram_, skyProgram_, overlayProgram_};
     for (GLuint p : programs) {
         if (p != 0) {
             glDeleteProgram(p);
@@ -310,7 +313,10 @@ void GlDevice::BeginScene(int width, int height, const RenderSettings& s, const 
 
     sky_.colors[0] = s.skyTop;
     sky_.colors[1] = s.skyBottom;
-    glUseProgram(sceneProgram_);
+    UseProgram(shadowProgram_);
+    glUniformMatrix4fv(shadow_.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    SetRgb(shadow_.color, s.shadowColor);
+    UseProgram(sceneProgram_);
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
     SetVec3(u_.eye, f.eye);
     Vec3 toLight = -s.lightDirection;
@@ -323,7 +329,6 @@ void GlDevice::BeginScene(int width, int height, const RenderSettings& s, const 
     SetRgb(u_.rimColor, s.rimColor);
     SetRgb(u_.fogColor, s.skyBottom);
     glUniform3f(u_.fog, s.fogStart, s.fogEnd, s.fogAmount);
-    SetRgb(u_.shadowColor, s.shadowColor);
     glUniform1f(u_.outlineDarkness, s.outlineDarkness);
     glUniform1i(u_.mode, kLit);
     mode_ = kLit;
@@ -340,7 +345,7 @@ void GlDevice::DrawBackground() {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glUseProgram(skyProgram_);
+    UseProgram(skyProgram_);
     SetRgb(sky_.top, sky_.colors[0]);
     SetRgb(sky_.bottom, sky_.colors[1]);
     glUniform2f(sky_.height, static_cast<float>(std::max(width_, 1)),
@@ -348,7 +353,13 @@ void GlDevice::DrawBackground() {
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
-    glUseProgram(sceneProgram_);
+}
+
+void GlDevice::UseProgram(std::uint32_t program) {
+    if (program != program_) {
+        glUseProgram(program);
+        program_ = program;
+    }
 }
 
 void GlDevice::UploadInstances(std::span<const Renderer::Instance> instances) {
@@ -405,11 +416,17 @@ void GlDevice::DrawInstances(const Mesh& mesh, int first, int count, Mode mode, 
     if (!g.uvs) {
         glVertexAttrib2f(kUv, 0.0f, 0.0f);
     }
-    if (mode != mode_) {
-        glUniform1i(u_.mode, mode);
-        mode_ = mode;
+    if (mode == kBlob) {
+        UseProgram(shadowProgram_);
+    } else {
+        UseProgram(sceneProgram_);
+        if (mode != mode_) {
+            glUniform1i(u_.mode, mode);
+            mode_ = mode;
+        }
+        glUniform1f(u_.outlineAlongPos, mesh.convexAroundOrigin ? 1.0f : 0.0f);
+        glUniform1f(u_.twoSided, cull == Cull::None ? 1.0f : 0.0f);
     }
-    glUniform1f(u_.outlineAlongPos, mesh.convexAroundOrigin ? 1.0f : 0.0f);
     ApplyCull(cull);
     if (blend) {
         glEnable(GL_BLEND);
@@ -592,7 +609,7 @@ void GlDevice::Begin2D(int width, int height) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // textures and colours are premultiplied
-    glUseProgram(overlayProgram_);
+    UseProgram(overlayProgram_);
     glUniform2f(ov_.screen, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     glUniform1i(ov_.tex, 0);
     glActiveTexture(GL_TEXTURE0);

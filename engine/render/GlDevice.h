@@ -99,13 +99,16 @@ class GlDevice {
     GpuMesh& SlotFor(const Mesh& mesh);
     static void ReleaseHook(void* self, std::uint32_t index);
     void ApplyCull(Cull cull);
+    void UseProgram(std::uint32_t program);
 
     std::unique_ptr<MeshSlots> slots_;
     std::vector<GpuMesh> meshes_;  // by slot
     bool abandoned_ = false;
 
     std::uint32_t sceneProgram_ = 0;
+    std::uint32_t shadowProgram_ = 0;
     std::uint32_t skyProgram_ = 0;
+    std::uint32_t program_ = 0;  // in use
     std::uint32_t overlayProgram_ = 0;
     std::uint32_t emptyVao_ = 0;
     std::uint32_t instanceBuffer_ = 0;
@@ -117,9 +120,12 @@ class GlDevice {
 
     // Uniform locations.
     struct {
-        int viewProj, mode, outlineAlongPos, eye, lightDir, lightColor, ambientSky, ambientGround, rimColor,
-            fogColor, fog, outlineDarkness, shadowColor;
+        int viewProj, mode, outlineAlongPos, twoSided, eye, lightDir, lightColor, ambientSky, ambientGround, rimColor,
+            fogColor, fog, outlineDarkness;
     } u_{};
+    struct {
+        int viewProj, color;
+    } shadow_{};
     struct {
         int top, bottom, height;
         Color colors[2];

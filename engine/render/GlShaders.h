@@ -2,12 +2,15 @@
 // Internal to engine/render: the GLSL ES 3.00 programs, the same text on phones and on the desktop.
 namespace engine::shaders {
 
-// Every mesh draw: lit surfaces, outlines (the same shape grown and turned inside out) and blob shadows.
+// Every mesh draw but the blob shadows: lit surfaces, outlines (the same shape grown and turned inside out)
+// and silhouettes. Light and haze are worked out at the vertices: the surfaces are flat or finely rounded, and
+// their polygons small against the haze's depth (the large flat square is a grid for that), so it looks the
+// same as per pixel, and a pixel costs no more than its colour — which is what a software renderer spends
+// its time on.
 inline constexpr const char* kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
-layout(location = 3) in vec2 a_uv;
 layout(location = 4) in vec4 i_m0;
 layout(location = 5) in vec4 i_m1;
 layout(location = 6) in vec4 i_m2;
@@ -19,13 +22,18 @@ layout(location = 10) in vec4 i_params;
 uniform mat4 u_viewProj;
 uniform highp int u_mode;
 uniform float u_outlineAlongPos;
+uniform float u_twoSided;     // 1: no face is culled, so a surface seen from behind is lit on that side
+uniform vec3 u_eye;
+uniform vec3 u_lightDir;      // towards the light, unit
+uniform vec3 u_lightColor;    // times its intensity
+uniform vec3 u_ambientSky;    // times the ambient intensity
+uniform vec3 u_ambientGround;
+uniform vec3 u_rimColor;
+uniform vec3 u_fogColor;
+uniform vec3 u_fog;           // start, end, amount
+uniform float u_outlineDarkness;
 
-out vec3 v_worldPos;
-out vec3 v_normal;
 out vec4 v_color;
-out vec2 v_uv;
-flat out vec4 v_emission;
-flat out float v_rim;
 
 void main() {
     mat4 m = mat4(i_m0, i_m1, i_m2, i_m3);
@@ -45,79 +53,74 @@ void main() {
         }
         wp.xyz += d * i_params.y;
     }
-    v_worldPos = wp.xyz;
-    v_normal = n;
-    v_color = i_color * a_color;
-    v_uv = a_uv;
-    v_emission = i_emission;
-    v_rim = i_params.x;
     gl_Position = u_viewProj * wp;
-}
-)";
-
-inline constexpr const char* kSceneFragment = R"(#version 300 es
-precision highp float;
-
-in vec3 v_worldPos;
-in vec3 v_normal;
-in vec4 v_color;
-in vec2 v_uv;
-flat in vec4 v_emission;
-flat in float v_rim;
-
-uniform highp int u_mode;
-uniform vec3 u_eye;
-uniform vec3 u_lightDir;      // towards the light, unit
-uniform vec3 u_lightColor;    // times its intensity
-uniform vec3 u_ambientSky;    // times the ambient intensity
-uniform vec3 u_ambientGround;
-uniform vec3 u_rimColor;
-uniform vec3 u_fogColor;
-uniform vec3 u_fog;           // start, end, amount
-uniform vec3 u_shadowColor;
-uniform float u_outlineDarkness;
-
-out vec4 o_color;
-
-vec3 haze(vec3 c) {
-    float d = distance(u_eye, v_worldPos);
-    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) * u_fog.z;
-    return mix(c, u_fogColor, f);
-}
-
-void main() {
-    if (u_mode == 2) {
-        // Blob shadow: an even core that fades smoothly to nothing at the rim.
-        float r = length(v_uv * 2.0 - 1.0);
-        float a = 1.0 - smoothstep(0.35, 1.0, r);
-        o_color = vec4(u_shadowColor, v_color.a * a);
-        return;
-    }
-    vec3 base = v_color.rgb;
+    vec4 tint = i_color * a_color;
+    vec3 base = tint.rgb;
     if (u_mode == 3) {
         // Seen through what hides it: its own colour, flat and lightened, at the instance's opacity.
-        o_color = vec4(mix(base, vec3(1.0), 0.15), v_color.a);
+        v_color = vec4(mix(base, vec3(1.0), 0.15), tint.a);
         return;
     }
     vec3 c;
     if (u_mode == 1) {
         c = base * u_outlineDarkness;
-    } else if (v_emission.a > 0.5) {
+    } else if (i_emission.a > 0.5) {
         c = base;
     } else {
-        vec3 N = normalize(v_normal);
-        if (!gl_FrontFacing) N = -N;
+        vec3 V = normalize(u_eye - wp.xyz);
+        if (u_twoSided > 0.5 && dot(n, V) < 0.0) n = -n;
         // Half-Lambert: the shadow side still reads its colour, nothing goes black.
-        float wrap = dot(N, u_lightDir) * 0.5 + 0.5;
+        float wrap = dot(n, u_lightDir) * 0.5 + 0.5;
         wrap *= wrap;
-        vec3 ambient = mix(u_ambientGround, u_ambientSky, N.y * 0.5 + 0.5);
-        vec3 V = normalize(u_eye - v_worldPos);
-        float f = 1.0 - clamp(dot(N, V), 0.0, 1.0);
-        float rim = f * f * f * v_rim;
+        vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+        float f = 1.0 - clamp(dot(n, V), 0.0, 1.0);
+        float rim = f * f * f * i_params.x;
         c = base * (ambient + u_lightColor * wrap) + u_rimColor * rim * (0.35 + 0.65 * wrap);
     }
-    c += v_emission.rgb;
-    o_color = vec4(haze(c), v_color.a);
+    c += i_emission.rgb;
+    float d = distance(u_eye, wp.xyz);
+    float haze = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 1e-3), 0.0, 1.0) * u_fog.z;
+    v_color = vec4(mix(c, u_fogColor, haze), tint.a);
+}
+)";
+
+inline constexpr const char* kSceneFragment = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    o_color = v_color;
+}
+)";
+
+// Blob shadows: a flat square on the ground with an even core that fades smoothly to nothing at the rim.
+inline constexpr const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 3) in vec2 a_uv;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out float v_alpha;
+void main() {
+    v_uv = a_uv;
+    v_alpha = i_color.a;
+    gl_Position = u_viewProj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0));
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+uniform vec3 u_shadowColor;
+in vec2 v_uv;
+in float v_alpha;
+out vec4 o_color;
+void main() {
+    float r = length(v_uv * 2.0 - 1.0);
+    o_color = vec4(u_shadowColor, v_alpha * (1.0 - smoothstep(0.35, 1.0, r)));
 }
 )";
 

@@ -14,7 +14,10 @@ namespace engine {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr int kSlices = 32;  // around the round shapes: smooth silhouettes at phone sizes
+// Facets around the round shapes: smooth silhouettes however large a shape is drawn. The coarse twins
+// (CoarsePrimitive) have half as many, for shapes drawn small.
+constexpr int kSlices = 32;
+constexpr int kCoarseSlices = kSlices / 2;
 
 struct Builder {
     std::vector<Vec3> pos;
@@ -86,9 +89,27 @@ std::shared_ptr<Mesh> MakeBox() {
     return b.Finish("Box", true);
 }
 
-std::shared_ptr<Mesh> MakePlane() {
+// Cells a side: the renderer lights and hazes at the vertices, so a plane drawn large (open ground reaching
+// into the distance) needs its vertices close enough for the haze to bend between them. Its coarse twin, one
+// square, serves where it is drawn small (blob shadows).
+constexpr int kPlaneCells = 16;
+
+std::shared_ptr<Mesh> MakePlane(int cells) {
     Builder b;
-    Face(b, {0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const float step = 1.0f / static_cast<float>(cells);
+    for (int i = 0; i <= cells; ++i) {
+        for (int j = 0; j <= cells; ++j) {
+            const float u = static_cast<float>(j) * step, v = static_cast<float>(i) * step;
+            b.Add({u - 0.5f, 0.0f, 0.5f - v}, {0, 1, 0}, {u, v});
+        }
+    }
+    const int stride = cells + 1;
+    for (int i = 0; i < cells; ++i) {
+        for (int j = 0; j < cells; ++j) {
+            const int a = i * stride + j;
+            b.Quad(a, a + 1, a + 1 + stride, a + stride);
+        }
+    }
     return b.Finish("Plane", false);
 }
 
@@ -101,19 +122,19 @@ struct Ring {
     float v;   // texture row
 };
 
-void Revolve(Builder& b, const std::vector<Ring>& rings) {
+void Revolve(Builder& b, const std::vector<Ring>& rings, int slices) {
     const int first = static_cast<int>(b.pos.size());
     for (const Ring& r : rings) {
-        for (int j = 0; j <= kSlices; ++j) {
-            const float t = 2.0f * kPi * static_cast<float>(j) / kSlices;
+        for (int j = 0; j <= slices; ++j) {
+            const float t = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
             const float c = std::cos(t), s = std::sin(t);
             b.Add({r.radius * c, r.y, r.radius * s}, {r.nr * c, r.ny, r.nr * s},
-                  {static_cast<float>(j) / kSlices, r.v});
+                  {static_cast<float>(j) / static_cast<float>(slices), r.v});
         }
     }
-    const int stride = kSlices + 1;
+    const int stride = slices + 1;
     for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
-        for (int j = 0; j < kSlices; ++j) {
+        for (int j = 0; j < slices; ++j) {
             const int a = first + static_cast<int>(i) * stride + j;
             const int c = a + stride;
             b.Quad(a, a + 1, c + 1, c);
@@ -122,88 +143,105 @@ void Revolve(Builder& b, const std::vector<Ring>& rings) {
 }
 
 // A flat disc facing up (+1) or down (-1).
-void Cap(Builder& b, float y, float radius, float facing) {
+void Cap(Builder& b, float y, float radius, float facing, int slices) {
     const Vec3 n{0, facing, 0};
     const int centre = b.Add({0, y, 0}, n, {0.5f, 0.5f});
     const int first = static_cast<int>(b.pos.size());
-    for (int j = 0; j <= kSlices; ++j) {
-        const float t = 2.0f * kPi * static_cast<float>(j) / kSlices;
+    for (int j = 0; j <= slices; ++j) {
+        const float t = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
         b.Add({radius * std::cos(t), y, radius * std::sin(t)}, n,
               {0.5f + 0.5f * std::cos(t), 0.5f - 0.5f * std::sin(t)});
     }
-    for (int j = 0; j < kSlices; ++j) {
+    for (int j = 0; j < slices; ++j) {
         b.Tri(centre, first + j, first + j + 1);
     }
 }
 
-std::shared_ptr<Mesh> MakeSphere() {
+// Rings from pole to pole, in the same proportion to the slices for the coarse twin.
+std::shared_ptr<Mesh> MakeSphere(int slices) {
     Builder b;
     std::vector<Ring> rings;
-    constexpr int stacks = 20;
+    const int stacks = slices * 5 / 8;
     for (int i = 0; i <= stacks; ++i) {
-        const float phi = kPi * static_cast<float>(i) / stacks;
+        const float phi = kPi * static_cast<float>(i) / static_cast<float>(stacks);
         rings.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
-                         static_cast<float>(i) / stacks});
+                         static_cast<float>(i) / static_cast<float>(stacks)});
     }
-    Revolve(b, rings);
+    Revolve(b, rings, slices);
     return b.Finish("Sphere", true);
 }
 
-std::shared_ptr<Mesh> MakeCapsule() {
+std::shared_ptr<Mesh> MakeCapsule(int slices) {
     Builder b;
     std::vector<Ring> rings;
-    constexpr int half = 10;
+    const int half = slices * 5 / 16;
     for (int i = 0; i <= half; ++i) {  // top half sphere, pole to equator
-        const float phi = 0.5f * kPi * static_cast<float>(i) / half;
+        const float phi = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(half);
         rings.push_back({0.5f + 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
-                         0.25f * static_cast<float>(i) / half});
+                         0.25f * static_cast<float>(i) / static_cast<float>(half)});
     }
     for (int i = 0; i <= half; ++i) {  // bottom half sphere, equator to pole; the gap is the straight part
-        const float phi = 0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / half;
+        const float phi = 0.5f * kPi + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(half);
         rings.push_back({-0.5f + 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
-                         0.75f + 0.25f * static_cast<float>(i) / half});
+                         0.75f + 0.25f * static_cast<float>(i) / static_cast<float>(half)});
     }
-    Revolve(b, rings);
+    Revolve(b, rings, slices);
     return b.Finish("Capsule", true);
 }
 
-std::shared_ptr<Mesh> MakeCylinder() {
+std::shared_ptr<Mesh> MakeCylinder(int slices) {
     Builder b;
-    Revolve(b, {{1.0f, 0.5f, 0, 1, 0}, {-1.0f, 0.5f, 0, 1, 1}});
-    Cap(b, 1.0f, 0.5f, 1.0f);
-    Cap(b, -1.0f, 0.5f, -1.0f);
+    Revolve(b, {{1.0f, 0.5f, 0, 1, 0}, {-1.0f, 0.5f, 0, 1, 1}}, slices);
+    Cap(b, 1.0f, 0.5f, 1.0f, slices);
+    Cap(b, -1.0f, 0.5f, -1.0f, slices);
     return b.Finish("Cylinder", true);
 }
 
-std::shared_ptr<Mesh> MakeCone() {
+std::shared_ptr<Mesh> MakeCone(int slices) {
     Builder b;
     // Side normals lean up by the slope: radius 0.5 over height 1.
     const float len = std::sqrt(1.0f + 0.25f);
     const float nr = 1.0f / len, ny = 0.5f / len;
     const int first = static_cast<int>(b.pos.size());
-    for (int j = 0; j <= kSlices; ++j) {
-        const float t = 2.0f * kPi * static_cast<float>(j) / kSlices;
-        const float tm = 2.0f * kPi * (static_cast<float>(j) + 0.5f) / kSlices;
+    for (int j = 0; j <= slices; ++j) {
+        const float t = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(slices);
+        const float tm = 2.0f * kPi * (static_cast<float>(j) + 0.5f) / static_cast<float>(slices);
         b.Add({0.5f * std::cos(t), -0.5f, 0.5f * std::sin(t)}, {nr * std::cos(t), ny, nr * std::sin(t)},
-              {static_cast<float>(j) / kSlices, 1});
+              {static_cast<float>(j) / static_cast<float>(slices), 1});
         // One tip vertex per slice, with the normal of the slice's middle, so the tip shades smoothly.
         b.Add({0, 0.5f, 0}, {nr * std::cos(tm), ny, nr * std::sin(tm)},
-              {(static_cast<float>(j) + 0.5f) / kSlices, 0});
+              {(static_cast<float>(j) + 0.5f) / static_cast<float>(slices), 0});
     }
-    for (int j = 0; j < kSlices; ++j) {
+    for (int j = 0; j < slices; ++j) {
         const int base = first + 2 * j;
         b.Tri(base, base + 2, base + 1);
     }
-    Cap(b, -0.5f, 0.5f, -1.0f);
+    Cap(b, -0.5f, 0.5f, -1.0f, slices);
     return b.Finish("Cone", true);
 }
 
 }  // namespace
 
 const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type) {
-    static const std::array<std::shared_ptr<Mesh>, 6> meshes = {MakeBox(),     MakePlane(),    MakeSphere(),
-                                                                MakeCapsule(), MakeCylinder(), MakeCone()};
+    static const std::array<std::shared_ptr<Mesh>, 6> meshes = {
+        MakeBox(), MakePlane(kPlaneCells), MakeSphere(kSlices), MakeCapsule(kSlices), MakeCylinder(kSlices), MakeCone(kSlices)};
     return meshes[static_cast<std::size_t>(type)];
+}
+
+const Mesh* CoarsePrimitive(const Mesh& mesh) {
+    static const std::array<std::pair<const Mesh*, std::shared_ptr<Mesh>>, 5> twins = {{
+        {PrimitiveMesh(PrimitiveType::Plane).get(), MakePlane(1)},
+        {PrimitiveMesh(PrimitiveType::Sphere).get(), MakeSphere(kCoarseSlices)},
+        {PrimitiveMesh(PrimitiveType::Capsule).get(), MakeCapsule(kCoarseSlices)},
+        {PrimitiveMesh(PrimitiveType::Cylinder).get(), MakeCylinder(kCoarseSlices)},
+        {PrimitiveMesh(PrimitiveType::Cone).get(), MakeCone(kCoarseSlices)},
+    }};
+    for (const auto& [fine, coarse] : twins) {
+        if (fine == &mesh) {
+            return coarse.get();
+        }
+    }
+    return nullptr;
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent, const Color& color) {

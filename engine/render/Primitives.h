@@ -3,7 +3,7 @@
 // change it). All are centred on their origin with smooth normals where the surface is round:
 //
 //   Box       1 × 1 × 1
-//   Plane     1 × 1 in x-z, facing up (+y), at y = 0
+//   Plane     1 × 1 in x-z, facing up (+y), at y = 0, in a grid of squares
 //   Sphere    diameter 1
 //   Capsule   diameter 1, height 2 along y (a cylinder of height 1 between two half spheres)
 //   Cylinder  diameter 1, height 2 along y
@@ -24,6 +24,11 @@ enum class PrimitiveType : std::uint8_t { Box, Plane, Sphere, Capsule, Cylinder,
 
 // The shared mesh of a shape.
 const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type);
+
+// The same shape with fewer facets, for a renderer to draw where it covers few pixels: a round shape (sphere,
+// capsule, cylinder, cone) with half the facets around, whose outline strays from the true one by under 2 %
+// of its radius; the plane as one square instead of a grid. nullptr for any other mesh.
+const Mesh* CoarsePrimitive(const Mesh& mesh);
 
 // A new object showing a shape with its own material of the given colour (no collider: physics is the
 // caller's).

@@ -73,11 +73,53 @@ struct Frustum {
     }
 };
 
+// A round shape whose picture is smaller than this radius is drawn with its coarse twin: the twin's outline
+// strays from the true one by under 2 % of the radius, so by under a pixel.
+constexpr float kCoarseBelowPixels = 48.0f;
+// Opaque surfaces whose picture is larger than this radius are drawn after the smaller ones, the largest
+// last: the props and characters that stand on a floor, and the floor that lies over the open ground far
+// below, hide those pixels before they are shaded.
+constexpr float kLargePixels = 64.0f;
+
 float MaxScale(const Mat4& m) {
     const float sx = glm::dot(Vec3(m[0]), Vec3(m[0]));
     const float sy = glm::dot(Vec3(m[1]), Vec3(m[1]));
     const float sz = glm::dot(Vec3(m[2]), Vec3(m[2]));
     return std::sqrt(std::max({sx, sy, sz}));
+}
+
+// Whether a flat square (the Plane shape under `model`) fills the whole view: the ray through each corner of
+// the screen meets it between the near and the far plane. The square and the screen are both convex, so then
+// every pixel lies on it.
+bool CoversView(const Mat4& model, const Mat4& clipToWorld) {
+    const Vec3 origin = Vec3(model[3]);
+    const Vec3 ax = Vec3(model[0]), az = Vec3(model[2]);
+    const Vec3 normal = glm::cross(az, ax);
+    const float ax2 = glm::dot(ax, ax), az2 = glm::dot(az, az);
+    if (ax2 <= 0.0f || az2 <= 0.0f || glm::dot(normal, normal) <= 0.0f) {
+        return false;
+    }
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+        const Vec4 n = clipToWorld * Vec4(corner, -1.0f, 1.0f);
+        const Vec4 f = clipToWorld * Vec4(corner, 1.0f, 1.0f);
+        if (n.w == 0.0f || f.w == 0.0f) {
+            return false;
+        }
+        const Vec3 a = Vec3(n) / n.w, b = Vec3(f) / f.w;
+        const float den = glm::dot(normal, b - a);
+        if (den == 0.0f) {
+            return false;
+        }
+        const float t = glm::dot(normal, origin - a) / den;
+        if (t < 0.0f || t > 1.0f) {
+            return false;
+        }
+        const Vec3 d = a + (b - a) * t - origin;
+        if (std::abs(glm::dot(d, ax) / ax2) > 0.5f || std::abs(glm::dot(d, az) / az2) > 0.5f) {
+            return false;
+        }
+    }
+    return true;
 }
 
 Vec4 ToVec4(const Color& c) {
@@ -331,24 +373,29 @@ void Renderer::DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32
     f.viewProj = flip * cam.projectionMatrix(aspect) * cam.viewMatrix();
     f.eye = cam.transform().position();
     const Vec3 viewDir = cam.transform().forward();
+    int height = 0;
     if (target) {
         const RenderTexture& t = *cam.targetTexture;
-        device_->BeginScene(t.width(), t.height(), settings_, f);
+        height = t.height();
+        device_->BeginScene(t.width(), height, settings_, f);
         device_->BeginTarget(cam.backgroundColor);
     } else {
-        device_->BeginScene(std::max(Screen::width(), 1), std::max(Screen::height(), 1), settings_, f);
+        height = std::max(Screen::height(), 1);
+        device_->BeginScene(std::max(Screen::width(), 1), height, settings_, f);
     }
-    Collect(f.viewProj, f.eye, viewDir, mask);
+    const float pixelsPerUnit = cam.projectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height);
+    Collect(f.viewProj, f.eye, viewDir, pixelsPerUnit, mask);
     // Debug lines, when asked for, go over everything else on the screen's view: last, far to near.
     if (DebugLines* lines = Engine::FindService<DebugLines>();
         !target && lines != nullptr && !lines->segments().empty()) {
         const Mesh& mesh = lines->BuildMesh(f.eye);
         device_->Prepare(mesh);
-        transparent_.push_back(Item{&mesh, &lines->material(), Mat4(1.0f), -1e30f});
+        transparent_.push_back(Item{&mesh, &lines->material(), Mat4(1.0f), -1e30f, 0});
     }
     BuildBatches(mask);
     device_->UploadInstances(instances_);
-    bool drewBackground = !background;
+    // The background only where nothing covers it: not at all behind open ground that fills the view.
+    bool drewBackground = !background || viewCovered_;
     for (const Batch& b : batches_) {
         const bool blend = b.mode == GlDevice::kBlob || b.transparent;
         if (blend && !drewBackground) {
@@ -373,10 +420,14 @@ bool OnMask(const Component& c, std::uint32_t mask) {
 }
 }  // namespace
 
-void Renderer::Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir, std::uint32_t mask) {
+void Renderer::Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir, float pixelsPerUnit,
+                       std::uint32_t mask) {
     opaque_.clear();
     transparent_.clear();
+    viewCovered_ = false;
     const Frustum frustum(viewProj);
+    const Mesh* plane = PrimitiveMesh(PrimitiveType::Plane).get();
+    const Mat4 clipToWorld = glm::inverse(viewProj);
     for (MeshRenderer* r : renderers_) {
         if (!OnMask(*r, mask)) {
             continue;
@@ -392,14 +443,25 @@ void Renderer::Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDi
         }
         const Mat4 model = r->transform().localToWorldMatrix();
         const Vec3 centre = Vec3(model * Vec4(mesh->bounds().center, 1.0f));
-        if (!frustum.Sees(centre, mesh->boundingRadius() * MaxScale(model))) {
+        const float radius = mesh->boundingRadius() * MaxScale(model);
+        if (!frustum.Sees(centre, radius)) {
             ++current_.renderersCulled;
             continue;
+        }
+        const float depth = glm::dot(centre - eye, viewDir);
+        const float pixels = radius * pixelsPerUnit / std::max(depth, 1e-3f);
+        const bool flatSquare = mesh == plane;
+        if (const Mesh* coarse = CoarsePrimitive(*mesh); coarse != nullptr && pixels < kCoarseBelowPixels) {
+            mesh = coarse;
         }
         if (device_->Prepare(*mesh)) {
             ++current_.meshUploads;
         }
-        const Item item{mesh, &m, model, glm::dot(centre - eye, viewDir)};
+        const int size = pixels < kLargePixels ? 0 : 1 + static_cast<int>(std::log2(pixels / kLargePixels));
+        const Item item{mesh, &m, model, depth, size};
+        if (flatSquare && !m.IsTransparent() && m.seeThrough <= 0.0f && !viewCovered_) {
+            viewCovered_ = CoversView(model, clipToWorld);
+        }
         (m.IsTransparent() ? transparent_ : opaque_).push_back(item);
         ++current_.renderersDrawn;
     }
@@ -426,8 +488,8 @@ void Renderer::BuildBatches(std::uint32_t mask) {
     instances_.clear();
     batches_.clear();
 
-    // Opaque: grouped by cull mode and mesh so each group is one instanced draw; near first inside a
-    // group so hidden pixels are rejected early.
+    // Opaque: grouped by cull mode, size on the screen (large last, see kLargePixels) and mesh so each group
+    // is one instanced draw; near first inside a group so hidden pixels are rejected early.
     // Surfaces with a see-through silhouette come last: the silhouettes are drawn between the two groups, so
     // they show where the rest of the scene hides them but never where they hide one another.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
@@ -437,6 +499,9 @@ void Renderer::BuildBatches(std::uint32_t mask) {
         }
         if (a.material->doubleSided != b.material->doubleSided) {
             return b.material->doubleSided;
+        }
+        if (a.size != b.size) {
+            return a.size < b.size;
         }
         if (a.mesh != b.mesh) {
             return a.mesh < b.mesh;
@@ -463,7 +528,7 @@ void Renderer::BuildBatches(std::uint32_t mask) {
 
     // Blob shadows: one instanced draw of the flat square.
     if (!shadows_.empty()) {
-        const Mesh* plane = PrimitiveMesh(PrimitiveType::Plane).get();
+        const Mesh* plane = CoarsePrimitive(*PrimitiveMesh(PrimitiveType::Plane));
         device_->Prepare(*plane);
         static const Material kShadow = [] {
             Material m;
@@ -483,7 +548,7 @@ void Renderer::BuildBatches(std::uint32_t mask) {
             // Lifted a hair above the ground, on top of the polygon offset, so floors never cover it.
             const Vec3 p = t.position() + Vec3(0.0f, s->groundOffset + 0.01f, 0.0f);
             Mat4 model = glm::translate(Mat4(1.0f), p) * glm::scale(Mat4(1.0f), Vec3(d, 1.0f, d));
-            Item item{plane, &kShadow, model, 0.0f};
+            Item item{plane, &kShadow, model, 0.0f, 0};
             const int index = static_cast<int>(instances_.size());
             AddBatch(item, GlDevice::kBlob, true, true);
             instances_[static_cast<std::size_t>(index)].color = Vec4(0, 0, 0, std::min(s->opacity, 1.0f));

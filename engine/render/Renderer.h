@@ -108,6 +108,7 @@ class Renderer final : public Service {
         const Material* material;
         Mat4 model;
         float depth;  // distance along the view direction, for sorting
+        int size;     // how large it looks: 0 small, then one more for each doubling (opaque order)
     };
     struct Batch {
         const Mesh* mesh;
@@ -124,7 +125,10 @@ class Renderer final : public Service {
     // frame when the game draws at another resolution (Screen::scaled).
     const RenderTexture::Gpu* ScreenTarget();
     void MakeTargetGpu(RenderTexture& t);
-    void Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir, std::uint32_t mask);
+    // pixelsPerUnit: pixels a unit at unit distance along the view covers on the target (round shapes
+    // drawn small use their coarse twins).
+    void Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDir, float pixelsPerUnit,
+                 std::uint32_t mask);
     void BuildBatches(std::uint32_t mask);
     void AddBatch(const Item& item, int mode, bool doubleSided, bool transparent);
 
@@ -145,6 +149,7 @@ class Renderer final : public Service {
     std::vector<Item> transparent_;
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
+    bool viewCovered_ = false;  // an opaque flat square fills the whole view (Collect)
     RenderTexture::Gpu screen_;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
