@@ -22,8 +22,9 @@ class Renderer;
 
 class RenderTexture {
   public:
-    // A width × height picture (pixels, 1…4096) asking for `samples` samples a pixel (1 = none); made
-    // through the running renderer. nullptr for a bad size (logged).
+    // A width × height picture (pixels, 1…4096) asking for `samples` samples a pixel (1 = none), and
+    // getting no more than the screen has: a window without multisampling draws its pictures without too.
+    // Made through the running renderer. nullptr for a bad size (logged).
     static std::shared_ptr<RenderTexture> Create(int width, int height, int samples = 4);
     ~RenderTexture();
     RenderTexture(const RenderTexture&) = delete;

@@ -185,7 +185,8 @@ bool Renderer::ReplaceLostGraphics() {
 
 void Renderer::MakeTargetGpu(RenderTexture& t) {
     std::string error;
-    if (!device_->CreateTarget(t.width_, t.height_, t.requested_, t.gpu_, error)) {
+    const int samples = std::min(t.requested_, std::max(device_->screenSamples(), 1));
+    if (!device_->CreateTarget(t.width_, t.height_, samples, t.gpu_, error)) {
         LogError("Renderer: no " + std::to_string(t.width_) + "x" + std::to_string(t.height_) + " render texture (" +
             error + ")");
         return;

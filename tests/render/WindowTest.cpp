@@ -464,3 +464,25 @@ TEST_F(WindowTest, ACameraDrawsAStageIntoAPictureTheOverlayShowsTheRightWayUp) {
     EXPECT_FALSE(IsRed(img.AtScreen(450, 800))) << "the world's camera does not see the stage";
     EXPECT_EQ(stage->targetTexture->framesDrawn(), 1);
 }
+
+// A picture asks for four samples a pixel and gets what the window has, so a window opened without
+// multisampling draws none into its pictures either.
+TEST_F(WindowTest, APictureHasNoMoreSamplesThanTheWindow) {
+    for (const int asked : {0, 4}) {
+        SCOPED_TRACE("window asked for " + std::to_string(asked));
+        Engine::GetService<Renderer>().ShutdownGraphics();
+        window_.Close();
+        Engine::Reset();
+        WindowOptions o;
+        o.videoDriver = driver_;
+        o.msaaSamples = asked;
+        ASSERT_TRUE(window_.Open(o));
+        ASSERT_TRUE(Engine::GetService<Renderer>().InitGraphics());
+        const auto picture = RenderTexture::Create(64, 64, 4);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->samples(), std::max(window_.msaaSamples(), 1));
+        if (asked == 0) {
+            EXPECT_EQ(picture->samples(), 1);
+        }
+    }
+}
