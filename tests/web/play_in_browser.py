@@ -33,7 +33,7 @@ import urllib.request
 
 # Generous waits: a slow or loaded machine only takes longer; none of them decides a verdict on time.
 START_TIMEOUT = 180      # the browser's first page line
-LEVEL_TIMEOUT = 1200     # each awaited game line
+LEVEL_TIMEOUT = 3600     # each awaited game line (a level the bot takes slowly may need minutes)
 STOP_TIMEOUT = 60
 WIDTH, HEIGHT = 540, 960   # the page's size: a phone held upright
 START_TRIES = 3          # a browser that fails to start is started again; nothing else is retried
@@ -48,7 +48,7 @@ WIN = re.compile(r"^Autoplay: level (\d+) \S+ WIN ")
 READY = re.compile(r"^Play scene ready: LEVEL(\d+), gold (.*)$")
 ENDED = re.compile(r"^The game has ended \(exit code (-?\d+)\)")
 # A page whose program aborted, or a game that ended with an error, will say nothing more.
-FATAL = re.compile(r"^Page: the game stopped|^The game has ended \(exit code [^0)]")
+FATAL = re.compile(r"^Page: the game stopped|^Uncaught |^The game has ended \(exit code [^0)]")
 STORED = re.compile("^Storage: " + re.escape(DATA_DIR) + " stored$")
 
 
