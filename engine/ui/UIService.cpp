@@ -33,10 +33,12 @@ struct UIService::Inherit {
     int segment = 0;
 };
 
+// Held by handle: the nodes of the last layout are still read at the start of the next frame (a raycast
+// before this frame's layout), after the objects destroyed at the end of the last one were freed.
 struct UIService::Node {
-    GameObject* object;
-    Graphic* graphic;  // drawn and hit (when a raycast target)
-    bool ownTarget;    // a handler whose own rectangle is a target
+    Ref<GameObject> object;
+    Ref<Graphic> graphic;  // drawn and hit (when a raycast target)
+    bool ownTarget;        // a handler whose own rectangle is a target
     UIAffine world;
     UIAffine inverse;
     UIRect rect;     // own space
@@ -44,9 +46,9 @@ struct UIService::Node {
     float alpha;
     bool blocks;
     int clip;
-    PointerHandler* handler;
+    Ref<PointerHandler> handler;
     bool handlerInteractable;
-    PointerHandler* dragHandler;
+    Ref<PointerHandler> dragHandler;
     float canvasScale;
 };
 
@@ -342,11 +344,13 @@ UIHit UIService::Raycast(Vec2 screen) const {
         for (int i = seg.end; i-- > seg.begin;) {
             const Node& n = nodes_[static_cast<std::size_t>(i)];
             // A click earlier in this frame may have destroyed what the layout saw.
-            if (!n.blocks || !n.object->IsAlive() || (n.handler != nullptr && !n.handler->IsAlive())) {
+            PointerHandler* handler = n.handler.Get();
+            const bool handlerGone = handler == nullptr && n.handler != Ref<PointerHandler>();
+            if (!n.blocks || !n.object || handlerGone) {
                 continue;
             }
-            const bool graphicTarget =
-                n.graphic != nullptr && n.graphic->IsAlive() && n.graphic->raycastTarget();
+            const Graphic* graphic = n.graphic.Get();
+            const bool graphicTarget = graphic != nullptr && graphic->raycastTarget();
             if (!graphicTarget && !n.ownTarget) {
                 continue;
             }
@@ -360,10 +364,10 @@ UIHit UIService::Raycast(Vec2 screen) const {
                 continue;
             }
             UIHit hit;
-            hit.object = n.object;
-            hit.handler = n.handler;
-            hit.interactable = n.handler != nullptr && n.handlerInteractable;
-            hit.dragHandler = n.dragHandler;
+            hit.object = n.object.Get();
+            hit.handler = handler;
+            hit.interactable = handler != nullptr && n.handlerInteractable;
+            hit.dragHandler = n.dragHandler.Get();
             return hit;
         }
     }
@@ -538,12 +542,13 @@ const UIDrawList& UIService::BuildDrawList() {
         const Segment& seg = segments_[static_cast<std::size_t>(si)];
         for (int i = seg.begin; i < seg.end; ++i) {
             const Node& n = nodes_[static_cast<std::size_t>(i)];
-            if (n.graphic == nullptr || n.alpha <= 0) {
+            Graphic* graphic = n.graphic.Get();
+            if (graphic == nullptr || n.alpha <= 0) {
                 continue;
             }
             Color tint{1, 1, 1, n.alpha};
             for (const Tint& t : tints_) {
-                if (t.graphic == n.graphic) {
+                if (t.graphic == graphic) {
                     tint = {t.tint.r, t.tint.g, t.tint.b, t.tint.a * n.alpha};
                     break;
                 }
@@ -553,7 +558,7 @@ const UIDrawList& UIService::BuildDrawList() {
             ctx.tint = tint;
             ctx.clip = n.clip >= 0 ? &clips_[static_cast<std::size_t>(n.clip)] : nullptr;
             ctx.canvasScale = n.canvasScale;
-            n.graphic->Emit(ctx);
+            graphic->Emit(ctx);
         }
     }
     return drawList_;

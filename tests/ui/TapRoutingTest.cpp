@@ -269,4 +269,18 @@ TEST_F(TapRoutingTest, AButtonDestroyedByItsOwnClickStopsSafely) {
 }
 
 }  // namespace
+// The bot (and any component) may ask what is under a point at the start of a frame, before the frame's own
+// layout, when the objects destroyed at the end of the last frame are already freed.
+TEST_F(TapRoutingTest, ARaycastBeforeTheLayoutSeesNothingOfAnObjectFreedAtTheEndOfTheLastFrame) {
+    Canvas* c = MakeCanvas("HUD", 0);
+    Button* b = MakeButton("Play", &c->transform(), kCentre, {300, 150}, nullptr);
+    Frame();
+    ASSERT_EQ(Ui().Raycast(kCentre).handler, b);
+    Destroy(&b->gameObject());
+    Frame();  // laid out with the button, which is destroyed and freed at the frame's end
+    const UIHit hit = Ui().Raycast(kCentre);
+    EXPECT_EQ(hit.handler, nullptr);
+    EXPECT_EQ(hit.object, nullptr);
+}
+
 }  // namespace uitest
