@@ -33,7 +33,8 @@ class Camera final : public Component {
     // Drawn into this picture instead of the screen, when set.
     std::shared_ptr<RenderTexture> targetTexture;
     // What a target texture is cleared to before the camera draws (transparent: the interface shows
-    // through around the stage). The screen shows the background gradient instead.
+    // through around the stage). The screen shows the background gradient instead, unless this colour is
+    // opaque: then the screen is cleared to it and no gradient is drawn.
     Color backgroundColor{0, 0, 0, 0};
 
     // The active camera, or nullptr.

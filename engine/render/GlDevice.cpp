@@ -301,14 +301,15 @@ bool GlDevice::Prepare(const Mesh& mesh) {
     return true;
 }
 
-void GlDevice::BeginScene(int width, int height, const RenderSettings& s, const FrameUniforms& f) {
+void GlDevice::BeginScene(int width, int height, const RenderSettings& s, const FrameUniforms& f,
+                          const Color& clear) {
     width_ = width;
     height_ = height;
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(s.skyBottom.r, s.skyBottom.g, s.skyBottom.b, 1.0f);
+    glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     sky_.colors[0] = s.skyTop;
@@ -523,9 +524,7 @@ void GlDevice::BindTarget(const RenderTexture::Gpu* gpu) {
     glBindFramebuffer(GL_FRAMEBUFFER, fb);
 }
 
-void GlDevice::BeginTarget(const Color& clear) {
-    glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+void GlDevice::BeginTarget() {
     glFrontFace(GL_CCW);
 }
 

@@ -38,8 +38,8 @@ class GlDevice {
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    // Viewport, clear, the scene program's frame uniforms.
-    void BeginScene(int width, int height, const RenderSettings& s, const FrameUniforms& f);
+    // Viewport, clear to `clear` (straight alpha), the scene program's frame uniforms.
+    void BeginScene(int width, int height, const RenderSettings& s, const FrameUniforms& f, const Color& clear);
     // The background gradient wherever the depth buffer is still clear.
     void DrawBackground();
     // Copies this frame's instances to the GPU once.
@@ -56,9 +56,9 @@ class GlDevice {
     void DestroyTarget(RenderTexture::Gpu& gpu);
     // Draws go to the target (its multisampled buffer when it has one), or to the screen for nullptr.
     void BindTarget(const RenderTexture::Gpu* gpu);
-    // After BeginScene on a target: clears it to `clear`, and turns the winding that faces front (targets
-    // are drawn upside down so their rows run from the top like every other picture).
-    void BeginTarget(const Color& clear);
+    // After BeginScene on a target: turns the winding that faces front (targets are drawn upside down so
+    // their rows run from the top like every other picture).
+    void BeginTarget();
     // Resolves a multisampled target into its picture, drops its depth, and goes back to the screen.
     void EndTarget(const RenderTexture::Gpu& gpu, int width, int height);
     // Samples a pixel of the screen's own framebuffer (0 or 1: none).

@@ -352,6 +352,13 @@ void Renderer::FinishGpu() const {
     }
 }
 
+namespace {
+// The screen's clear without a flat background: the gradient's bottom, which distance haze also fades to.
+Color SkyClear(const RenderSettings& s) {
+    return Color(s.skyBottom.r, s.skyBottom.g, s.skyBottom.b, 1.0f);
+}
+}  // namespace
+
 void Renderer::RenderScene() {
     if (device_ == nullptr) {
         return;
@@ -361,7 +368,7 @@ void Renderer::RenderScene() {
     device_->BindTarget(ScreenTarget());
     Camera* cam = activeCamera();
     if (cam == nullptr) {
-        device_->BeginScene(width, height, settings_, FrameUniforms{});
+        device_->BeginScene(width, height, settings_, FrameUniforms{}, SkyClear(settings_));
         device_->DrawBackground();
         return;
     }
@@ -370,6 +377,8 @@ void Renderer::RenderScene() {
 
 void Renderer::DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32_t mask, bool background) {
     const bool target = !background;
+    // An opaque background colour on the screen's camera is the clear colour: no gradient pass at all.
+    const bool flat = !target && cam.backgroundColor.a >= 1.0f;
     FrameUniforms f;
     f.viewProj = flip * cam.projectionMatrix(aspect) * cam.viewMatrix();
     f.eye = cam.transform().position();
@@ -378,11 +387,12 @@ void Renderer::DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32
     if (target) {
         const RenderTexture& t = *cam.targetTexture;
         height = t.height();
-        device_->BeginScene(t.width(), height, settings_, f);
-        device_->BeginTarget(cam.backgroundColor);
+        device_->BeginScene(t.width(), height, settings_, f, cam.backgroundColor);
+        device_->BeginTarget();
     } else {
         height = std::max(Screen::height(), 1);
-        device_->BeginScene(std::max(Screen::width(), 1), height, settings_, f);
+        device_->BeginScene(std::max(Screen::width(), 1), height, settings_, f,
+                            flat ? cam.backgroundColor : SkyClear(settings_));
     }
     const float pixelsPerUnit = cam.projectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height);
     Collect(f.viewProj, f.eye, viewDir, pixelsPerUnit, mask);
@@ -396,7 +406,7 @@ void Renderer::DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32
     BuildBatches(mask);
     device_->UploadInstances(instances_);
     // The background only where nothing covers it: not at all behind open ground that fills the view.
-    bool drewBackground = !background || viewCovered_;
+    bool drewBackground = !background || flat || viewCovered_;
     for (const Batch& b : batches_) {
         const bool blend = b.mode == GlDevice::kBlob || b.transparent;
         if (blend && !drewBackground) {

@@ -728,20 +728,13 @@ void BuildInitScene() {
     BuildCamera("Main Camera");
 }
 
-// Far below the map, so that what the camera sees past the map's edges reads as open ground rather than sky.
-void BuildBackdrop() {
-    GameObject* ground =
-        engine::CreatePrimitive(PrimitiveType::Plane, "Backdrop", nullptr, Color::Hex(0x8CCB94));
-    ground->transform().SetPosition({0, -6, -10});
-    ground->transform().SetLocalScale({240, 1, 240});
-    engine::Material& m = ground->GetComponent<engine::MeshRenderer>()->material();
-    m.rim = 0;
-}
-
 void BuildPlayScene() {
     const CameraTuning tuning = CameraTuningData();
-    BuildBackdrop();
     GameObject* rig = BuildCamera("CameraRig");
+    // What the camera sees past the map's edges reads as open ground rather than sky: the green a lit,
+    // lightly hazed lawn far below the map shows at phone size, as the screen's clear colour (no pixel of
+    // it is shaded).
+    rig->GetComponent<engine::Camera>()->backgroundColor = Color::Hex(0x88C799);
     auto* cam = rig->AddComponent<CamController>();
     cam->tf_Owner = rig;
     cam->v3_Offset = tuning.offset;

@@ -267,6 +267,32 @@ TEST_F(WindowTest, SameMeshesDrawInOneCallAndEveryDrawIsCounted) {
     EXPECT_EQ(st2.shadowsDrawn, 1);
 }
 
+TEST_F(WindowTest, AnOpaqueBackgroundColourIsTheScreensClearAndNoGradientIsDrawn) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0, 12, -12});
+    eye->transform().LookAt({0, 0, 0});
+    auto* cam = eye->AddComponent<Camera>();
+    CreatePrimitive(PrimitiveType::Box, "Box", nullptr, Color::Hex(0x336699));
+    const Vec2 corner(3, 3);
+    const Color gradientCorner = At(Frame(), corner);
+    EXPECT_EQ(Engine::GetService<Renderer>().lastFrameStats().drawCalls, 2) << "the gradient and the box";
+
+    cam->backgroundColor = Color(0.8f, 0.2f, 0.6f, 1);
+    Picture img = Frame();
+    const Color flat = At(img, corner);
+    EXPECT_NEAR(flat.r, 0.8f, 0.01f) << Describe(flat);
+    EXPECT_NEAR(flat.g, 0.2f, 0.01f) << Describe(flat);
+    EXPECT_NEAR(flat.b, 0.6f, 0.01f) << Describe(flat);
+    EXPECT_TRUE(IsBlue(At(img, Project({0, 0.5f, 0})))) << "the scene is still drawn over it";
+    EXPECT_EQ(Engine::GetService<Renderer>().lastFrameStats().drawCalls, 1) << "the box alone";
+
+    // A see-through colour (what a stage's picture clears to) leaves the screen its gradient.
+    cam->backgroundColor = Color(0.8f, 0.2f, 0.6f, 0.5f);
+    const Color back = At(Frame(), corner);
+    EXPECT_NEAR(back.r, gradientCorner.r, 0.01f) << Describe(back);
+    EXPECT_NEAR(back.b, gradientCorner.b, 0.01f) << Describe(back);
+}
+
 TEST_F(WindowTest, TheOverlayDrawsOverTheSceneInSubmittedOrder) {
     demo::Build();
     Renderer2D& r2d = Engine::GetService<Renderer>().overlay();
