@@ -17,21 +17,12 @@ need=()
 command -v em++ >/dev/null 2>&1 || need+=(emscripten)
 command -v node >/dev/null 2>&1 || need+=(nodejs)
 command -v npm >/dev/null 2>&1 || need+=(npm)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "navcompare: installing ${need[*]}"
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "navcompare: need root to install ${need[*]}" >&2
-    exit 1
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}" >/dev/null
-fi
-bash tools/setup.sh >/dev/null
+bash tools/setup.sh "${need[@]}" >/dev/null
 
 echo "navcompare: desktop build"
-export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
-launcher=()
-command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake --preset release "${launcher[@]}" >/dev/null
+# The release build as it is configured (the test command has built it already; a compiler launcher chosen
+# there is kept).
+cmake --preset release >/dev/null
 cmake --build --preset release --target navcompare navinput_export -j "${JOBS:-4}" >/dev/null
 build/release/tools/navcompare/navinput_export assets "$out/in"
 
