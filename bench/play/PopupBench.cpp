@@ -160,6 +160,7 @@ void BM_WinPopupFrame(benchmark::State& state) {
     state.counters["coins_flying"] = static_cast<double>(flying) / static_cast<double>(frames);
     const engine::RenderTexture* stage = game::MiniCharacterStudio::Instance()->renderTexture();
     state.counters["stage_samples"] = stage != nullptr ? stage->samples() : -1;
+    state.counters["stage_px"] = stage != nullptr ? stage->width() : -1;
     state.SetLabel(graphics ? std::string("GLES, driver ") + g_window->videoDriver() : "headless");
     engine::Engine::GetService<engine::Renderer>().ShutdownGraphics();
     engine::Engine::Reset();

@@ -1,10 +1,15 @@
 #include "game/ui/MiniCharacterStudio.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/runtime/Animator.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/level/PrefabManager.h"
 #include "game/profile/ProfileManager.h"
@@ -67,7 +72,8 @@ void MiniCharacterStudio::StageOn() {
         return;
     }
     if (target_ == nullptr) {
-        target_ = engine::RenderTexture::Create(kTextureSize, kTextureSize, kSamples);
+        const int side = PictureSide();
+        target_ = engine::RenderTexture::Create(side, side, kSamples);
     }
     if (target_ == nullptr) {
         return;
@@ -98,6 +104,35 @@ void MiniCharacterStudio::ShowOn(engine::Image* image) {
     sprite.texture = &picture_;
     sprite.size = engine::Vec2(static_cast<float>(kTextureSize));
     image->SetSprite(sprite);
+    shownOn_ = image;
+    FitPicture();
+}
+
+int MiniCharacterStudio::PictureSide() const {
+    const engine::Image* image = shownOn_.Get();
+    const engine::RectTransform* rect =
+        image != nullptr ? image->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return kTextureSize;
+    }
+    // The resting size (canvas units times the canvas's pixels per unit), not the size of the moment: a
+    // popup that grows in would otherwise make its picture again every frame of the growth.
+    const engine::Canvas* canvas = image->GetComponentInParent<engine::Canvas>();
+    const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+    const engine::Vec2 size = rect->rect().size() * scale;
+    return std::max(1, static_cast<int>(std::ceil(std::max(size.x, size.y))));
+}
+
+void MiniCharacterStudio::FitPicture() {
+    if (target_ == nullptr || target_->width() == PictureSide()) {
+        return;
+    }
+    target_.reset();
+    StageOn();
+}
+
+void MiniCharacterStudio::LateUpdate() {
+    FitPicture();
 }
 
 void MiniCharacterStudio::OnEnable() {

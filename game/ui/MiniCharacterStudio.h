@@ -2,7 +2,9 @@
 // The small off-screen stage that shows a character inside the interface: the result popups' winning and
 // losing poses and the shop's preview. The preview is made under the studio, on a layer only the stage's
 // camera draws; while there is one, that camera draws it every frame into a render texture, and any image
-// given the studio's sprite (ShowOn) shows that picture. Removing the preview frees the picture.
+// given the studio's sprite (ShowOn) shows that picture. The picture has as many pixels as the last such
+// image covers on the screen (made again when that changes, e.g. with the window's size), so no pixel is
+// drawn that the screen throws away. Removing the preview frees the picture.
 #include <memory>
 #include <string_view>
 
@@ -21,7 +23,7 @@ namespace game {
 
 class MiniCharacterStudio : public Singleton<MiniCharacterStudio> {
   public:
-    // The picture's side, pixels, and the samples a pixel asked for.
+    // The picture's side, pixels, before an image shows it; and the samples a pixel asked for.
     static constexpr int kTextureSize = 512;
     static constexpr int kSamples = 4;
 
@@ -47,6 +49,7 @@ class MiniCharacterStudio : public Singleton<MiniCharacterStudio> {
     const engine::RenderTexture* renderTexture() const { return target_.get(); }
 
     void OnEnable() override;
+    void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -54,7 +57,12 @@ class MiniCharacterStudio : public Singleton<MiniCharacterStudio> {
     void Spawn(int id, std::string_view trigger);
     void StageOn();
     void StageOff();
+    // The side, pixels, of the square the image last shown on covers on the screen (kTextureSize without one).
+    int PictureSide() const;
+    // Makes the picture again when its side no longer matches PictureSide.
+    void FitPicture();
 
+    engine::Ref<engine::Image> shownOn_;
     std::shared_ptr<engine::RenderTexture> target_;
     // What images hold: an overlay picture drawn by the renderer (empty while the stage is off).
     engine::UITexture picture_;

@@ -13,7 +13,9 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
+#include "engine/runtime/Input.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIService.h"
 #include "game/core/EventManager.h"
@@ -341,6 +343,35 @@ TEST_F(ResultPopups, TheResultPopupsShowTheCharacterPosedOnTheStageWhileOpenAndF
     ASSERT_NE(studio->g_Char.Get(), nullptr);
     EXPECT_EQ(studio->g_Char->GetComponent<game::CharacterPoser>()->pose(), game::CharacterPoser::Pose::Win);
     EXPECT_EQ(renderer.renderTextureCount(), 1);
+}
+
+TEST_F(ResultPopups, TheStagesPictureHasThePixelsItsImageCoversOnTheScreenAtAnyWindowSize) {
+    BootToRunningLevel(2);
+    game::PopupLose* lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    Seconds(1);  // grown in, at rest
+    game::MiniCharacterStudio* studio = game::MiniCharacterStudio::Instance();
+    const auto shown = [&] {
+        return lose->img_Char->gameObject().GetComponent<engine::RectTransform>()->ScreenRect().size();
+    };
+    ASSERT_NE(studio->renderTexture(), nullptr);
+    const engine::Vec2 before = shown();
+    EXPECT_NEAR(studio->renderTexture()->width(), before.x, 1.0f);
+    EXPECT_EQ(studio->renderTexture()->width(), studio->renderTexture()->height());
+
+    const int w = engine::Screen::width(), h = engine::Screen::height();
+    engine::Screen::Set(w * 2, h * 2);
+    Frames(2);
+    const engine::Vec2 after = shown();
+    EXPECT_NEAR(after.x, before.x * 2, 2.0f);
+    ASSERT_NE(studio->renderTexture(), nullptr);
+    EXPECT_NEAR(studio->renderTexture()->width(), after.x, 1.0f) << "made again for the new size";
+    EXPECT_EQ(engine::Engine::GetService<engine::Renderer>().renderTextureCount(), 1) << "the old one freed";
+    EXPECT_EQ(lose->img_Char->sprite().texture->rendered, studio->renderTexture()->texture());
+    const int drawn = studio->renderTexture()->framesDrawn();
+    Frames(3);
+    EXPECT_EQ(studio->renderTexture()->framesDrawn(), drawn + 3) << "the stage draws into the new picture";
+    engine::Screen::Set(w, h);
 }
 
 // ---- Lose
