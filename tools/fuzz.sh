@@ -12,8 +12,13 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(GoldText Profile Catalogue Settings Map)
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${jobs}" >/dev/null
+build_log=$(mktemp -t lurkabout-fuzz-build.XXXXXX)
+if ! { cmake --preset fuzz && cmake --build --preset fuzz -j "${jobs}"; } >"${build_log}" 2>&1; then
+  tail -n 40 "${build_log}"
+  echo "fuzz: building the fuzz targets failed (the whole log: ${build_log})"
+  exit 1
+fi
+rm -f "${build_log}"
 
 work=$(mktemp -d -t lurkabout-fuzz.XXXXXX)
 trap 'rm -rf "${work}"' EXIT
