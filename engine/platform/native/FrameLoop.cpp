@@ -1,3 +1,4 @@
+// The frame loop on a desktop: the steps run back to back until one says the game is over.
 #include "engine/platform/FrameLoop.h"
 
 namespace engine {

@@ -1,3 +1,4 @@
+// The data folder on a desktop is a real folder: it is there at once and every write already lands on disk.
 #include "engine/platform/PersistentFolder.h"
 
 namespace engine {
