@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/runtime/Log.h"
-#include "game/content/MapGeometryBuilder.h"
-#include "game/content/MapParser.h"
+#include "game/content/maps/MapGeometryBuilder.h"
+#include "game/content/maps/MapParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static engine::LogCapture quiet;

@@ -8,10 +8,11 @@
 #include "AllocCounter.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/LevelContent.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/SimplePool.h"
+#include "game/level/MapKeys.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void BM_BakeLargestMap(benchmark::State& state) {
     Fresh();
     const int level = LargestLevel();
     engine::GameObject* root =
-        engine::Instantiate(*engine::Resources::Load(MapLoader::LevelResourcePath(level)));
+        engine::Instantiate(*engine::Resources::Load(game::MapResourcePath(level)));
     auto* map = root->GetComponent<game::MapController>();
     bench::AllocScope allocs;
     for (auto _ : state) {

@@ -12,13 +12,14 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/Layers.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/core/Tuning.h"
 #include "game/level/GoldInGame.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/LevelMeshes.h"
 #include "game/level/PrefabManager.h"
+#include "game/level/MapKeys.h"
 
 namespace game::content {
 namespace {
@@ -146,7 +147,7 @@ void BuildMapPreview() {
 void RegisterLevelContent() {
     RegisterLayerNames();
     for (int n = 1; n <= MapLoader::kLevelCount; ++n) {
-        engine::Resources::Register(MapLoader::LevelResourcePath(n), MapLoader::LevelTemplate(n));
+        engine::Resources::Register(MapResourcePath(n), MapLoader::LevelTemplate(n));
     }
     engine::Resources::Register("Pickups/GoldInGame1", GoldTemplate("GoldInGame1", 1));
     engine::Resources::Register("Pickups/GoldInGame5", GoldTemplate("GoldInGame5", 5));

@@ -9,7 +9,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/runtime/GameObject.h"
 #include "game/content/Layers.h"
-#include "game/content/MapData.h"
+#include "game/content/maps/MapData.h"
 #include "game/enemy/AIDynamicPatrolling.h"
 #include "game/enemy/AIStaticPatrolling.h"
 #include "game/enemy/CatchMeter.h"

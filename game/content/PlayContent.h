@@ -1,11 +1,12 @@
 #pragma once
-// The play loop's content: the scenes "InitScene" and "PlayScene", the thirteen hiders
-// "Characters/Character1" … "Characters/Character13", the HUD, the popup canvas, the camera rig, and the
-// persistent managers of the first scene (the game flow, the screen manager with its loading screens).
+// The play loop's content: the scenes "InitScene" and "PlayScene" with the HUD, the popup canvas, the
+// camera rig and the preview stage, and the persistent managers of the first scene (the game flow, the
+// screen manager with its loading screens). The hiders are HiderContent's; the popups PopupContent's.
 #include <array>
 #include <string>
 
 #include "engine/runtime/Math.h"
+#include "game/content/HiderContent.h"
 
 namespace engine {
 class GameObject;
@@ -15,9 +16,8 @@ namespace game::content {
 
 inline constexpr const char* kInitScene = "InitScene";
 inline constexpr const char* kPlayScene = "PlayScene";
-inline constexpr int kHiderCount = 13;
 
-// Registers the two scenes and the thirteen hider templates.
+// Registers the two scenes, the hiders and the popups.
 void RegisterPlayContent();
 
 // Adds the process-wide managers of the play loop to the first scene: GameManager on the persistent root,
@@ -25,16 +25,6 @@ void RegisterPlayContent();
 // loading screens. Call it from the first scene's builder, after the root (Managers, EventManager2) and the
 // profile's managers exist.
 void AddPersistentManagers(engine::GameObject& root);
-
-// What the tuning data says about one hider (section "characters", key "Character<id>").
-struct HiderTuning {
-    float moveSpeed = 1.5f;  // m_MoveSpd: 3 × this is the running speed in units per second
-    float turnSpeed = 8.0f;  // turnSpeed
-    float radius = 0.32f;    // controller radius, world units
-    float height = 1.3f;     // controller height, caps included
-    float rayStart = 0.85f;  // height of tf_RayStartPoint above the feet
-};
-HiderTuning HiderTuningFor(int id);
 
 // What the tuning data says about the camera rig (section "camera").
 struct CameraTuning {

@@ -22,6 +22,7 @@ inline constexpr engine::Color kWhite = engine::Color::White();
 inline constexpr engine::Color kPlayGreen = engine::Color::Hex(0x43C35E);
 inline constexpr engine::Color kShopOrange = engine::Color::Hex(0xFF9F1C);
 inline constexpr engine::Color kRoundBlue = engine::Color::Hex(0x4C7DF0);
+inline constexpr engine::Color kHintYellow = engine::Color::Hex(0xFFE066);
 
 // The engine's plain shapes and the game's pictures, as the blocks below take them.
 const engine::Sprite& Sprite(engine::BuiltinSprite id);

@@ -6,26 +6,21 @@
 #include "engine/runtime/Resources.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/level/LevelLinks.h"
+#include "game/level/MapKeys.h"
 #include "game/level/PoolMember.h"
 
 namespace game {
 
-namespace {
-std::string MapPath(int level) {
-    return "Maps/Map" + std::to_string(level);
-}
-}  // namespace
-
 MapController* InGameObjectsManager::CreateMap(int level) {
-    const engine::Template* t = engine::Resources::Load(MapPath(level));
+    const engine::Template* t = engine::Resources::Load(MapResourcePath(level));
     if (t == nullptr) {
-        engine::LogError("LoadMap: there is no map at " + MapPath(level));
+        engine::LogError("LoadMap: there is no map at " + MapResourcePath(level));
         return nullptr;
     }
     engine::GameObject* root = engine::Instantiate(*t, engine::Vec3(0), engine::Quat(1, 0, 0, 0));
     MapController* map = root != nullptr ? root->GetComponent<MapController>() : nullptr;
     if (map == nullptr) {
-        engine::LogError("LoadMap: " + MapPath(level) + " has no MapController");
+        engine::LogError("LoadMap: " + MapResourcePath(level) + " has no MapController");
     }
     return map;
 }

@@ -21,7 +21,7 @@
 #include "game/autoplay/Autoplay.h"
 #include "game/autoplay/SeekerAvoidance.h"
 #include "game/content/Layers.h"
-#include "game/content/MapData.h"
+#include "game/content/maps/MapData.h"
 #include "game/content/PatrolContent.h"
 #include "game/content/PlayContent.h"
 #include "game/content/SeekerContent.h"

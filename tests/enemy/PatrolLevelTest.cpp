@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Log.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/enemy/AIDynamicPatrolling.h"
 #include "game/enemy/AIStaticPatrolling.h"
 #include "game/enemy/CatchMeter.h"

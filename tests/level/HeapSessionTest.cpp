@@ -14,7 +14,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/Boot.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/content/PlayContent.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InGameObjectsManager.h"

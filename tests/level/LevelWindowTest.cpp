@@ -13,7 +13,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/LevelContent.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/SimplePool.h"

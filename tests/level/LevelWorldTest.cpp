@@ -16,7 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "game/content/LevelContent.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/content/PlayContent.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
@@ -31,6 +31,7 @@
 #include "game/level/PoolMember.h"
 #include "game/level/PrefabManager.h"
 #include "game/level/SimplePool.h"
+#include "game/level/MapKeys.h"
 #include "tests/level/MapFixture.h"
 
 namespace {
@@ -102,7 +103,7 @@ class LevelWorld : public ::testing::Test {
         auto parsed = MapLoader::Parse(f.Text(), "Fixture.tmj");
         ASSERT_TRUE(parsed) << parsed.error;
         auto data = parsed.map;
-        engine::Resources::Register(MapLoader::LevelResourcePath(level),
+        engine::Resources::Register(game::MapResourcePath(level),
                                     engine::Template{"Map" + std::to_string(level), [data](GameObject& root) {
                                                          MapLoader::Build(root, data);
                                                      }});
@@ -498,7 +499,7 @@ void Describe(const engine::Transform& t, std::ostringstream& out, int depth) {
 }
 
 TEST_F(LevelWorld, BuildingTheSameMapTwiceGivesTheSameWorld) {
-    const engine::Template* t = engine::Resources::Load(MapLoader::LevelResourcePath(12));
+    const engine::Template* t = engine::Resources::Load(game::MapResourcePath(12));
     ASSERT_NE(t, nullptr);
     GameObject* a = engine::Instantiate(*t);
     auto first = MapLoader::LoadLevel(12).map;

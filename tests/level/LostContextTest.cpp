@@ -9,7 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshSlots.h"
 #include "engine/runtime/Resources.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/level/LevelMeshes.h"
 
 namespace {

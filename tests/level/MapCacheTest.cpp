@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/runtime/Resources.h"
-#include "game/content/MapCache.h"
+#include "game/content/maps/MapCache.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/content/MapGeometryBuilder.h"
+#include "game/content/maps/MapGeometryBuilder.h"
 
 namespace {
 

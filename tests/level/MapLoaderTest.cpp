@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/runtime/Runtime.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "tests/level/MapFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The parse stage alone: a small map text in, its tiles and objects out, with no geometry derived yet.
 #include <gtest/gtest.h>
 
-#include "game/content/MapParser.h"
+#include "game/content/maps/MapParser.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
-#include "game/content/MapGeometryBuilder.h"
-#include "game/content/MapParser.h"
-#include "game/content/MapSceneBuilder.h"
+#include "game/content/maps/MapGeometryBuilder.h"
+#include "game/content/maps/MapParser.h"
+#include "game/content/maps/MapSceneBuilder.h"
 #include "game/level/KeyKey.h"
 #include "game/level/MapController.h"
 #include "tests/level/MapFixture.h"

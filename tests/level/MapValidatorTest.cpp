@@ -16,10 +16,11 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/LevelContent.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/MapController.h"
 #include "game/level/SimplePool.h"
+#include "game/level/MapKeys.h"
 #include "tests/level/MapFixture.h"
 
 namespace {
@@ -395,7 +396,7 @@ TEST_P(MapValidator, TheLevelIsPlayable) {
     CheckPatrols(level, m, faults);
 
     // Build and bake the map as the game does, then walk the route on the baked mesh.
-    const engine::Template* t = engine::Resources::Load(MapLoader::LevelResourcePath(level));
+    const engine::Template* t = engine::Resources::Load(game::MapResourcePath(level));
     ASSERT_NE(t, nullptr);
     engine::GameObject* root = engine::Instantiate(*t);
     auto* map = root->GetComponent<game::MapController>();
@@ -444,7 +445,7 @@ TEST(MapValidatorSelfCheck, CatchesAKeyThatCannotBeReached) {
     auto loaded = MapLoader::LoadLevel(1);
     ASSERT_TRUE(loaded) << loaded.error;
     const MapData& m = *loaded.map;
-    engine::GameObject* root = engine::Instantiate(*engine::Resources::Load(MapLoader::LevelResourcePath(1)));
+    engine::GameObject* root = engine::Instantiate(*engine::Resources::Load(game::MapResourcePath(1)));
     auto* map = root->GetComponent<game::MapController>();
     ASSERT_TRUE(map->nav_Surface->BuildNavMesh());
     engine::NavMeshPath path;

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "engine/runtime/Log.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/ui/HomeNotice.h"
 #include "tests/play/PlayHarness.h"
 

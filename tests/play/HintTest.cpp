@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/ui/DangerHint.h"
 #include "tests/play/PlayHarness.h"
 

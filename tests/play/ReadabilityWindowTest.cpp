@@ -19,7 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/content/SeekerContent.h"
 #include "game/core/Tuning.h"
 #include "game/enemy/AIConeDetection.h"
@@ -32,6 +32,7 @@
 #include "game/player/Character.h"
 #include "game/ui/DangerHint.h"
 #include "game/ui/PanelInGame.h"
+#include "game/level/MapKeys.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/level/MapFixture.h"
 #include "tests/play/WindowGame.h"
@@ -136,7 +137,7 @@ class Readability : public ::testing::Test {
         auto parsed = game::content::MapLoader::Parse(map.Text(), "Readability.tmj");
         ASSERT_TRUE(parsed) << parsed.error;
         auto data = parsed.map;
-        engine::Resources::Register(game::content::MapLoader::LevelResourcePath(level),
+        engine::Resources::Register(game::MapResourcePath(level),
                                     engine::Template{"Map" + std::to_string(level), [data](engine::GameObject& root) {
                                                          game::content::MapLoader::Build(root, data);
                                                      }});

@@ -9,7 +9,7 @@
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Resources.h"
 #include "game/content/LevelContent.h"
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/SimplePool.h"
 

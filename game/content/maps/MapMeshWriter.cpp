@@ -1,4 +1,4 @@
-#include "game/content/MapMeshWriter.h"
+#include "game/content/maps/MapMeshWriter.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/content/MapData.h"
+#include "game/content/maps/MapData.h"
 
 namespace game::content {
 

@@ -1,11 +1,11 @@
-#include "game/content/MapLoader.h"
+#include "game/content/maps/MapLoader.h"
 
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
-#include "game/content/MapCache.h"
-#include "game/content/MapGeometryBuilder.h"
-#include "game/content/MapParser.h"
-#include "game/content/MapSceneBuilder.h"
+#include "game/content/maps/MapCache.h"
+#include "game/content/maps/MapGeometryBuilder.h"
+#include "game/content/maps/MapParser.h"
+#include "game/content/maps/MapSceneBuilder.h"
 
 namespace game::content {
 namespace {
@@ -40,10 +40,6 @@ MapResult MapLoader::LoadLevel(int level) {
 
 void MapLoader::ClearCache() {
     Cache().Clear();
-}
-
-std::string MapLoader::LevelResourcePath(int level) {
-    return "Maps/Map" + std::to_string(level);
 }
 
 void MapLoader::Build(engine::GameObject& root, const std::shared_ptr<const MapData>& map) {

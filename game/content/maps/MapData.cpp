@@ -1,4 +1,4 @@
-#include "game/content/MapData.h"
+#include "game/content/maps/MapData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/runtime/Resources.h"
-#include "game/content/MapData.h"
+#include "game/content/maps/MapData.h"
 
 namespace engine {
 class GameObject;
@@ -35,9 +35,8 @@ class MapLoader {
     static bool BuildLevel(engine::GameObject& root, int level);
     static void Build(engine::GameObject& root, const std::shared_ptr<const MapData>& map);
 
-    // The template "Maps/Map<level>" registers: an object named "Map<level>" built by BuildLevel.
+    // The template registered under MapResourcePath(level): an object named "Map<level>" built by BuildLevel.
     static engine::Template LevelTemplate(int level);
-    static std::string LevelResourcePath(int level);  // "Maps/Map<level>"
     static constexpr int kLevelCount = 50;
 };
 

@@ -1,10 +1,10 @@
-#include "game/content/MapGeometryBuilder.h"
+#include "game/content/maps/MapGeometryBuilder.h"
 
 #include <algorithm>
 
 #include "engine/render/Mesh.h"
-#include "game/content/MapMeshWriter.h"
-#include "game/content/MapPalette.h"
+#include "game/content/maps/MapMeshWriter.h"
+#include "game/content/maps/MapPalette.h"
 
 namespace game::content {
 namespace {

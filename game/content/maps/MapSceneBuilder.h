@@ -3,7 +3,7 @@
 // keys, door, spawn points and obstacles — and the MapController that holds them.
 #include <memory>
 
-#include "game/content/MapData.h"
+#include "game/content/maps/MapData.h"
 
 namespace engine {
 class GameObject;

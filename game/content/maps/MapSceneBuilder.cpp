@@ -1,4 +1,4 @@
-#include "game/content/MapSceneBuilder.h"
+#include "game/content/maps/MapSceneBuilder.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/content/MapCache.h"
+#include "game/content/maps/MapCache.h"
 
 #include <optional>
 

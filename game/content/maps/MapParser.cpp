@@ -1,4 +1,4 @@
-#include "game/content/MapParser.h"
+#include "game/content/maps/MapParser.h"
 
 #include <algorithm>
 #include <cstdlib>
