@@ -7,7 +7,6 @@
 #include <chrono>
 #include <string>
 
-#include "AllocCounter.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/LevelContent.h"
@@ -21,7 +20,8 @@
 #include "game/player/Character.h"
 #include "game/profile/ProfileBoot.h"
 #include "game/profile/ProfileManager.h"
-#include "game/ui/PanelInGame.h"
+#include "game/ui/hud/PanelInGame.h"
+#include "AllocCounter.h"
 
 namespace {
 

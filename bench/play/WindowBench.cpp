@@ -23,7 +23,7 @@
 #include "game/enemy/Enemy.h"
 #include "game/flow/GameManager.h"
 #include "game/profile/ProfileManager.h"
-#include "game/ui/PanelInGame.h"
+#include "game/ui/hud/PanelInGame.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/content/UIBlocks.h"
 #include "game/flow/CheatGame.h"
-#include "game/ui/PanelInGame.h"
+#include "game/ui/hud/PanelInGame.h"
 
 namespace game::content {
 

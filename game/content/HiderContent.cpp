@@ -16,7 +16,7 @@
 #include "game/player/Character.h"
 #include "game/player/CharacterJoint.h"
 #include "game/player/CharacterPoser.h"
-#include "game/ui/MiniCharacter.h"
+#include "game/ui/pictures/MiniCharacter.h"
 
 namespace game::content {
 

@@ -31,13 +31,13 @@
 #include "game/player/CamController.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/BlockPanel.h"
-#include "game/ui/DangerHint.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/GameSprites.h"
-#include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
-#include "game/ui/MiniCharacterStudio.h"
-#include "game/ui/PopupCaller.h"
+#include "game/ui/hud/DangerHint.h"
+#include "game/ui/hud/PanelInGame.h"
+#include "game/ui/pictures/GameSprites.h"
+#include "game/ui/pictures/MiniCharacterStudio.h"
+#include "game/ui/popups/PopupCaller.h"
 
 namespace game::content {
 

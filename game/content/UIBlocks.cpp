@@ -8,8 +8,8 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/ui/UIPillFit.h"
-#include "game/ui/UITextShadow.h"
+#include "game/ui/widgets/UIPillFit.h"
+#include "game/ui/widgets/UITextShadow.h"
 
 namespace game::content::ui {
 

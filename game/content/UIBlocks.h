@@ -7,7 +7,7 @@
 #include "engine/runtime/Math.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
-#include "game/ui/GameSprites.h"
+#include "game/ui/pictures/GameSprites.h"
 
 namespace engine {
 class Button;

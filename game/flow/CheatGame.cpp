@@ -14,7 +14,7 @@
 #include "game/player/Character.h"
 #include "game/profile/ProfileManager.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/PanelInGame.h"
+#include "game/ui/hud/PanelInGame.h"
 
 namespace game {
 

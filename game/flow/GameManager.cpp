@@ -24,10 +24,10 @@
 #include "game/services/NotificationManager.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/HomeNotice.h"
-#include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
-#include "game/ui/UIPulse.h"
+#include "game/ui/hud/HomeNotice.h"
+#include "game/ui/hud/PanelInGame.h"
+#include "game/ui/widgets/UIPulse.h"
 
 namespace game {
 

@@ -15,8 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/level/FlowLinks.h"
 #include "game/services/SoundManager.h"
-#include "game/ui/PanelInGame.h"
 #include "game/ui/PanelLoading.h"
+#include "game/ui/ScreenLinks.h"
 
 namespace game {
 
@@ -69,8 +69,8 @@ void GUIManager::Update() {
     if (UICanvas* popup = GetCurrentPopup();
         popup != nullptr && popup->gameObject().activeInHierarchy() && !popup->isClosing()) {
         button = back ? popup->BackButton() : popup->PrimaryButton();
-    } else if (PanelInGame* hud = engine::FindObjectOfType<PanelInGame>()) {
-        button = back ? hud->BackButton() : hud->PrimaryButton();
+    } else {
+        button = ScreenLinks::HudButtonFor(back);
     }
     PressAsTapped(button);
 }

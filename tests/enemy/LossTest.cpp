@@ -12,6 +12,7 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Button.h"
 #include "game/autoplay/Autoplay.h"
 #include "game/content/Boot.h"
 #include "game/core/EventManager.h"
@@ -24,10 +25,9 @@
 #include "game/level/LevelLinks.h"
 #include "game/level/SimplePool.h"
 #include "game/player/Character.h"
-#include "engine/ui/Button.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/PanelInGame.h"
-#include "game/ui/PopupLose.h"
+#include "game/ui/hud/PanelInGame.h"
+#include "game/ui/popups/PopupLose.h"
 
 namespace {
 

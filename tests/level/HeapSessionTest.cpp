@@ -14,14 +14,14 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/Boot.h"
-#include "game/content/maps/MapLoader.h"
 #include "game/content/PlayContent.h"
+#include "game/content/maps/MapLoader.h"
 #include "game/flow/GameManager.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelLinks.h"
 #include "game/level/SimplePool.h"
 #include "game/profile/ProfileManager.h"
-#include "game/ui/PanelInGame.h"
+#include "game/ui/hud/PanelInGame.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/runtime/Log.h"
 #include "game/content/maps/MapLoader.h"
-#include "game/ui/HomeNotice.h"
+#include "game/ui/hud/HomeNotice.h"
 #include "tests/play/PlayHarness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <set>
 
-#include "game/ui/GameSprites.h"
+#include "game/ui/pictures/GameSprites.h"
 #include "tests/ui/AtlasProbe.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "game/content/maps/MapLoader.h"
-#include "game/ui/DangerHint.h"
+#include "game/ui/hud/DangerHint.h"
 #include "tests/play/PlayHarness.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/services/SoundManager.h"
-#include "game/ui/GameSprites.h"
-#include "game/ui/PopupCaller.h"
-#include "game/ui/PopupPause.h"
+#include "game/ui/pictures/GameSprites.h"
+#include "game/ui/popups/PopupCaller.h"
+#include "game/ui/popups/PopupPause.h"
 #include "tests/play/PlayHarness.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "game/profile/ProfileBoot.h"
 #include "game/profile/ProfileManager.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/PanelInGame.h"
+#include "game/ui/hud/PanelInGame.h"
 
 namespace playtest {
 

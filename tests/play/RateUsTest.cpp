@@ -12,9 +12,9 @@
 #include "game/content/AdsContent.h"
 #include "game/core/ConfigKeys.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/PopupCaller.h"
-#include "game/ui/PopupRateUs.h"
-#include "game/ui/SpriteManager.h"
+#include "game/ui/pictures/SpriteManager.h"
+#include "game/ui/popups/PopupCaller.h"
+#include "game/ui/popups/PopupRateUs.h"
 #include "tests/play/PlayHarness.h"
 
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "engine/runtime/Input.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Find.h"
+#include "engine/runtime/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/UIService.h"
@@ -16,13 +16,13 @@
 #include "game/profile/GameData.h"
 #include "game/profile/ProfileManager.h"
 #include "game/ui/GUIManager.h"
-#include "game/ui/PopupCaller.h"
-#include "game/ui/PopupOutfit.h"
-#include "game/ui/PopupTutorial.h"
-#include "game/ui/PopupWin.h"
-#include "game/ui/TutorialManager.h"
-#include "game/ui/UICharacterCard.h"
-#include "game/ui/UICharacterOutfit.h"
+#include "game/ui/popups/PopupCaller.h"
+#include "game/ui/popups/PopupWin.h"
+#include "game/ui/shop/PopupOutfit.h"
+#include "game/ui/shop/UICharacterCard.h"
+#include "game/ui/shop/UICharacterOutfit.h"
+#include "game/ui/tutorial/PopupTutorial.h"
+#include "game/ui/tutorial/TutorialManager.h"
 #include "tests/play/PlayHarness.h"
 
 namespace {

@@ -1,0 +1,37 @@
+#include "game/ui/popups/LevelExit.h"
+
+#include <utility>
+
+#include "engine/runtime/GameObject.h"
+#include "game/core/EventManager.h"
+#include "game/level/FlowLinks.h"
+#include "game/level/InGameObjectsManager.h"
+#include "game/player/CamController.h"
+#include "game/profile/ProfileManager.h"
+#include "game/ui/ScreenLinks.h"
+
+namespace game {
+
+void LevelExit::Reload(To to, std::function<void()> then) {
+    InGameObjectsManager::Instance()->DestroyAllInGameObjects();
+    if (to == To::Home && FlowLinks::StayHomeOnNextLoad) {
+        FlowLinks::StayHomeOnNextLoad();
+    }
+    FlowLinks::ReloadPlayScene(true, std::move(then));
+}
+
+bool LevelExit::StartAtOnce() {
+    if (ProfileManager::GetLevel() == 1) {
+        return false;
+    }
+    EventManager::CallEvent(GameEvent::LEVEL_START);
+    ScreenLinks::HudJoystick(true);
+    ScreenLinks::HudPlayLayout();
+    FlowLinks::StoreLevelRunning(true);
+    if (CamController* cam = CamController::Instance()) {
+        cam->m_StartFollow = true;
+    }
+    return true;
+}
+
+}  // namespace game
