@@ -11,7 +11,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(GoldText Profile Catalogue Settings Map)
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(bash tools/jobs.sh)
 build_log=$(mktemp -t lurkabout-fuzz-build.XXXXXX)
 if ! { cmake --preset fuzz && cmake --build --preset fuzz -j "${jobs}"; } >"${build_log}" 2>&1; then
   tail -n 40 "${build_log}"

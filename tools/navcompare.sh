@@ -23,7 +23,8 @@ echo "navcompare: desktop build"
 # The release build as it is configured (the test command has built it already; a compiler launcher chosen
 # there is kept).
 cmake --preset release >/dev/null
-cmake --build --preset release --target navcompare navinput_export -j "${JOBS:-4}" >/dev/null
+jobs=$(bash tools/jobs.sh)
+cmake --build --preset release --target navcompare navinput_export -j "${jobs}" >/dev/null
 build/release/tools/navcompare/navinput_export assets "$out/in"
 
 echo "navcompare: @recast-navigation/wasm from npm (tools/web/package-lock.json)"

@@ -42,7 +42,8 @@ game=${LURKABOUT_GAME:-}
 if [ -z "$game" ]; then
   bash tools/setup.sh
   cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc 2>/dev/null || echo 2)" --target lurkabout
+  jobs=$(bash tools/jobs.sh)
+  cmake --build --preset release -j "${jobs}" --target lurkabout
   game=build/release/app/lurkabout
 fi
 if [ -n "$display" ]; then

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash tools/setup.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=$(bash tools/jobs.sh)
 
 for preset in release asan; do
   echo "== ${preset}: configure and build"
@@ -29,7 +29,7 @@ bash tools/fuzz.sh 5
 # desktop's on every level, then the page played by the bot in headless Chromium (levels 1 to 3, real time)
 # and found to keep its progress across a restart of the browser.
 echo "== web: build, navigation backends compared, the page played in headless Chromium"
-LURKABOUT_JOBS="${jobs}" bash tools/web.sh
-JOBS="${jobs}" bash tools/navcompare.sh
+bash tools/web.sh
+bash tools/navcompare.sh
 bash tools/setup.sh chromium
 python3 tests/web/play_in_browser.py

@@ -6,12 +6,12 @@
 #
 #   bash tools/web.sh        # then serve build/web, e.g. python3 -m http.server --bind 127.0.0.1 8000
 #
-# LURKABOUT_JOBS sets the parallel build jobs (default: every core).
+# LURKABOUT_JOBS sets the parallel build jobs (default: one per core; see tools/jobs.sh).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "${root}"
-jobs="${LURKABOUT_JOBS:-$(nproc)}"
+jobs=$(bash tools/jobs.sh)
 out="${root}/build/web"
 die() { echo "web: $*" >&2; exit 1; }
 now() { date +%s; }
@@ -27,7 +27,7 @@ fi
 bash tools/setup.sh "${web_packages[@]}" || die "installing the packages failed"
 
 # The C libraries, from Debian's sources of the desktop's versions, cached under build/web-deps.
-LURKABOUT_JOBS="${jobs}" bash tools/web/deps.sh || die "building the libraries failed"
+bash tools/web/deps.sh || die "building the libraries failed"
 t_deps=$(now)
 
 # npm packages the page loads beside the game, pinned by the lock file, installed under build/ (never in

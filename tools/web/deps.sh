@@ -7,7 +7,7 @@
 #
 #   bash tools/web/deps.sh            # builds what is missing into build/web-deps/prefix
 #
-# LURKABOUT_JOBS sets the parallel build jobs (default: every core).
+# LURKABOUT_JOBS sets the parallel build jobs (default: one per core; see tools/jobs.sh).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,7 +17,7 @@ src="${deps}/src"
 work="${deps}/build"
 logs="${deps}/logs"
 apt_dir="${deps}/apt"
-jobs="${LURKABOUT_JOBS:-$(nproc)}"
+jobs=$(bash "${root}/tools/jobs.sh")
 # Raised whenever a recipe below changes, so an old prefix is rebuilt rather than trusted.
 recipe=1
 
