@@ -1,7 +1,5 @@
 #include "game/content/HiderContent.h"
 
-#include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "engine/physics/CharacterController.h"
@@ -11,7 +9,6 @@
 #include "engine/runtime/Resources.h"
 #include "game/content/HiderLooks.h"
 #include "game/content/Layers.h"
-#include "game/core/Tuning.h"
 #include "game/level/PrefabManager.h"
 #include "game/player/Character.h"
 #include "game/player/CharacterJoint.h"
@@ -23,11 +20,6 @@ namespace game::content {
 using engine::GameObject;
 
 namespace {
-
-float ReadFloat(const nlohmann::json& section, const char* key, float fallback) {
-    const auto it = section.find(key);
-    return it != section.end() && it->is_number() ? it->get<float>() : fallback;
-}
 
 void BuildHider(int id, GameObject& root) {
     const HiderTuning tuning = HiderTuningFor(id);
@@ -78,18 +70,7 @@ void BuildMini(int id, GameObject& root) {
 }  // namespace
 
 HiderTuning HiderTuningFor(int id) {
-    HiderTuning t;
-    const nlohmann::json& section = Tuning::Section("characters");
-    const auto it = section.find("Character" + std::to_string(id));
-    if (it == section.end() || !it->is_object()) {
-        return t;
-    }
-    t.moveSpeed = ReadFloat(*it, "moveSpeed", t.moveSpeed);
-    t.turnSpeed = ReadFloat(*it, "turnSpeed", t.turnSpeed);
-    t.radius = ReadFloat(*it, "radius", t.radius);
-    t.height = ReadFloat(*it, "height", t.height);
-    t.rayStart = ReadFloat(*it, "rayStart", t.rayStart);
-    return t;
+    return kHiderTuning.Load("Character" + std::to_string(id));
 }
 
 void RegisterHiderContent() {

@@ -13,7 +13,6 @@
 #include "engine/runtime/Runtime.h"
 #include "game/content/Layers.h"
 #include "game/content/maps/MapLoader.h"
-#include "game/core/Tuning.h"
 #include "game/level/GoldInGame.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelLinks.h"
@@ -36,13 +35,14 @@ void RegisterLayerNames() {
     }
 }
 
-// A gold pick-up: a spinning coin with a trigger; its value comes from the tuning file.
-Template GoldTemplate(std::string_view name, int fallbackValue) {
-    return Template{std::string(name), [name = std::string(name), fallbackValue](GameObject& root) {
+// A gold pick-up: a spinning coin with a trigger, the coin of its nominal value; what it is worth comes from
+// the tuning file.
+Template GoldTemplate(std::string_view name, int nominal, int PickupTuning::*worth) {
+    return Template{std::string(name), [nominal, worth](GameObject& root) {
                         root.SetLayer(Layers::Pickup);
-                        const int value = Tuning::Int("pickups", name, fallbackValue);
+                        const int value = kPickupTuning.Load().*worth;
                         root.AddComponent<engine::SphereCollider>(Vec3(0), 0.5f)->SetTrigger(true);
-                        root.AddComponent<engine::MeshFilter>(LevelMeshes::Coin(fallbackValue));
+                        root.AddComponent<engine::MeshFilter>(LevelMeshes::Coin(nominal));
                         engine::Material look;
                         look.rim = 0.6f;
                         look.outlineWidth = 0.01f;
@@ -149,9 +149,10 @@ void RegisterLevelContent() {
     for (int n = 1; n <= MapLoader::kLevelCount; ++n) {
         engine::Resources::Register(MapResourcePath(n), MapLoader::LevelTemplate(n));
     }
-    engine::Resources::Register("Pickups/GoldInGame1", GoldTemplate("GoldInGame1", 1));
-    engine::Resources::Register("Pickups/GoldInGame5", GoldTemplate("GoldInGame5", 5));
-    engine::Resources::Register("Pickups/GoldInGame10", GoldTemplate("GoldInGame10", 10));
+    engine::Resources::Register("Pickups/GoldInGame1", GoldTemplate("GoldInGame1", 1, &PickupTuning::goldInGame1));
+    engine::Resources::Register("Pickups/GoldInGame5", GoldTemplate("GoldInGame5", 5, &PickupTuning::goldInGame5));
+    engine::Resources::Register("Pickups/GoldInGame10",
+                                GoldTemplate("GoldInGame10", 10, &PickupTuning::goldInGame10));
     RegisterIfFree(PrefabManager::CharPrefabPath(1), StandInHider());
     for (int n = 1; n <= PrefabManager::kEnemyPrefabCount; ++n) {
         RegisterIfFree(PrefabManager::EnemyPrefabPath(n), StandInSeeker(n));

@@ -122,7 +122,7 @@ GameObject& BuildSentry(GameObject& parent, const MapSentry& s) {
         .SetLocalEulerAngles(Vec3(90, 0, 0));
     engine::MeshRenderer* lamp = Lamp(*root, {0, 1.45f, -0.05f});
 
-    Fan(*root, t.view);
+    Fan(*root, t);
     auto* patrol = root->AddComponent<AIStaticPatrolling>();
     for (Compass c : s.looks) {
         patrol->m_DirectionsToLook.push_back(Direction(c));
@@ -178,7 +178,7 @@ GameObject& BuildGuard(GameObject& parent, const MapGuard& g) {
          Color::Hex(0xB88A00));
     engine::MeshRenderer* lamp = Lamp(*root, {0, 1.56f, 0});
 
-    Fan(*root, t.view);
+    Fan(*root, t);
     auto* patrol = root->AddComponent<AIDynamicPatrolling>();
     patrol->m_PatrolPath = route;
     patrol->m_PatrolPathWaitTiming = g.waits;

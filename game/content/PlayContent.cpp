@@ -48,26 +48,6 @@ using engine::Vec3;
 
 namespace {
 
-// ---- Tuning
-
-Vec3 ReadVec3(const nlohmann::json& section, const char* key, Vec3 fallback) {
-    const auto it = section.find(key);
-    if (it == section.end() || !it->is_array() || it->size() != 3) {
-        return fallback;
-    }
-    for (const auto& v : *it) {
-        if (!v.is_number()) {
-            return fallback;
-        }
-    }
-    return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
-}
-
-float ReadFloat(const nlohmann::json& section, const char* key, float fallback) {
-    const auto it = section.find(key);
-    return it != section.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
 using namespace ui;
 
 // ---- The HUD
@@ -305,13 +285,7 @@ void BuildPlayScene() {
 }  // namespace
 
 CameraTuning CameraTuningData() {
-    CameraTuning t;
-    const nlohmann::json& section = Tuning::Section("camera");
-    t.offset = ReadVec3(section, "offset", t.offset);
-    t.smoothSpeed = ReadFloat(section, "smoothSpeed", t.smoothSpeed);
-    t.rotation = ReadVec3(section, "rotation", t.rotation);
-    t.fieldOfView = ReadFloat(section, "fieldOfView", t.fieldOfView);
-    return t;
+    return kCameraTuning.Load();
 }
 
 void RegisterPlayContent() {

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/Math.h"
 #include "game/content/HiderContent.h"
+#include "game/core/TuningTable.h"
 
 namespace engine {
 class GameObject;
@@ -26,13 +27,30 @@ void RegisterPlayContent();
 // profile's managers exist.
 void AddPersistentManagers(engine::GameObject& root);
 
-// What the tuning data says about the camera rig (section "camera").
+// What the tuning file says about the camera rig (section "camera").
 struct CameraTuning {
-    engine::Vec3 offset{0, 16, -9.5f};  // v3_Offset
-    float smoothSpeed = 0.12f;          // m_SmoothSpd
-    engine::Vec3 rotation{58, 0, 0};    // the rig's fixed Euler angles, degrees
-    float fieldOfView = 60;             // vertical, degrees
+    CameraTuning();  // the table's defaults
+
+    engine::Vec3 offset;    // v3_Offset, world units
+    float smoothSpeed;      // m_SmoothSpd
+    engine::Vec3 rotation;  // the rig's fixed Euler angles, degrees
+    float fieldOfView;      // vertical, degrees
 };
+
+// clang-format off
+inline constexpr auto kCameraTuning = MakeTuningTable<CameraTuning>("camera", {
+    // key            field                        default                    range (each of three numbers)
+    {"offset",        &CameraTuning::offset,       engine::Vec3(0, 16, -9.5f), -100, 100},
+    {"smoothSpeed",   &CameraTuning::smoothSpeed,  0.12f,                      0.001, 1},
+    {"rotation",      &CameraTuning::rotation,     engine::Vec3(58, 0, 0),     -360, 360},
+    {"fieldOfView",   &CameraTuning::fieldOfView,  60.0f,                      10, 120},
+});
+// clang-format on
+
+inline CameraTuning::CameraTuning() {
+    kCameraTuning.SetDefaults(*this);
+}
+
 CameraTuning CameraTuningData();
 
 }  // namespace game::content

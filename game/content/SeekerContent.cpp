@@ -1,7 +1,5 @@
 #include "game/content/SeekerContent.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -16,7 +14,6 @@
 #include "engine/runtime/Resources.h"
 #include "game/content/Layers.h"
 #include "game/content/PlayContent.h"
-#include "game/core/Tuning.h"
 #include "game/enemy/AIConeDetection.h"
 #include "game/enemy/CatchMeter.h"
 #include "game/enemy/Enemy.h"
@@ -42,11 +39,6 @@ namespace {
 constexpr int kKinds = 6;
 constexpr Color kEye = Color::Hex(0x15151F);
 constexpr Color kWhite = Color::Hex(0xF5F5F0);
-
-float ReadFloat(const nlohmann::json& section, const char* key, float fallback) {
-    const auto it = section.find(key);
-    return it != section.end() && it->is_number() ? it->get<float>() : fallback;
-}
 
 // ---- Building blocks of the looks
 
@@ -289,23 +281,23 @@ void BuildSeeker(int kind, GameObject& root) {
     // catches), and a pooled seeker's ray start may lie anywhere without striking itself.
     auto* anim = root.AddComponent<engine::Animator>();
 
-    GameObject* eye = Pivot(&root, "ViewPoint", {0, t.eyeHeight, 0});
-    GameObject* rayStart = Pivot(&root, "RayStartPoint", {0, t.rayStartHeight, 0});
+    GameObject* eye = Pivot(&root, "ViewPoint", {0, sight.eyeHeight, 0});
+    GameObject* rayStart = Pivot(&root, "RayStartPoint", {0, sight.rayStartHeight, 0});
 
     // The fan lies just over the floor, right under the eye, cut to the sight test.
     GameObject* coneOrigin = Pivot(&root, "Cone", {0, 0.04f, 0});
     auto* cone = coneOrigin->AddComponent<AIConeDetection>();
-    const ConeShape shape =
-        ConeShapeFor(sight.SightReach(), sight.SightHalfAngle(), EyeAboveAim(t.eyeHeight), t.coneStartDistance);
+    const ConeShape shape = ConeShapeFor(sight.SightReach(), sight.SightHalfAngle(), EyeAboveAim(sight.eyeHeight),
+                                         sight.coneStartDistance);
     cone->m_fAngleOfView = shape.halfAngle;
     cone->m_fConeLenght = shape.length;
     cone->m_vStartDistanceCone = shape.startDistance;
     cone->m_bHasStartDistance = true;
     cone->m_iConeVisibilityPrecision = t.conePrecision;
     cone->m_MaskLayerToIgnore = Layers::SightBlockers;
-    cone->m_fConeOpacity = t.coneOpacity;
-    cone->m_fEdgeWidth = t.coneEdgeWidth;
-    cone->m_fEdgeShade = t.coneEdgeShade;
+    cone->m_fConeOpacity = sight.coneOpacity;
+    cone->m_fEdgeWidth = sight.coneEdgeWidth;
+    cone->m_fEdgeShade = sight.coneEdgeShade;
     engine::Material look;
     look.unlit = true;
     look.transparent = true;
@@ -360,32 +352,7 @@ std::string SeekerTemplateName(int kind) {
 }
 
 SeekerKindTuning SeekerKindTuningFor(int kind) {
-    SeekerKindTuning t;
-    const nlohmann::json& section = Tuning::Section("seekers");
-    t.eyeHeight = ReadFloat(section, "eyeHeight", t.eyeHeight);
-    t.coneStartDistance = ReadFloat(section, "coneStartDistance", t.coneStartDistance);
-    t.rayStartHeight = ReadFloat(section, "rayStartHeight", t.rayStartHeight);
-    t.coneOpacity = ReadFloat(section, "coneOpacity", t.coneOpacity);
-    t.coneEdgeWidth = ReadFloat(section, "coneEdgeWidth", t.coneEdgeWidth);
-    t.coneEdgeShade = ReadFloat(section, "coneEdgeShade", t.coneEdgeShade);
-    const auto kinds = section.find("kinds");
-    if (kinds == section.end() || !kinds->is_object()) {
-        return t;
-    }
-    const auto it = kinds->find(SeekerTemplateName(kind));
-    if (it == kinds->end() || !it->is_object()) {
-        return t;
-    }
-    t.agentRadius = ReadFloat(*it, "agentRadius", t.agentRadius);
-    t.agentHeight = ReadFloat(*it, "agentHeight", t.agentHeight);
-    t.acceleration = ReadFloat(*it, "acceleration", t.acceleration);
-    t.angularSpeed = ReadFloat(*it, "angularSpeed", t.angularSpeed);
-    t.shadowRadius = ReadFloat(*it, "shadowRadius", t.shadowRadius);
-    const auto p = it->find("conePrecision");
-    if (p != it->end() && p->is_number_integer()) {
-        t.conePrecision = p->get<int>();
-    }
-    return t;
+    return kSeekerKindTuning.Load(SeekerTemplateName(kind));
 }
 
 ConeShape ConeShapeFor(float sightReach, float sightHalfAngle, float eyeAboveAim, float startDistance) {

@@ -15,6 +15,8 @@
 // seeker's feet out to its reach.
 #include <string>
 
+#include "game/core/TuningTable.h"
+
 namespace engine {
 class GameObject;
 }
@@ -24,21 +26,35 @@ namespace game::content {
 // Registers the six templates. Call it before the level world's content, which only fills paths still free.
 void RegisterSeekerContent();
 
-// What the tuning data says about one kind (section "seekers", "kinds", "Enemy<n>"), with the shared eye.
+// What the tuning file says about one kind (section "seekers", "kinds", "Enemy<n>"); what all kinds share,
+// the eye and the cone's look among it, is SeekerTuning.
 struct SeekerKindTuning {
-    float agentRadius = 0.4f;        // world units
-    float agentHeight = 1.6f;        // world units
-    float acceleration = 8.0f;       // world units per second squared
-    float angularSpeed = 360.0f;     // degrees per second the agent turns the seeker
-    float shadowRadius = 0.55f;      // the soft shadow under it, world units
-    int conePrecision = 20;          // angular steps of the cone (rays − 1)
-    float coneOpacity = 0.5f;        // 0…1
-    float coneEdgeWidth = 0.0f;      // the dark outline of the fan, world units (0: none)
-    float coneEdgeShade = 0.25f;     // the outline's brightness against the fan's tint, 0…1
-    float eyeHeight = 0.85f;         // the view point above the feet, world units (the hider's aim point height)
-    float coneStartDistance = 0.2f;  // the hole at the fan's tip, world units
-    float rayStartHeight = 0.85f;  // the wall test's ray start above the feet (the hider's aim point height)
+    SeekerKindTuning();  // the table's defaults
+
+    float agentRadius;   // world units
+    float agentHeight;   // world units
+    float acceleration;  // world units per second squared
+    float angularSpeed;  // degrees per second the agent turns the seeker
+    float shadowRadius;  // the soft shadow under it, world units
+    int conePrecision;   // angular steps of the cone (rays − 1)
 };
+
+// clang-format off
+inline constexpr auto kSeekerKindTuning = MakeTuningTable<SeekerKindTuning>("seekers.kinds.*", {
+    // key             field                            default  range
+    {"agentRadius",    &SeekerKindTuning::agentRadius,  0.4f,    0.05, 2},
+    {"agentHeight",    &SeekerKindTuning::agentHeight,  1.6f,    0.1, 5},
+    {"acceleration",   &SeekerKindTuning::acceleration, 8.0f,    0.1, 100},
+    {"angularSpeed",   &SeekerKindTuning::angularSpeed, 360.0f,  1, 1000},
+    {"shadowRadius",   &SeekerKindTuning::shadowRadius, 0.55f,   0, 3},
+    {"conePrecision",  &SeekerKindTuning::conePrecision, 20,     2, 200},
+});
+// clang-format on
+
+inline SeekerKindTuning::SeekerKindTuning() {
+    kSeekerKindTuning.SetDefaults(*this);
+}
+
 SeekerKindTuning SeekerKindTuningFor(int kind);
 
 // The cone that matches a seeker's sight: its half opening, and its reach as length. The hole at the tip

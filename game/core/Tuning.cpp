@@ -49,16 +49,4 @@ const nlohmann::json& Tuning::Section(std::string_view name) {
     return *it;
 }
 
-float Tuning::Float(std::string_view section, std::string_view key, float fallback) {
-    const auto& s = Section(section);
-    auto it = s.find(std::string(key));
-    return it != s.end() && it->is_number() ? it->get<float>() : fallback;
-}
-
-int Tuning::Int(std::string_view section, std::string_view key, int fallback) {
-    const auto& s = Section(section);
-    auto it = s.find(std::string(key));
-    return it != s.end() && it->is_number_integer() ? it->get<int>() : fallback;
-}
-
 }  // namespace game

@@ -14,12 +14,9 @@ class Tuning {
     static void Load();
     // The whole file as read (loaded on first use); an empty object when it is missing or broken.
     static const nlohmann::json& Root();
-    // The section (an object), or an empty object when it is absent.
+    // The section (an object), or an empty object when it is absent. Numbers are read through the
+    // sections' tables (TuningTable.h), which know each one's default and range.
     static const nlohmann::json& Section(std::string_view name);
-
-    // A number/flag/text from a section, or the fallback when absent or of another type.
-    static float Float(std::string_view section, std::string_view key, float fallback);
-    static int Int(std::string_view section, std::string_view key, int fallback);
 };
 
 }  // namespace game

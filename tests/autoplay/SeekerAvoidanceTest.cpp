@@ -760,8 +760,8 @@ TEST_F(Avoidance, TheBotReadsASentryFromItsFanAndItsTurn) {
     }
     ASSERT_NE(w, nullptr);
     const game::SentryTuning& t = game::PatrolTuning::Sentry();
-    EXPECT_FLOAT_EQ(w->reach, t.view.viewRadius);
-    EXPECT_FLOAT_EQ(w->halfAngle, t.view.viewAngle * 0.5f);
+    EXPECT_FLOAT_EQ(w->reach, t.viewRadius);
+    EXPECT_FLOAT_EQ(w->halfAngle, t.viewAngle * 0.5f);
     EXPECT_FLOAT_EQ(w->catchSeconds, game::SeekerTuning::Get().catchTimeMax);
     EXPECT_EQ(w->chaseRange, 0.0f) << "it never gives chase";
     EXPECT_FLOAT_EQ(w->spin, t.turnSpeed);

@@ -43,8 +43,8 @@ TEST_F(PatrolLevel, TheMapsPatrolsCarryTheirTuningAndStandUntilTheLevelRuns) {
     ASSERT_NE(sentry_, nullptr);
     ASSERT_NE(guard_, nullptr);
     const game::FieldOfView& fan = *sentry_->m_View;
-    EXPECT_FLOAT_EQ(fan.viewRadius, game::PatrolTuning::Sentry().view.viewRadius);
-    EXPECT_FLOAT_EQ(guard_->m_View->viewDrawingAngle, game::PatrolTuning::Guard().view.viewAngle);
+    EXPECT_FLOAT_EQ(fan.viewRadius, game::PatrolTuning::Sentry().viewRadius);
+    EXPECT_FLOAT_EQ(guard_->m_View->viewDrawingAngle, game::PatrolTuning::Guard().viewAngle);
     EXPECT_NE(sentry_->GetComponent<game::CatchMeter>(), nullptr);
     EXPECT_NE(guard_->GetComponent<game::CatchMeter>(), nullptr);
     EXPECT_FALSE(fan.ViewPoints().empty()) << "the fan shows before the level starts";
