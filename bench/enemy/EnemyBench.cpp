@@ -73,7 +73,7 @@ class Level {
         world_ =
             engine::GameObject::Create("InGameObjectsManager")->AddComponent<game::InGameObjectsManager>();
         world_->LoadMap(kBusiestLevel);
-        flow_->m_LevelStart = true;
+        flow_->StartLevel();
         if (withSeekers) {
             world_->m_Map->SpawnEnemies();
         }

@@ -64,7 +64,7 @@ bool StartLevel(int level) {
     for (int i = 0; i < 120; ++i) {
         engine::Engine::Step(kFrame);
     }
-    return game::GameManager::Instance()->m_LevelStart;
+    return game::GameManager::Instance()->LevelRunning();
 }
 
 // The keyboard turns the hider a quarter every second, so it runs about the start without leaving the level.
@@ -103,7 +103,7 @@ void BM_RunningLevelFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(allocs.Since()), benchmark::Counter::kAvgIterations);
     const double ms = seconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["budget_share_pct"] = ms / kBudgetMs * 100.0;
-    const bool running = game::GameManager::Instance()->m_LevelStart;
+    const bool running = game::GameManager::Instance()->LevelRunning();
     state.SetLabel("level " + std::to_string(level) + (running ? ", running" : ", ended"));
     engine::Engine::Reset();
     engine::SettingsStore::Close();

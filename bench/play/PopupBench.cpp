@@ -73,7 +73,7 @@ void Boot(bool graphics, int level, bool play) {
     engine::SceneManager::Register("Boot", BuildBoot);
     engine::SceneManager::LoadScene("Boot");
     game::ProfileManager::SetLevel(level);
-    for (int i = 0; i < 90 * 20 && !game::GameManager::Instance()->m_LevelStart; ++i) {
+    for (int i = 0; i < 90 * 20 && !game::GameManager::Instance()->LevelRunning(); ++i) {
         Step(graphics);
         game::GameManager* flow = game::GameManager::Instance();
         game::PanelInGame* hud = flow->GetPanelInGame();
@@ -90,8 +90,7 @@ void Boot(bool graphics, int level, bool play) {
 // Boots into level 3, plays it a moment and wins it; the win popup once it has faded in, or nullptr.
 game::PopupWin* OpenWinPopup(bool graphics) {
     Boot(graphics, 3, /*play=*/true);
-    game::EventManager::CallEvent(game::GameEvent::CHAR_WIN);
-    game::GameManager::Instance()->m_LevelStart = false;
+    game::GameManager::Instance()->EndLevel(game::GameEvent::CHAR_WIN);
     for (int i = 0; i < 90 * 3; ++i) {
         Step(graphics);
     }

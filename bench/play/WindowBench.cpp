@@ -75,7 +75,7 @@ bool StartLevel(engine::Window& window) {
         Steer(i);
         Present(window);
     }
-    return game::GameManager::Instance() != nullptr && game::GameManager::Instance()->m_LevelStart;
+    return game::GameManager::Instance() != nullptr && game::GameManager::Instance()->LevelRunning();
 }
 
 // Argument: samples per pixel asked of the window.

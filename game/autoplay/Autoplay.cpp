@@ -244,7 +244,7 @@ void AutoplayBot::OnFrameStart() {
         return;
     }
     Character* hider = engine::RefCast<Character>(InGameObjectsManager::Instance()->m_Char).Get();
-    if (flow->m_LevelStart && !flow->m_LevelPause && hider != nullptr && !finishing_) {
+    if (flow->LevelRunning() && !flow->m_LevelPause && hider != nullptr && !finishing_) {
         Steer(*hider);
         return;
     }

@@ -335,9 +335,9 @@ void Enemy::OnCatchEnter() {
         }
     });
     SetTrigger(ConfigKeys::e_Catch);
+    // Only the first catch ends the level.
     if (FlowLinks::LevelRunning()) {
-        EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
-        FlowLinks::StoreLevelRunning(false);
+        FlowLinks::EndLevel(GameEvent::CHAR_SPOTTED);
     }
 }
 

@@ -135,8 +135,7 @@ void PatrolSight::Catch() {
         view->SetNormalColor();
     }
     if (FlowLinks::LevelRunning()) {
-        EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
-        FlowLinks::StoreLevelRunning(false);
+        FlowLinks::EndLevel(GameEvent::CHAR_SPOTTED);
     }
 }
 

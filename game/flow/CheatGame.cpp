@@ -77,7 +77,7 @@ void CheatGame::JumpLevel() {
     if (CamController* cam = CamController::Instance()) {
         cam->m_Char = engine::RefCast<Character>(level_world->m_Char);
     }
-    GameManager::Instance()->m_LevelStart = false;
+    GameManager::Instance()->AbandonLevel();
     if (PanelInGame* hud = m_PanelInGame.Get()) {
         hud->SetOutGame();
     }

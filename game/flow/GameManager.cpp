@@ -68,9 +68,10 @@ void InstallLevelLinks() {
 
 // The hider, the seekers and the screens ask the flow through these.
 void InstallFlowLinks() {
-    FlowLinks::IsLevelRunning = [] { return GameManager::Instance()->m_LevelStart; };
+    FlowLinks::IsLevelRunning = [] { return GameManager::Instance()->LevelRunning(); };
     FlowLinks::IsLevelPaused = [] { return GameManager::Instance()->m_LevelPause; };
-    FlowLinks::SetLevelRunning = [](bool running) { GameManager::Instance()->m_LevelStart = running; };
+    FlowLinks::StartLevelInFlow = [] { GameManager::Instance()->StartLevel(); };
+    FlowLinks::EndLevelInFlow = [](PlainEvent ending) { GameManager::Instance()->EndLevel(ending); };
     FlowLinks::ChangeToPlayScene = [](bool loading, std::function<void()> then) {
         GameManager::Instance()->ChangeToPlayScene(loading, std::move(then));
     };
@@ -181,6 +182,20 @@ engine::Routine GameManager::OnChangingScene(bool _loading, Callback callback) {
     // 9.
     co_await Yielders::Get(0.02f);
     callback();
+}
+
+void GameManager::StartLevel() {
+    EventManager::CallEvent(GameEvent::LEVEL_START);
+    m_LevelStart = true;
+}
+
+void GameManager::EndLevel(PlainEvent ending) {
+    EventManager::CallEvent(ending);
+    m_LevelStart = false;
+}
+
+void GameManager::AbandonLevel() {
+    m_LevelStart = false;
 }
 
 void GameManager::PauseLevel(bool _pause) {

@@ -12,6 +12,7 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Routine.h"
 #include "game/core/BigNumber.h"
+#include "game/core/BusEvent.h"
 #include "game/core/Singleton.h"
 #include "game/level/MapType.h"
 #include "game/profile/CoolDown.h"
@@ -36,8 +37,6 @@ class GameManager : public Singleton<GameManager> {
     // A scene change is running: further requests are dropped.
     bool IsChanging = false;
     std::string m_NextScene;
-    // The level is running: the hider may move, and a catch or a door touch ends the level.
-    bool m_LevelStart = false;
     bool m_LevelPause = false;
     // Gold picked up in the current level.
     BigNumber m_GoldLevel;
@@ -57,6 +56,18 @@ class GameManager : public Singleton<GameManager> {
     // Dropped while another change runs. Otherwise remembers the scene, forgets the open popups and starts
     // the scene-change routine. `callback` is invoked without a check: pass one.
     void ChangeScene(bool _loading, std::string_view name, Callback callback);
+
+    // Whether a level runs: the hider may move, and a catch or a door touch ends the level. The flag is
+    // m_LevelStart, and StartLevel, EndLevel and AbandonLevel are the only ways it changes.
+    bool LevelRunning() const { return m_LevelStart; }
+    // Play begins: LEVEL_START is raised, then the level runs.
+    void StartLevel();
+    // The level ends with `ending` (CHAR_SPOTTED, CHAR_WIN, or LEVEL_END for a player who leaves it): the
+    // event is raised while the flag is still set, so every listener sees the level running, and cleared
+    // after. Whoever may end a level that has already ended (a second catcher) asks LevelRunning first.
+    void EndLevel(PlainEvent ending);
+    // The cheat panel's jump, which takes the level away with its map: the flag clears and nobody is told.
+    void AbandonLevel();
 
     // Time scale 0 and the pause flag, or back to 1.
     void PauseLevel(bool _pause);
@@ -96,6 +107,9 @@ class GameManager : public Singleton<GameManager> {
 
   private:
     engine::Routine OnChangingScene(bool _loading, Callback callback);
+
+    // The level is running (LevelRunning).
+    bool m_LevelStart = false;
 
     // The countdown is restored at the first enabling, after the text-keyed names are listened to: a period
     // that ran out while the game was closed is announced by the restore itself, and must be heard.

@@ -7,14 +7,17 @@
 #include <functional>
 
 #include "game/core/BigNumber.h"
+#include "game/core/BusEvent.h"
 
 namespace game {
 
 struct FlowLinks {
-    // GameManager.m_LevelStart and m_LevelPause.
+    // GameManager.LevelRunning and m_LevelPause.
     static inline std::function<bool()> IsLevelRunning;
     static inline std::function<bool()> IsLevelPaused;
-    static inline std::function<void(bool running)> SetLevelRunning;
+    // GameManager.StartLevel and EndLevel, the ways the level-running flag changes.
+    static inline std::function<void()> StartLevelInFlow;
+    static inline std::function<void(PlainEvent ending)> EndLevelInFlow;
     // GameManager.ChangeToPlayScene: the play scene again, `then` once its map is loaded.
     static inline std::function<void(bool loading, std::function<void()> then)> ChangeToPlayScene;
     // GameManager.m_GoldLevel, the gold of the level being played, and m_LoseStreak: the result popups show
@@ -31,9 +34,15 @@ struct FlowLinks {
 
     static bool LevelRunning() { return IsLevelRunning && IsLevelRunning(); }
     static bool LevelPaused() { return IsLevelPaused && IsLevelPaused(); }
-    static void StoreLevelRunning(bool running) {
-        if (SetLevelRunning) {
-            SetLevelRunning(running);
+    // Without a game flow no level runs, so none starts or ends either.
+    static void StartLevel() {
+        if (StartLevelInFlow) {
+            StartLevelInFlow();
+        }
+    }
+    static void EndLevel(PlainEvent ending) {
+        if (EndLevelInFlow) {
+            EndLevelInFlow(ending);
         }
     }
     static void ReloadPlayScene(bool loading, std::function<void()> then = nullptr) {

@@ -176,16 +176,14 @@ void Character::Update() {
 
 void Character::OnTriggerEnter(engine::Collider& other) {
     if (other.gameObject().CompareTag(kDeadColliderTag) && FlowLinks::LevelRunning()) {
-        EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
-        FlowLinks::StoreLevelRunning(false);
+        FlowLinks::EndLevel(GameEvent::CHAR_SPOTTED);
         return;
     }
     const InGameObject* touched = InGameObject::Of(other);
     if (touched != nullptr && touched->m_ObjectType == ObjectType::DOOR && FlowLinks::LevelRunning()) {
         m_DisableMove = true;
         ChangeState(P_WinState::Instance());
-        EventManager::CallEvent(GameEvent::CHAR_WIN);
-        FlowLinks::StoreLevelRunning(false);
+        FlowLinks::EndLevel(GameEvent::CHAR_WIN);
     }
 }
 

@@ -218,7 +218,7 @@ class Avoidance : public ::testing::Test {
     // Follows the avoidance's pushes towards `target` for up to `seconds`, until a catch or the target.
     // With `own`, the bot's own steering is followed instead: what the avoidance spares it.
     Outcome Follow(const Vec3& target, float seconds, bool own = false) {
-        flow_->m_LevelStart = true;
+        flow_->StartLevel();
         Outcome run;
         float traced = -1;
         for (float t = 0; t < seconds; t += kFrame) {
@@ -266,7 +266,7 @@ class Avoidance : public ::testing::Test {
         Bake();
         MakeHider(Vec3(0));
         game::Enemy* chaser = MakeSeeker(kBat, Vec3(0, 0, -behind), 0);
-        flow_->m_LevelStart = true;
+        flow_->StartLevel();
         for (float t = 0; t < watched; t += kFrame) {
             engine::Engine::Step(kFrame);
         }
@@ -748,7 +748,7 @@ TEST_F(Avoidance, TheBotReadsASentryFromItsFanAndItsTurn) {
     Bake();
     MakeHider(Vec3(0, 0, -8));
     game::PatrolSight* sentry = patrols::MakeSentry(Vec3(0, 0, 4), {Compass::East, Compass::South}, {0.5f, 5});
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     // Past its first wait it turns from east to south, clockwise seen from above.
     for (int i = 0; i < 90; ++i) {
         engine::Engine::Step(kFrame);

@@ -130,7 +130,7 @@ TEST_F(Seekers, TheSeekersOwnPartsNeverCountAsAWall) {
 // ---- Chase and catch
 
 TEST_F(Seekers, ClearSightCatchesOnTheFirstFrameTheSightTimeReachesItsMaximum) {
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Enemy* e = MakeSeeker(Vec3(0), 0);
     MakeHider(Vec3(0, 0, 2));
     Frames(1);
@@ -181,7 +181,7 @@ TEST_F(Seekers, SightTimeDrainsBehindAWallAtTheSameRateAndNeverGoesBelowZero) {
 }
 
 TEST_F(Seekers, ConeTintsTowardsRedWithTheCatchAndTurnsBackWhenTheChaseEnds) {
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Enemy* e = MakeSeeker(Vec3(0), 0);
     MakeHider(Vec3(0, 0, 2));
     Frames(1);
@@ -201,7 +201,7 @@ TEST_F(Seekers, ConeTintsTowardsRedWithTheCatchAndTurnsBackWhenTheChaseEnds) {
 // The cone gets a new colour tween every chase frame; each must go back to the pool when it ends or is
 // stopped, or a long chase grows the pool without end.
 TEST_F(Seekers, ALongChaseLeavesTheTweenPoolAtTheSizeItReachedInItsFirstSeconds) {
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Enemy* e = MakeSeeker(Vec3(0), 0);
     e->m_CatchTimeMax = 1e9f;  // never catches: the tint runs every frame
     game::Character* hider = MakeHider(Vec3(0, 0, 2));
@@ -287,11 +287,11 @@ TEST_F(Seekers, APatrolLegHeadsForANavigablePointWithinThePatrolRadius) {
 
 TEST_F(Seekers, TheCatchLungesOntoTheHiderThenTheAgentLetsGo) {
     BakeNavMesh();
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Enemy* e = MakeSeeker(Vec3(0), 0);
     game::Character* hider = MakeHider(Vec3(1.0f, 0, 2.5f));
     ASSERT_TRUE(StepUntil([&] { return e->m_EnemyState == EnemyState::CATCH; }, 3));
-    EXPECT_FALSE(flow_->m_LevelStart);
+    EXPECT_FALSE(flow_->LevelRunning());
     EXPECT_TRUE(e->anim_Owner->IsTriggerSet("Catch"));
     const Vec3 target = hider->transform().position();
     const Vec3 facing = e->transform().forward();
@@ -315,7 +315,7 @@ TEST_F(Seekers, TheCatchLungesOntoTheHiderThenTheAgentLetsGo) {
 TEST_F(Seekers, TwoCatchesInOneLevelRaiseCharSpottedOnce) {
     g_spotted = 0;
     game::EventManager::AddListener(game::GameEvent::CHAR_SPOTTED, game::Listener::Of<&CountSpotted>());
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     MakeHider(Vec3(0, 0, 0));
     Enemy1* a = MakeSeeker<Enemy1>(Vec3(0, 0, -2), 0);
     Enemy1* b = MakeSeeker<Enemy1>(Vec3(0, 0, 2), 180);
@@ -326,7 +326,7 @@ TEST_F(Seekers, TwoCatchesInOneLevelRaiseCharSpottedOnce) {
     Enemy1* late = MakeSeeker<Enemy1>(Vec3(2, 0, 0), 270);
     ASSERT_TRUE(StepUntil([&] { return late->m_EnemyState == EnemyState::CATCH; }, 3));
     EXPECT_EQ(g_spotted, 1);
-    EXPECT_FALSE(flow_->m_LevelStart);
+    EXPECT_FALSE(flow_->LevelRunning());
     game::EventManager::RemoveListener(game::GameEvent::CHAR_SPOTTED, game::Listener::Of<&CountSpotted>());
 }
 
@@ -356,12 +356,12 @@ TEST_F(Seekers, Enemy1CatchesOnFirstSightOnItsOwnFloorOnly) {
         SCOPED_TRACE(testing::Message() << "hider " << r.hiderHeight << " above");
         TearDown();
         SetUp();
-        flow_->m_LevelStart = true;
+        flow_->StartLevel();
         Enemy1* e = MakeSeeker<Enemy1>(Vec3(0), 0);
         MakeHider(Vec3(0, r.hiderHeight, 2.5f));
         Frames(1);
         EXPECT_EQ(e->m_EnemyState, r.catches ? EnemyState::CATCH : EnemyState::IDLE);
-        EXPECT_EQ(flow_->m_LevelStart, !r.catches);
+        EXPECT_EQ(flow_->LevelRunning(), !r.catches);
     }
 }
 
@@ -433,7 +433,7 @@ TEST_F(Seekers, Enemy1TurnsToRandomWholeDegreeHeadings) {
 TEST_F(Seekers, ARePooledSeekerThatHadCaughtStartsAfreshInIdleWithAgentControl) {
     BakeNavMesh();
     game::content::RegisterSeekerContent();
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     game::Character* hider = MakeHider(Vec3(0, 0, 2));
     const engine::Template* t = engine::Resources::Load(game::PrefabManager::EnemyPrefabPath(3));
     GameObject* o = game::SimplePool::Spawn(*t, Vec3(0), engine::Quat(1, 0, 0, 0));
@@ -445,7 +445,7 @@ TEST_F(Seekers, ARePooledSeekerThatHadCaughtStartsAfreshInIdleWithAgentControl) 
     game::SimplePool::Despawn(o);
     Place(*hider, Vec3(8, 0, 8));
     hider->m_CharState = CharState::IDLE;
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     GameObject* again = game::SimplePool::Spawn(*t, Vec3(-5, 0, -5), engine::Quat(1, 0, 0, 0));
     ASSERT_EQ(again, o) << "the pool hands back the same copy";
     EXPECT_EQ(e->m_EnemyState, EnemyState::IDLE);

@@ -244,7 +244,7 @@ TEST_F(PatrolCatch, TheHiderIsCaughtWhereTheFanLiesAndNowhereElse) {
 TEST_F(PatrolCatch, TheCatchTakesTheSeekersTimeDrainsOutOfSightAndRaisesTheLossOnce) {
     game::Character* hider = MakeHider(Vec3(0, 0, 2.5f));
     game::PatrolSight* s = MakeSentry(Vec3(0), 0);
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     int spotted = 0;
     struct Count {
         int* n;
@@ -263,7 +263,7 @@ TEST_F(PatrolCatch, TheCatchTakesTheSeekersTimeDrainsOutOfSightAndRaisesTheLossO
     EXPECT_NEAR(s->m_CatchTime, s->m_CatchTimeMax, 1e-5f);
     EXPECT_FLOAT_EQ(s->m_CatchTimeMax, game::SeekerTuning::Get().catchTimeMax);
     EXPECT_EQ(spotted, 1);
-    EXPECT_FALSE(flow_->m_LevelStart);
+    EXPECT_FALSE(flow_->LevelRunning());
     EXPECT_FLOAT_EQ(s->CatchFraction(), 1.0f);
     game::EventManager::RemoveListener(game::GameEvent::CHAR_SPOTTED, game::Listener::Of<&Count::On>(&count));
 }
@@ -271,7 +271,7 @@ TEST_F(PatrolCatch, TheCatchTakesTheSeekersTimeDrainsOutOfSightAndRaisesTheLossO
 TEST_F(PatrolCatch, TheFanTintsTowardsRedAsTheCatchBuilds) {
     MakeHider(Vec3(0, 0, 2));
     game::PatrolSight* s = MakeSentry(Vec3(0), 0);
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Frames(60);
     const engine::Color c = s->m_View->CurrentColor();
     EXPECT_GT(c.r, 0.9f);
@@ -283,7 +283,7 @@ TEST_F(PatrolCatch, NoCatchBeforeTheLevelRunsOnAnotherFloorOrAfterTheHiderIsOutO
     game::PatrolSight* s = MakeSentry(Vec3(0), 0);
     Frames(200);
     EXPECT_EQ(s->m_CatchTime, 0.0f) << "the level has not started";
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Place(*hider, Vec3(0, 1, 2));
     Frames(200);
     EXPECT_EQ(s->m_CatchTime, 0.0f) << "a raised floor above the fan";

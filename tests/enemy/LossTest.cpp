@@ -91,7 +91,7 @@ class Loss : public ::testing::Test {
         return out;
     }
     static bool LevelRunningWithSeekers() {
-        return game::GameManager::Instance()->m_LevelStart && !Seekers().empty();
+        return game::GameManager::Instance()->LevelRunning() && !Seekers().empty();
     }
     std::string dir_;
 };
@@ -133,7 +133,7 @@ TEST_F(Loss, ACatchEndsTheLevelOnceTheHiderDiesAndTheLevelIsRetried) {
     ASSERT_NE(watcher, nullptr);
     ASSERT_TRUE(StepUntil([&] { return g_spotted > 0; }, 3));
     EXPECT_EQ(watcher->m_EnemyState, game::EnemyState::CATCH);
-    EXPECT_FALSE(game::GameManager::Instance()->m_LevelStart);
+    EXPECT_FALSE(game::GameManager::Instance()->LevelRunning());
     ASSERT_TRUE(StepUntil([&] { return hider->m_CharState == game::CharState::DIE; }, 0.2f))
         << "the hider dies";
     game::PanelInGame* hud = game::GameManager::Instance()->GetPanelInGame();

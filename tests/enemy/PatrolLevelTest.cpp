@@ -55,7 +55,7 @@ TEST_F(PatrolLevel, TheMapsPatrolsCarryTheirTuningAndStandUntilTheLevelRuns) {
     EXPECT_LT(glm::distance(sentry_->transform().forward(), sentryFacing), 1e-5f);
     EXPECT_LT(glm::distance(guard_->transform().position(), guardAt), 1e-5f);
 
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     bool facedWest = false;
     for (int i = 0; i < 90 * 8 && !facedWest; ++i) {
         Frames(1);
@@ -70,11 +70,11 @@ TEST_F(PatrolLevel, AHiderInTheSentrysFanIsCaughtAfterTheSeekersTime) {
     game::Character* hider = MakeHider(Vec3(5.5f, 0, -6.5f));
     sentry_->DetermineCharacter();
     guard_->DetermineCharacter();
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     const float started = engine::Time::time();
     ASSERT_TRUE(StepUntil([&] { return sentry_->m_Caught; }, 3));
     EXPECT_NEAR(engine::Time::time() - started, game::SeekerTuning::Get().catchTimeMax, 3 * kFrame);
-    EXPECT_FALSE(flow_->m_LevelStart);
+    EXPECT_FALSE(flow_->LevelRunning());
     EXPECT_FALSE(guard_->m_Caught);
     (void)hider;
 }

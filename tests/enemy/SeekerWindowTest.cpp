@@ -114,7 +114,7 @@ TEST_F(SeekerWindow, ASeekerThatSeesTheHiderTintsItsConeTowardsRed) {
     game::autoplay::SetSteeringHook([](const game::autoplay::SteeringQuery&) { return Vec3(0); });
     ASSERT_TRUE(FramesUntil(
         [] {
-            return game::GameManager::Instance()->m_LevelStart &&
+            return game::GameManager::Instance()->LevelRunning() &&
                    !game::InGameObjectsManager::Instance()->m_Enemies.empty();
         },
         30));
@@ -211,7 +211,7 @@ TEST_F(SeekerWindow, ASentrysFanIsCutAtAWallCornerBesideAGuardOnItsBeat) {
     engine::SceneManager::LoadScene(game::content::kBootScene);
     game::autoplay::Configure(kLevel, kLevel, 1);
     game::autoplay::SetSteeringHook([](const game::autoplay::SteeringQuery&) { return Vec3(0); });
-    ASSERT_TRUE(FramesUntil([] { return game::GameManager::Instance()->m_LevelStart; }, 30));
+    ASSERT_TRUE(FramesUntil([] { return game::GameManager::Instance()->LevelRunning(); }, 30));
     game::PatrolSight* sentry = nullptr;
     game::PatrolSight* guard = nullptr;
     for (game::PatrolSight* s : engine::FindObjectsOfType<game::PatrolSight>()) {

@@ -201,7 +201,7 @@ TEST_F(Templates, TriggersDrivePoses) {
 }
 
 TEST_F(Templates, CatchMeterFillsWithTheCatchAndShowsAMarkOnceCaught) {
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Enemy* e = SpawnTemplate(3, Vec3(0));
     auto* meter = e->GetComponent<game::CatchMeter>();
     game::Character* hider = MakeHider(Vec3(0, 0, 20));
@@ -226,7 +226,7 @@ TEST_F(Templates, CatchMeterFillsWithTheCatchAndShowsAMarkOnceCaught) {
 // A chase that ends leaves its sight time where it was (the next chase starts it afresh): the meter says
 // nothing of it through idle and patrol, and shows the catch again only once a new chase builds one.
 TEST_F(Templates, CatchMeterHidesWhenTheChaseEndsAndStaysHiddenThroughIdleAndPatrol) {
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     BakeNavMesh();
     Enemy* e = SpawnTemplate(3, Vec3(0));
     auto* meter = e->GetComponent<game::CatchMeter>();

@@ -20,7 +20,7 @@ TEST_F(Autoplay, FreshStartPlaysLevelOneByItselfAndTheBotWinsIt) {
     EXPECT_TRUE(log.Contains("Create Or Load Data"));
     EXPECT_TRUE(log.Contains("Load Data"));
     EXPECT_TRUE(log.Contains("Start Load"));
-    EXPECT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 5)) << "level 1 starts without a tap";
+    EXPECT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5)) << "level 1 starts without a tap";
     ASSERT_TRUE(StepUntil([&] { return log.Contains("Autoplay: level 1 LEVEL1 WIN"); }, 90));
     EXPECT_TRUE(log.Contains(" game seconds, gold ")) << "the time it took is game time, and says so";
     const game::autoplay::LevelResult won =
@@ -34,7 +34,7 @@ TEST_F(Autoplay, FreshStartPlaysLevelOneByItselfAndTheBotWinsIt) {
     Restart();
     ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
     Seconds(2);
-    EXPECT_FALSE(Flow()->m_LevelStart) << "level 2 waits for the play button";
+    EXPECT_FALSE(Flow()->LevelRunning()) << "level 2 waits for the play button";
     EXPECT_EQ(Hud()->txt_Level->text(), "LEVEL2");
     EXPECT_EQ(Hud()->txt_TotalGold->text(), gold);
     EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());

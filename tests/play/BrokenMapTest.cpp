@@ -61,7 +61,7 @@ TEST_P(BrokenMap, IsLoggedToldOnTheHomeScreenAndTheLevelBeforeItIsPlayable) {
 
     // The level shown plays: play starts it.
     hud->OnPlay();
-    EXPECT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 5));
+    EXPECT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5));
     EXPECT_FALSE(On(hud->g_Notice));
 }
 

@@ -63,14 +63,14 @@ TEST_F(Camera, PressingPlayStartsTheLevelExactlyWhenTheOneSecondGlideEnds) {
     bool pauseWasUsable = false;
     while (watch.at < 0 && engine::Time::timeAsDouble() - pressed < 2) {
         pauseWasUsable = pauseWasUsable || hud->btn_Pause->interactable();
-        EXPECT_FALSE(Flow()->m_LevelStart);
+        EXPECT_FALSE(Flow()->LevelRunning());
         Frames(1);
     }
     EXPECT_FALSE(pauseWasUsable) << "the pause button cannot be tapped during the glide";
     // The glide is timed from the frame after the press: it ends a second after that frame began.
     EXPECT_NEAR(watch.at - pressed, 1.0, kFrame + 1e-4);
     EXPECT_GE(watch.at - pressed, 1.0 - 1e-4);
-    EXPECT_TRUE(Flow()->m_LevelStart);
+    EXPECT_TRUE(Flow()->LevelRunning());
     EXPECT_TRUE(Cam()->m_StartFollow);
     EXPECT_TRUE(hud->btn_Pause->interactable());
     EXPECT_TRUE(hud->g_Joystick->activeSelf());

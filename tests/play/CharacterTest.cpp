@@ -109,7 +109,7 @@ TEST_F(Hider, BeforeTheLevelStartsTheJoystickMovesNothing) {
 
 TEST_F(Hider, RunsWhilePushedAndIdlesWhenLetGo) {
     CountingCharacter* hider = Spawn();
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Frames(2);
     Stick(0, 1);
     Frames(1);
@@ -126,7 +126,7 @@ TEST_F(Hider, RunsWhilePushedAndIdlesWhenLetGo) {
 }
 
 TEST_F(Hider, AHalfPushRunsAsFastAsAFullOne) {
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     // The same run from a standstill on the ground, pushed halfway and then fully.
     const auto run = [this](float push) {
         CountingCharacter* hider = Spawn();
@@ -148,7 +148,7 @@ TEST_F(Hider, AHalfPushRunsAsFastAsAFullOne) {
 
 TEST_F(Hider, InTheAirThePushIsPulledDownByATenthOfGravity) {
     CountingCharacter* hider = Spawn({0, 3, 0});
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Stick(1, 0);
     Frames(1);
     const float g = engine::Physics::gravity().y / 10.0f;
@@ -160,7 +160,7 @@ TEST_F(Hider, InTheAirThePushIsPulledDownByATenthOfGravity) {
 
 TEST_F(Hider, ACatchWhileStandingStillKillsTheHiderNextFrame) {
     CountingCharacter* hider = Spawn();
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Frames(2);
     EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
     EXPECT_TRUE(hider->m_DisableMove);
@@ -173,13 +173,12 @@ TEST_F(Hider, ACatchWhileStandingStillKillsTheHiderNextFrame) {
 
 TEST_F(Hider, ACatchWhileRunningEndsInTheDieStateReadingIdleWithTheTriggerFiredTwice) {
     CountingCharacter* hider = Spawn();
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Stick(1, 0);
     Frames(3);
     ASSERT_EQ(hider->m_CharState, CharState::RUN);
     // The catcher raises first, then clears the running flag.
-    EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
-    flow_->m_LevelStart = false;
+    flow_->EndLevel(GameEvent::CHAR_SPOTTED);
     const Vec3 at = hider->transform().position();
     Frames(1);
     EXPECT_TRUE(InState(*hider, game::P_DieState::Instance()));
@@ -237,10 +236,10 @@ TEST_F(Hider, TouchingTheDoorWinsOnceAndTheHiderStaysInItsWin) {
     EventCounter spotted(GameEvent::CHAR_SPOTTED);
     Trigger("Door", {0, 0, 2}, true);
     CountingCharacter* hider = Spawn();
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Stick(0, 1);
     ASSERT_TRUE(StepUntil([&] { return wins.count > 0; }, 2));
-    EXPECT_FALSE(flow_->m_LevelStart);
+    EXPECT_FALSE(flow_->LevelRunning());
     EXPECT_TRUE(hider->m_DisableMove);
     EXPECT_EQ(hider->m_CharState, CharState::WIN);
     EXPECT_TRUE(hider->anim_Owner->IsTriggerSet("Win"));
@@ -257,10 +256,10 @@ TEST_F(Hider, DeadlyGroundLosesTheLevelWhileItRunsAndDoesNothingAfter) {
     EventCounter wins(GameEvent::CHAR_WIN);
     Trigger("Water", {0, 0, 2}, false);
     CountingCharacter* hider = Spawn();
-    flow_->m_LevelStart = true;
+    flow_->StartLevel();
     Stick(0, 1);
     ASSERT_TRUE(StepUntil([&] { return spotted.count > 0; }, 2));
-    EXPECT_FALSE(flow_->m_LevelStart);
+    EXPECT_FALSE(flow_->LevelRunning());
     Frames(2);
     // Caught while running: dead, though the state reads IDLE (see the catch while running).
     EXPECT_TRUE(InState(*hider, game::P_DieState::Instance()));

@@ -64,7 +64,7 @@ TEST_F(CheatTest, JumpingToTheLevelInPlayReloadsItFromScratchWithoutASceneChange
     EXPECT_NE(&World().m_Map->gameObject(), mapBefore) << "a new map";
     EXPECT_EQ(game::KeyKey::m_KeyNo, 0) << "keys from the first";
     EXPECT_EQ(ProfileManager::GetLevel(), 3);
-    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_FALSE(Flow()->LevelRunning());
     EXPECT_EQ(Hud()->txt_Level->text(), caption) << "the caption is the last scene change's";
     EXPECT_EQ(Flow()->m_MapType, mapType);
 }

@@ -177,6 +177,38 @@ TEST_F(GameFlow, AWinCreditsTheLevelsGoldAndTheMapsRewardOnceALossNothing) {
     EXPECT_EQ(Flow()->m_GoldLevel.ToString(), "0");
 }
 
+// Who hears a level's start or end, and whether the level ran as they heard it.
+std::vector<bool> g_heardRunning;
+void HeardLevelEvent() {
+    g_heardRunning.push_back(game::GameManager::Instance()->LevelRunning());
+}
+
+TEST_F(GameFlow, PlayIsHeardStartingBeforeItRunsAndEveryEndWhileTheLevelStillRuns) {
+    BootToLevel(2);
+    const game::PlainEvent events[] = {GameEvent::LEVEL_START, GameEvent::CHAR_SPOTTED, GameEvent::CHAR_WIN,
+                                       GameEvent::LEVEL_END};
+    for (game::PlainEvent e : events) {
+        EventManager::AddListener(e, game::Listener::Of<&HeardLevelEvent>());
+    }
+    for (game::PlainEvent ending : {events[1], events[2], events[3]}) {
+        g_heardRunning.clear();
+        Flow()->StartLevel();
+        EXPECT_TRUE(Flow()->LevelRunning());
+        Flow()->EndLevel(ending);
+        EXPECT_FALSE(Flow()->LevelRunning());
+        EXPECT_EQ(g_heardRunning, (std::vector<bool>{false, true})) << "heard starting, then ending while it ran";
+    }
+    // The cheat panel's jump takes the level away without a word.
+    g_heardRunning.clear();
+    Flow()->StartLevel();
+    Flow()->AbandonLevel();
+    EXPECT_FALSE(Flow()->LevelRunning());
+    EXPECT_EQ(g_heardRunning, std::vector<bool>{false});
+    for (game::PlainEvent e : events) {
+        EventManager::RemoveListener(e, game::Listener::Of<&HeardLevelEvent>());
+    }
+}
+
 TEST_F(GameFlow, PickedGoldPulsesTheCounterAndShowsTheNewAmountAsItShrinks) {
     BootToLevel(2);
     game::PanelInGame* hud = Hud();

@@ -116,7 +116,7 @@ TEST_F(Hud, WithNoStoredStateTheFirstTapOnSoundTurnsItOffAndShowsItOff) {
 
 TEST_F(Hud, OnLevelOneTheHintShowsUntilTheFirstPushAndThePauseButtonStaysHidden) {
     BootToLevel(1);
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 3));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 3));
     EXPECT_TRUE(On(hud_->g_TutMove));
     EXPECT_FALSE(On(hud_->g_Pause));
     // The joystick publishes its axes every frame; with no finger on it the keys drive them.
@@ -152,8 +152,8 @@ TEST_F(Hud, TappingPlayClicksThenGlidesInAndStartsTheLevel) {
     Tap(hud_->btn_Play.Get());
     EXPECT_EQ(played.Count("click"), 1);
     EXPECT_FALSE(On(hud_->g_Play));
-    EXPECT_FALSE(Flow()->m_LevelStart);
-    EXPECT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 1.1f));
+    EXPECT_FALSE(Flow()->LevelRunning());
+    EXPECT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 1.1f));
 }
 
 TEST_F(Hud, PausingStopsTimeHidesTheJoystickAndResumingBringsItBack) {

@@ -68,7 +68,7 @@ TEST_P(SteadyPlay, WithNoProgressWritesNothingToTheDisk) {
     BootToLevel(2);
     if (GetParam()) {
         Hud()->OnPlay();
-        ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 5));
+        ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5));
         Seconds(1);
     }
     const auto before = Store().DiskWriteCount();

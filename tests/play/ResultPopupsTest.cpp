@@ -59,12 +59,11 @@ class ResultPopups : public PlayHarness {
         if (level > 1) {
             Hud()->OnPlay();
         }
-        ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+        ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 2));
     }
-    // The level's end as its owners raise it: the event first, then the flag.
+    // The level's end as its owners bring it: the event first, then the flag.
     static void End(game::PlainEvent e) {
-        EventManager::CallEvent(e);
-        Flow()->m_LevelStart = false;
+        Flow()->EndLevel(e);
     }
     static game::UICanvas* Current() { return game::GUIManager::Instance()->GetCurrentPopup(); }
     template <class T>
@@ -123,7 +122,7 @@ TEST_F(ResultPopups, AWinOpensItsPopupTwoSecondsLaterAndClaimLoadsTheNextLevelsH
     EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
     EXPECT_TRUE(log.Contains("Claimed: LEVEL3 at its home screen"));
     Seconds(2);
-    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_FALSE(Flow()->LevelRunning());
     EXPECT_EQ(Seekers(), 0);
 }
 
@@ -335,7 +334,7 @@ TEST_F(ResultPopups, TheResultPopupsShowTheCharacterPosedOnTheStageWhileOpenAndF
     Tap(lose->btn_Retry.Get());
     ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
     EXPECT_EQ(renderer.renderTextureCount(), 0) << "the picture goes with the preview";
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 2));
     Frames(2);
     game::PopupWin* win = Win();
     ASSERT_NE(win, nullptr);
@@ -386,7 +385,7 @@ TEST_F(ResultPopups, ALossOpensItsPopupAndRetryRunsTheSameLevelAtOnceWithOneSetO
     EXPECT_EQ(Flow()->m_LoseStreak, 1);
     Tap(lose->btn_Retry.Get());
     ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 0.2f)) << "at once, without the camera's glide";
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 0.2f)) << "at once, without the camera's glide";
     EXPECT_TRUE(log.Contains("Retried: LEVEL3 running"));
     Seconds(2);
     EXPECT_EQ(starts.count, 1);
@@ -407,7 +406,7 @@ TEST_F(ResultPopups, LoseThenHomeLandsOnTheSameLevelsHomeScreen) {
     ASSERT_TRUE(StepUntil([&] { return ends.count > 0; }, 5));
     Seconds(2);
     EXPECT_EQ(ends.count, 1);
-    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_FALSE(Flow()->LevelRunning());
     EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
     EXPECT_EQ(Hud()->txt_Level->text(), "LEVEL3");
     EXPECT_EQ(Seekers(), 0);
@@ -419,7 +418,7 @@ TEST_F(ResultPopups, RetryingTheFirstLevelStartsItOnceThroughItsOwnGlide) {
     game::PopupLose* lose = Lose();
     ASSERT_NE(lose, nullptr);
     Tap(lose->btn_Retry.Get());
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 6));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 6));
     Seconds(2);
     EXPECT_EQ(starts.count, 1);
     EXPECT_EQ(Seekers(), SeekerSpawns());
@@ -434,11 +433,11 @@ TEST_F(ResultPopups, LoseThenHomeOnTheFirstLevelWaitsAtAHomeScreenForPlay) {
     ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
     Seconds(3);
     EXPECT_EQ(starts.count, 0) << "the first level does not start by itself under the home layout";
-    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_FALSE(Flow()->LevelRunning());
     EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
     EXPECT_EQ(Seekers(), 0);
     Tap(Hud()->btn_Play.Get());
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 2));
     Seconds(1);
     EXPECT_EQ(starts.count, 1);
     EXPECT_EQ(Seekers(), SeekerSpawns());
@@ -467,7 +466,7 @@ TEST_F(PausePopup, PausingStopsTimeUnderTheDarkLayerAndResumeGoesOn) {
     EXPECT_EQ(pause->PrimaryButton(), pause->btn_Resume.Get());
     Tap(pause->btn_Resume.Get());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
-    EXPECT_TRUE(Flow()->m_LevelStart);
+    EXPECT_TRUE(Flow()->LevelRunning());
     EXPECT_TRUE(Hud()->g_Joystick->activeInHierarchy());
     EXPECT_FALSE(On(block->g_BlackPanel));
     Seconds(0.3f);
@@ -481,7 +480,7 @@ TEST_F(PausePopup, RetryRestartsTheLevelAtOnceWithTimeRunning) {
     Tap(pause->btn_Retry.Get());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 0.2f));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 0.2f));
     Seconds(1);
     EXPECT_EQ(starts.count, 1);
     EXPECT_EQ(Seekers(), SeekerSpawns());
@@ -500,7 +499,7 @@ TEST_F(PausePopup, HomeFinishesAfterThePopupWentWithItsSceneTimeRunningMusicPaus
     EXPECT_TRUE(log.Contains("Home from pause: time scale 1, music paused"));
     Seconds(1);
     EXPECT_EQ(ends.count, 1);
-    EXPECT_FALSE(Flow()->m_LevelStart);
+    EXPECT_FALSE(Flow()->LevelRunning());
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
     EXPECT_FALSE(game::SoundManager::Instance()->IsMusicPlaying());
     EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
@@ -562,7 +561,7 @@ TEST_F(ResultPopups, EnterAndSpacePressPlayOnTheHomeScreenWithTheClickOfATap) {
         PressKey(key);
         EXPECT_FALSE(Hud()->g_Play->activeInHierarchy()) << "the play layout at once";
         EXPECT_EQ(played.Count("click"), 1);
-        EXPECT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+        EXPECT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 2));
         // While the level runs there is nothing for them to press.
         PressKey(key);
         Frames(2);
@@ -583,7 +582,7 @@ TEST_F(ResultPopups, EscapePausesARunningLevelAndClosesThePausePopupAgainEnterRe
     Frames(30);
     EXPECT_EQ(Open<game::PopupPause>(), nullptr) << "Escape closed it";
     EXPECT_EQ(engine::Time::timeScale(), 1) << "and the level goes on";
-    EXPECT_TRUE(Flow()->m_LevelStart);
+    EXPECT_TRUE(Flow()->LevelRunning());
     EXPECT_EQ(played.Count("click"), 2);
     PressKey(engine::Key::Escape);
     Frames(30);
@@ -604,7 +603,7 @@ TEST_F(ResultPopups, EnterClaimsAWinAndRetriesALoss) {
     ASSERT_TRUE(StepUntil([&] { return log.Contains("Claimed: LEVEL3 at its home screen"); }, 6));
 
     Hud()->OnPlay();
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 2));
     ASSERT_NE(Lose(), nullptr);
     Seconds(0.5f);
     PressKey(engine::Key::Space);

@@ -235,11 +235,10 @@ class X3Test : public ShopTest {
     game::PopupWin* WinWithThirty() {
         BootToHome(600);
         Hud()->OnPlay();
-        EXPECT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 2));
+        EXPECT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 2));
         game::InGameObjectsManager::Instance()->m_Map->m_LevelGold = game::BigNumber(0);
         Flow()->m_GoldLevel = game::BigNumber(30);
-        game::EventManager::CallEvent(game::GameEvent::CHAR_WIN);
-        Flow()->m_LevelStart = false;
+        Flow()->EndLevel(game::GameEvent::CHAR_WIN);
         Seconds(3.5f);
         return dynamic_cast<game::PopupWin*>(game::GUIManager::Instance()->GetCurrentPopup());
     }

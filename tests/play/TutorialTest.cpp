@@ -88,21 +88,20 @@ class TutorialTest : public PlayHarness {
 
     // Wins the running level as its owners raise it and taps claim on the win popup.
     void WinAndClaim() {
-        game::EventManager::CallEvent(game::GameEvent::CHAR_WIN);
-        Flow()->m_LevelStart = false;
+        Flow()->EndLevel(game::GameEvent::CHAR_WIN);
         ASSERT_TRUE(StepUntil([] {
             auto* win = dynamic_cast<game::PopupWin*>(game::GUIManager::Instance()->GetCurrentPopup());
             return win != nullptr && Tappable(win->btn_Claim.Get());
         }, 8));
         Tap(dynamic_cast<game::PopupWin*>(game::GUIManager::Instance()->GetCurrentPopup())->btn_Claim.Get());
-        ASSERT_TRUE(StepUntil([] { return PlaySceneReady() && !Flow()->m_LevelStart; }, 20));
+        ASSERT_TRUE(StepUntil([] { return PlaySceneReady() && !Flow()->LevelRunning(); }, 20));
         Seconds(0.5f);
     }
     // A new player's first level, won and claimed.
     void NewPlayerClaimsLevel1() {
         Boot();
         ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
-        ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 5)) << "level 1 starts by itself";
+        ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5)) << "level 1 starts by itself";
         EXPECT_FALSE(OverlayUp()) << "no lesson on level 1";
         WinAndClaim();
     }
@@ -166,7 +165,7 @@ TEST_F(TutorialTest, DueFrom500GoldAtLevel2UntilPassedAndNeverWithCharacter2Owne
 TEST_F(TutorialTest, AClaimWithCharacter2OwnedOpensNoLesson) {
     Boot();
     ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 5));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5));
     ProfileManager::UnlockNewCharacter(kCharacter2);
     WinAndClaim();
     EXPECT_GE(ProfileManager::GetLevel(), 2);
@@ -181,7 +180,7 @@ TEST_F(TutorialTest, ANewPlayerIsWalkedFromTheClaimToBuyingCharacter2AndEverythi
     // The shop button as the home screen lays it out (the claim rebuilds the screen the same way).
     const Place shopButton = Place::Of(ShopButton());
     const int shopSibling = shopButton.sibling;
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 5));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5));
     EXPECT_FALSE(OverlayUp());
     WinAndClaim();
 
@@ -284,7 +283,7 @@ TEST_F(TutorialTest, ANewPlayerIsWalkedFromTheClaimToBuyingCharacter2AndEverythi
     // Passed for good: a rich player's next claim and shop visit run no step.
     ProfileManager::SetGold(game::BigNumber(100000));
     Hud()->OnPlay();
-    ASSERT_TRUE(StepUntil([] { return Flow()->m_LevelStart; }, 5));
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5));
     WinAndClaim();
     EXPECT_FALSE(OverlayUp());
     Tap(Hud()->btn_Outfit.Get());

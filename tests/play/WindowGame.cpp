@@ -52,11 +52,10 @@ game::UICanvas* Current() {
 
 void EndLevel(bool won) {
     if (won) {
-        game::EventManager::CallEvent(game::GameEvent::CHAR_WIN);
+        game::GameManager::Instance()->EndLevel(game::GameEvent::CHAR_WIN);
     } else {
-        game::EventManager::CallEvent(game::GameEvent::CHAR_SPOTTED);
+        game::GameManager::Instance()->EndLevel(game::GameEvent::CHAR_SPOTTED);
     }
-    game::GameManager::Instance()->m_LevelStart = false;
 }
 
 void Pause() {
@@ -125,7 +124,7 @@ bool HomeShown() {
 }
 
 bool LevelRunning() {
-    return game::GameManager::Instance()->m_LevelStart;
+    return game::GameManager::Instance()->LevelRunning();
 }
 
 engine::Vec2 PlayButton() {

@@ -275,8 +275,7 @@ void PanelInGame::OnPlay() {
 
 void PanelInGame::JumpToPlay() {
     SetActive(g_Joystick, true);
-    EventManager::CallEvent(GameEvent::LEVEL_START);
-    FlowLinks::StoreLevelRunning(true);
+    FlowLinks::StartLevel();
     if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayMusic();
     }

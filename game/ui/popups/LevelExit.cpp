@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "engine/runtime/GameObject.h"
-#include "game/core/EventManager.h"
 #include "game/level/FlowLinks.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/player/CamController.h"
@@ -24,10 +23,9 @@ bool LevelExit::StartAtOnce() {
     if (ProfileManager::GetLevel() == 1) {
         return false;
     }
-    EventManager::CallEvent(GameEvent::LEVEL_START);
+    FlowLinks::StartLevel();
     ScreenLinks::HudJoystick(true);
     ScreenLinks::HudPlayLayout();
-    FlowLinks::StoreLevelRunning(true);
     if (CamController* cam = CamController::Instance()) {
         cam->m_StartFollow = true;
     }

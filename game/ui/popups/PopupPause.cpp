@@ -5,7 +5,6 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/level/FlowLinks.h"
 #include "game/services/SoundManager.h"
@@ -80,8 +79,7 @@ void PopupPause::OnHome() {
         if (PopupPause* popup = self.Get()) {
             popup->OnClose();
         }
-        EventManager::CallEvent(GameEvent::LEVEL_END);
-        FlowLinks::StoreLevelRunning(false);
+        FlowLinks::EndLevel(GameEvent::LEVEL_END);
         EventManagerWithParam<bool>::CallEvent(GameEvent::LEVEL_PAUSE, false);
         ScreenLinks::HudJoystick(false);
         if (SoundManager* sound = SoundManager::Instance()) {
