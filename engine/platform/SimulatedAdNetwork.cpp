@@ -98,11 +98,11 @@ void SimRewarded::Show() {
 }
 }  // namespace
 
-SimulatedAdNetwork::SimulatedAdNetwork() : m_Settings() {}
-SimulatedAdNetwork::SimulatedAdNetwork(Settings settings) : m_Settings(settings) {}
+SimulatedAdNetwork::SimulatedAdNetwork() : settings_() {}
+SimulatedAdNetwork::SimulatedAdNetwork(Settings settings) : settings_(settings) {}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
-    for (const std::weak_ptr<Ad>& weak : m_Ads) {
+    for (const std::weak_ptr<Ad>& weak : ads_) {
         if (auto ad = weak.lock()) {
             ad->network = nullptr;
         }
@@ -116,18 +116,18 @@ template <class T>
 std::shared_ptr<T> SimulatedAdNetwork::Make(std::string_view adUnitId) {
     auto ad = std::make_shared<T>(*this, adUnitId);
     ad->self = ad;
-    std::erase_if(m_Ads, [](const std::weak_ptr<Ad>& a) { return a.expired(); });
-    m_Ads.push_back(ad);
+    std::erase_if(ads_, [](const std::weak_ptr<Ad>& a) { return a.expired(); });
+    ads_.push_back(ad);
     return ad;
 }
 
 void SimulatedAdNetwork::Initialize(std::function<void()> onComplete) {
-    Post(m_Settings.initializeSeconds, nullptr, std::move(onComplete));
+    Post(settings_.initializeSeconds, nullptr, std::move(onComplete));
 }
 
 std::shared_ptr<BannerView> SimulatedAdNetwork::CreateBannerView(std::string_view adUnitId, AdSize,
                                                                  AdPosition) {
-    ++m_BannerViewsCreated;
+    ++bannerViewsCreated_;
     return Make<SimBanner>(adUnitId);
 }
 
@@ -140,21 +140,21 @@ std::shared_ptr<RewardedAd> SimulatedAdNetwork::CreateRewardedAd(std::string_vie
 }
 
 void SimulatedAdNetwork::PushLoadAnswer(LoadAnswer answer) {
-    m_LoadScript.push_back(std::move(answer));
+    loadScript_.push_back(std::move(answer));
 }
 
 void SimulatedAdNetwork::PushShowAnswer(ShowAnswer answer) {
-    m_ShowScript.push_back(std::move(answer));
+    showScript_.push_back(std::move(answer));
 }
 
 bool SimulatedAdNetwork::DrawFailure() {
-    switch (m_Settings.fill) {
+    switch (settings_.fill) {
         case Fill::Always:
             return false;
         case Fill::Never:
             return true;
         case Fill::Flaky:
-            return Random::value() < m_Settings.flakyFailChance;
+            return Random::value() < settings_.flakyFailChance;
     }
     return false;
 }
@@ -163,14 +163,14 @@ void SimulatedAdNetwork::Load(const std::shared_ptr<Ad>& ad) {
     if (ad->destroyed) {
         return;
     }
-    ++m_LoadsRequested;
+    ++loadsRequested_;
     LoadAnswer answer;
-    if (!m_LoadScript.empty()) {
-        answer = std::move(m_LoadScript.front());
-        m_LoadScript.pop_front();
+    if (!loadScript_.empty()) {
+        answer = std::move(loadScript_.front());
+        loadScript_.pop_front();
     } else {
         answer.fill = !DrawFailure();
-        answer.seconds = m_Settings.loadSeconds;
+        answer.seconds = settings_.loadSeconds;
     }
     // A new load replaces what was loaded, as a phone's network does.
     ad->loaded = false;
@@ -194,13 +194,13 @@ void SimulatedAdNetwork::Load(const std::shared_ptr<Ad>& ad) {
 }
 
 void SimulatedAdNetwork::Show(const std::shared_ptr<Ad>& ad) {
-    if (!ad->loaded || m_Showing) {
+    if (!ad->loaded || showing_) {
         return;
     }
     ShowAnswer answer;
-    if (!m_ShowScript.empty()) {
-        answer = std::move(m_ShowScript.front());
-        m_ShowScript.pop_front();
+    if (!showScript_.empty()) {
+        answer = std::move(showScript_.front());
+        showScript_.pop_front();
     } else {
         answer.fail = DrawFailure();
     }
@@ -216,7 +216,7 @@ void SimulatedAdNetwork::Show(const std::shared_ptr<Ad>& ad) {
         return;
     }
     raw->earned = false;
-    m_Showing = ad;
+    showing_ = ad;
     if (onPresent) {
         onPresent(ad->format, ad->unitId);
     }
@@ -228,16 +228,16 @@ void SimulatedAdNetwork::Show(const std::shared_ptr<Ad>& ad) {
 }
 
 SimulatedAdNetwork::Format SimulatedAdNetwork::ShowingFormat() const {
-    return m_Showing ? m_Showing->format : Format::Banner;
+    return showing_ ? showing_->format : Format::Banner;
 }
 
 void SimulatedAdNetwork::WatchToEnd() {
-    if (!m_Showing || m_Showing->format != Format::Rewarded || m_Showing->earned) {
+    if (!showing_ || showing_->format != Format::Rewarded || showing_->earned) {
         return;
     }
-    m_Showing->earned = true;
-    Ad* raw = m_Showing.get();
-    Post(0, m_Showing, [raw]() {
+    showing_->earned = true;
+    Ad* raw = showing_.get();
+    Post(0, showing_, [raw]() {
         if (RewardedAd* rewarded = raw->Rewarded(); rewarded && rewarded->OnUserEarnedReward) {
             rewarded->OnUserEarnedReward();
         }
@@ -245,11 +245,11 @@ void SimulatedAdNetwork::WatchToEnd() {
 }
 
 void SimulatedAdNetwork::CloseAd() {
-    if (!m_Showing) {
+    if (!showing_) {
         return;
     }
-    std::shared_ptr<Ad> closing = std::move(m_Showing);
-    m_Showing.reset();
+    std::shared_ptr<Ad> closing = std::move(showing_);
+    showing_.reset();
     if (onDismiss) {
         onDismiss();
     }
@@ -263,7 +263,7 @@ void SimulatedAdNetwork::CloseAd() {
 
 int SimulatedAdNetwork::BannersShown() const {
     int shown = 0;
-    for (const std::weak_ptr<Ad>& weak : m_Ads) {
+    for (const std::weak_ptr<Ad>& weak : ads_) {
         if (auto banner = weak.lock();
             banner && banner->format == Format::Banner && banner->loaded && !banner->destroyed) {
             ++shown;
@@ -275,18 +275,18 @@ int SimulatedAdNetwork::BannersShown() const {
 void SimulatedAdNetwork::Post(double delaySeconds, std::shared_ptr<Ad> keepAlive, std::function<void()> event) {
     // Make sure somebody delivers: the service is created on first use and again after an engine reset.
     AdService::Ensure();
-    m_Pending.push_back(
-        Pending{Time::unscaledTimeAsDouble() + delaySeconds, m_NextOrder++, std::move(keepAlive), std::move(event)});
+    pending_.push_back(
+        Pending{Time::unscaledTimeAsDouble() + delaySeconds, nextOrder_++, std::move(keepAlive), std::move(event)});
 }
 
 void SimulatedAdNetwork::Update(double unscaledNow) {
     // Handlers may post new events (a closed video loads the next one): deliver only what was due when the
     // pass began, in the order it was posted, and keep the rest.
     std::vector<Pending> due;
-    for (auto it = m_Pending.begin(); it != m_Pending.end();) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
         if (it->due <= unscaledNow) {
             due.push_back(std::move(*it));
-            it = m_Pending.erase(it);
+            it = pending_.erase(it);
         } else {
             ++it;
         }

@@ -59,7 +59,7 @@ class SimulatedAdNetwork : public AdNetwork {
     void PushShowAnswer(ShowAnswer answer);
 
     // The full-screen ad on screen now, if any.
-    bool IsShowing() const { return m_Showing != nullptr; }
+    bool IsShowing() const { return showing_ != nullptr; }
     Format ShowingFormat() const;
     // The user watched the rewarded video to its end: the reward is earned (the video stays until closed).
     void WatchToEnd();
@@ -68,8 +68,8 @@ class SimulatedAdNetwork : public AdNetwork {
 
     // Banners on screen now (loaded and not destroyed), and banner views created so far.
     int BannersShown() const;
-    int BannerViewsCreated() const { return m_BannerViewsCreated; }
-    int LoadsRequested() const { return m_LoadsRequested; }
+    int BannerViewsCreated() const { return bannerViewsCreated_; }
+    int LoadsRequested() const { return loadsRequested_; }
 
     // Called when a full-screen ad starts showing (format, unit id) and when it leaves the screen.
     std::function<void(Format, const std::string&)> onPresent;
@@ -96,16 +96,16 @@ class SimulatedAdNetwork : public AdNetwork {
         std::function<void()> event;
     };
 
-    Settings m_Settings;
-    std::deque<LoadAnswer> m_LoadScript;
-    std::deque<ShowAnswer> m_ShowScript;
-    std::vector<Pending> m_Pending;
+    Settings settings_;
+    std::deque<LoadAnswer> loadScript_;
+    std::deque<ShowAnswer> showScript_;
+    std::vector<Pending> pending_;
     // Every ad made, so that ads outliving the network stop calling it.
-    std::vector<std::weak_ptr<Ad>> m_Ads;
-    std::shared_ptr<Ad> m_Showing;
-    std::uint64_t m_NextOrder = 0;
-    int m_BannerViewsCreated = 0;
-    int m_LoadsRequested = 0;
+    std::vector<std::weak_ptr<Ad>> ads_;
+    std::shared_ptr<Ad> showing_;
+    std::uint64_t nextOrder_ = 0;
+    int bannerViewsCreated_ = 0;
+    int loadsRequested_ = 0;
 };
 
 }  // namespace engine
