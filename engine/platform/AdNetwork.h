@@ -85,6 +85,8 @@ class AdNetwork {
     virtual std::shared_ptr<RewardedAd> CreateRewardedAd(std::string_view adUnitId) = 0;
     // Called once a frame (real seconds since start): the network delivers the events that are due.
     virtual void Update(double unscaledNow) = 0;
+    // A full-screen ad covers the game now: until it leaves, every key and tap is the ad's, none the game's.
+    virtual bool IsShowingFullScreen() const = 0;
 
     // The process's network. Never null.
     static AdNetwork& Current();

@@ -172,16 +172,19 @@ void SimulatedAdNetwork::Load(const std::shared_ptr<Ad>& ad) {
         answer.fill = !DrawFailure();
         answer.seconds = settings_.loadSeconds;
     }
-    // A new load replaces what was loaded, as a phone's network does.
-    ad->loaded = false;
+    // What is loaded stays ready while the new load runs: a filling answer replaces it, a failing one leaves
+    // it, as a phone's network does. The between-levels ad is loaded anew just before it is asked for.
     ad->loading = true;
+    if (answer.cached && answer.fill) {
+        ad->loaded = true;
+    }
     Ad* raw = ad.get();
     Post(answer.seconds, ad, [raw, answer]() {
         if (raw->destroyed || !raw->loading) {
             return;
         }
         raw->loading = false;
-        raw->loaded = answer.fill;
+        raw->loaded = raw->loaded || answer.fill;
         AdEvents& events = raw->Events();
         if (answer.fill) {
             if (events.OnAdLoaded) {

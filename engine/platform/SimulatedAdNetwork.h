@@ -1,7 +1,9 @@
 #pragma once
 // An ad network that lives inside the game: what a phone's network does, minus the internet. Loads answer
-// after a delay of real time with a fill or a failure; a shown full-screen ad stays on screen until the user
-// closes it, and a rewarded video pays (OnUserEarnedReward) only when the user watched it to the end.
+// after a delay of real time with a fill or a failure; a loaded ad stays loaded until it is shown or a new
+// load fills it again (loading it anew while it is loaded keeps it ready meanwhile, and a new load that
+// fails leaves it as it was); a shown full-screen ad stays on screen until the user closes it, and a
+// rewarded video pays (OnUserEarnedReward) only when the user watched it to the end.
 //
 // Who plays the user: a test calls WatchToEnd() / CloseAd(); the desktop build's house ads draw the ad and
 // call them from their countdown and close button (see onPresent). Answers can be scripted per call
@@ -37,6 +39,9 @@ class SimulatedAdNetwork : public AdNetwork {
         bool fill = true;
         float seconds = 0;
         std::string message = "No fill";
+        // The network had a filling ad at hand: it is loaded as the load returns (its loaded event still
+        // comes on a later frame).
+        bool cached = false;
     };
     struct ShowAnswer {
         bool fail = false;
@@ -59,7 +64,7 @@ class SimulatedAdNetwork : public AdNetwork {
     void PushShowAnswer(ShowAnswer answer);
 
     // The full-screen ad on screen now, if any.
-    bool IsShowing() const { return showing_ != nullptr; }
+    bool IsShowingFullScreen() const override { return showing_ != nullptr; }
     Format ShowingFormat() const;
     // The user watched the rewarded video to its end: the reward is earned (the video stays until closed).
     void WatchToEnd();

@@ -3,6 +3,8 @@
 // section, and the loading panel it switches while a video is fetched.
 #include <string>
 
+#include "game/services/HouseAdScreen.h"
+
 namespace game::content {
 
 struct AdUnitIds {
@@ -19,6 +21,10 @@ std::string CheckAdUnitIds();
 // The game's identifier in the stores and its feedback address, from the tuning file's "app" section, into
 // the platform's app information (the version comes from the build).
 void ApplyAppSettings();
+
+// What the house ads advertise: the cheapest gold character the player does not own, else a locked video
+// character, else the character in use.
+HouseAdScreen::Offer HouseAdOffer();
 
 // Creates the process's advertising controller (it keeps itself across scene loads).
 void AddAdsManager();

@@ -104,16 +104,18 @@ void AdsManager::OnLevelEnd() {
 }
 
 void AdsManager::OnInitializationComplete() {
-    // The first interstitial would show over the game: hold the game still meanwhile, and give back the
-    // time scale found rather than 1, so a game paused in the meantime stays paused.
+    // The game stands still while the first interstitial is asked for, and gets back the time scale found
+    // rather than 1, so a game paused in the meantime stays paused. It is given back before the ad shows: a
+    // shown ad holds the game still itself for as long as it is on screen and then gives back the scale it
+    // found, which would otherwise be this step's 0, leaving the game frozen once the ad closed.
     const float found = engine::Time::timeScale();
     engine::Time::SetTimeScale(0);
     RequestInter();
+    engine::Time::SetTimeScale(found);
     if (interstitial && interstitial->IsLoaded()) {
         interstitial->Show();
     }
     LoadInter();
-    engine::Time::SetTimeScale(found);
     RequestBanner();
     RequestRewardVideo();
 }
@@ -189,6 +191,7 @@ engine::Routine AdsManager::IEWatchRewardVideo(RewardType type) {
     co_await Yielders::EndOfFrame();
     Show(ShowLoadingContent, false);
     if (rewardedAd && rewardedAd->IsLoaded()) {
+        m_VideoAskedFor = true;
         rewardedAd->Show();
         co_return;
     }
@@ -207,9 +210,29 @@ void AdsManager::Ad() {
     }
     LoadInter();
     if (rewardedAd && rewardedAd->IsLoaded()) {
+        // Nobody asked for this one: the screen that would pay its reward is gone with its level, so the
+        // video promises nothing (its reward event is still raised, for whoever listens).
+        m_VideoAskedFor = false;
         rewardedAd->Show();
     }
     LoadRewardVideo();
+}
+
+std::string_view AdsManager::VideoPrize() const {
+    if (!m_VideoAskedFor) {
+        return {};
+    }
+    switch (m_RewardType) {
+        case RewardType::CHARACTER:
+            return "ONE VIDEO TOWARD THE HIDER";
+        case RewardType::CHARACTER_2:
+            return "THE NEW HIDER";
+        case RewardType::GOLD_1:
+            return "100 GOLD";
+        case RewardType::GOLD_2:
+            return "TRIPLE GOLD";
+    }
+    return {};
 }
 
 void AdsManager::WatchInterstitial() {

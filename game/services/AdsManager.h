@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/runtime/Component.h"
@@ -45,6 +46,9 @@ class AdsManager : public engine::Component {
     void WatchRewardVideo(RewardType type);
     // The between-levels advertisement: the interstitial, else a rewarded video.
     void Ad();
+    // What the rewarded video shown last pays when watched to its end, in a few words for its screen
+    // ("100 GOLD"); empty for the between-levels one, which nobody asked for and which pays nothing.
+    std::string_view VideoPrize() const;
 
     void RequestBanner();
     void RequestInter();
@@ -79,6 +83,9 @@ class AdsManager : public engine::Component {
     engine::Routine IEWatchRewardVideo(RewardType type);
     engine::Routine IEProcessRewardVideo();
     engine::Routine IEProcessRewardVideoClosed();
+
+    // Whether the rewarded video shown last was asked for (by a button) rather than shown between levels.
+    bool m_VideoAskedFor = false;
 
     static inline engine::Ref<AdsManager> s_Instance;
 };

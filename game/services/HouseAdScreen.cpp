@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIFactory.h"
+#include "game/services/AdsManager.h"
 #include "game/services/HouseAdNetwork.h"
 
 namespace game {
@@ -21,10 +22,14 @@ namespace {
 
 using Format = engine::SimulatedAdNetwork::Format;
 
-const engine::Color kShade(0.04f, 0.05f, 0.12f, 0.96f);
+const engine::Color kShade(0.07f, 0.1f, 0.3f, 1);
 const engine::Color kStrip(0.97f, 0.96f, 0.9f, 1);
 const engine::Color kInk(0.1f, 0.12f, 0.25f, 1);
-const engine::Color kAccent(1.0f, 0.78f, 0.2f, 1);
+const engine::Color kAccent(1.0f, 0.82f, 0.25f, 1);
+const engine::Color kShop = engine::Color::Hex(0xFF9F1C);
+// The price's coin and the room between it and the figures, canvas units.
+constexpr float kPriceIcon = 84;
+constexpr float kPriceGap = 18;
 
 engine::RectTransform& Pin(engine::GameObject& o, engine::Vec2 anchor, engine::Vec2 offset, engine::Vec2 size) {
     engine::RectTransform& rect = engine::RectOf(o);
@@ -68,22 +73,67 @@ void HouseAdScreen::Build() {
     engine::RectOf(shade->gameObject()).Stretch();
     shade->SetRaycastTarget(true);
     engine::GameObject& full = shade->gameObject();
+    engine::Transform& page = full.transform();
 
-    engine::Text* title = engine::CreateText("Title", &full.transform(), "", 72, kAccent);
-    Pin(title->gameObject(), {0.5f, 0.62f}, {0, 0}, {960, 200});
+    // An ad is marked as one.
+    engine::Image* tag = engine::CreateImage("AdTag", &page, engine::BuiltinSprite::Panel, {1, 1, 1, 0.2f});
+    tag->SetType(engine::ImageType::Sliced);
+    Pin(tag->gameObject(), {0, 1}, {110, -170}, {130, 70});
+    engine::Text* tagText = engine::CreateText("Text", &tag->transform(), "AD", 44, {1, 1, 1, 0.85f});
+    engine::RectOf(tagText->gameObject()).Stretch();
+
+    engine::Text* title = engine::CreateText("Title", &page, "LURKABOUT", 104, kAccent);
+    Pin(title->gameObject(), {0.5f, 1}, {0, -330}, {1000, 150});
     txt_Title = title;
-    engine::Text* countdown = engine::CreateText("Countdown", &full.transform(), "", 56, {1, 1, 1, 1});
-    Pin(countdown->gameObject(), {0.5f, 0.5f}, {0, 0}, {960, 120});
+    engine::Text* tagline = engine::CreateText("Tagline", &page, "NEW IN THE SHOP", 56, {1, 1, 1, 0.9f});
+    Pin(tagline->gameObject(), {0.5f, 1}, {0, -450}, {1000, 90});
+
+    // The character on a soft light, its name and its price.
+    engine::Image* glow = engine::CreateImage("Glow", &page, engine::BuiltinSprite::Circle, {1, 1, 1, 0.12f});
+    glow->SetRaycastTarget(false);
+    Pin(glow->gameObject(), {0.5f, 0.58f}, {0, 40}, {580, 580});
+    engine::Image* portrait = engine::CreateImage("Portrait", &page, engine::BuiltinSprite::Circle, {1, 1, 1, 1});
+    portrait->SetRaycastTarget(false);
+    portrait->SetPreserveAspect(true);
+    Pin(portrait->gameObject(), {0.5f, 0.58f}, {0, 40}, {540, 540});
+    img_Portrait = portrait;
+    engine::Text* name = engine::CreateText("Name", &page, "", 88, kAccent);
+    Pin(name->gameObject(), {0.5f, 0.58f}, {0, -300}, {1000, 120});
+    txt_Name = name;
+    // The icon and the price centred together (ShowOffer places them for the price's width).
+    engine::GameObject* price = engine::CreateUIObject("Price", &page);
+    Pin(*price, {0.5f, 0.58f}, {0, -410}, {800, 100});
+    engine::Image* priceIcon = engine::CreateImage("Icon", &price->transform(), engine::BuiltinSprite::Circle, kAccent);
+    priceIcon->SetRaycastTarget(false);
+    priceIcon->SetPreserveAspect(true);
+    Pin(priceIcon->gameObject(), {0.5f, 0.5f}, {0, 0}, {kPriceIcon, kPriceIcon});
+    img_PriceIcon = priceIcon;
+    engine::Text* priceText = engine::CreateText("Value", &price->transform(), "", 72, {1, 1, 1, 1});
+    Pin(priceText->gameObject(), {0.5f, 0.5f}, {0, 0}, {700, 100});
+    txt_Price = priceText;
+
+    engine::Button* shop = engine::CreateButton("Shop", &page, {620, 170}, kShop);
+    Pin(shop->gameObject(), {0.5f, 0}, {0, 510}, {620, 170});
+    engine::Text* shopText = engine::CreateText("Caption", &shop->transform(), "SEE IN SHOP", 66, {1, 1, 1, 1});
+    engine::RectOf(shopText->gameObject()).Stretch();
+    shop->AddListener([this] { OnShop(); });
+    btn_Shop = shop;
+
+    engine::Text* prize = engine::CreateText("Prize", &page, "", 50, {1, 1, 1, 0.9f});
+    Pin(prize->gameObject(), {0.5f, 0}, {0, 380}, {1000, 80});
+    txt_Prize = prize;
+    engine::Text* countdown = engine::CreateText("Countdown", &page, "", 52, {1, 1, 1, 1});
+    Pin(countdown->gameObject(), {0.5f, 0}, {0, 300}, {1000, 90});
     txt_Countdown = countdown;
 
-    engine::Image* track = engine::CreatePanel("Track", &full.transform(), {1, 1, 1, 0.18f});
-    Pin(track->gameObject(), {0.5f, 0.43f}, {0, 0}, {760, 28});
+    engine::Image* track = engine::CreatePanel("Track", &page, {1, 1, 1, 0.18f});
+    Pin(track->gameObject(), {0.5f, 0}, {0, 235}, {760, 28});
     engine::Image* bar = engine::CreatePanel("Progress", &track->transform(), kAccent);
     engine::RectOf(bar->gameObject()).Stretch();
     bar->SetType(engine::ImageType::Filled);
     img_Progress = bar;
 
-    engine::Button* close = engine::CreateButton("Close", &full.transform(), {170, 170}, {1, 1, 1, 0.9f});
+    engine::Button* close = engine::CreateButton("Close", &page, {170, 170}, {1, 1, 1, 0.9f});
     Pin(close->gameObject(), {1, 1}, {-130, -170}, {170, 170});
     engine::Text* cross = engine::CreateText("X", &close->transform(), "X", 80, kInk);
     engine::RectOf(cross->gameObject()).Stretch();
@@ -94,12 +144,37 @@ void HouseAdScreen::Build() {
     full.SetActive(false);
 }
 
+void HouseAdScreen::ShowOffer() {
+    const Offer offer = ChooseOffer ? ChooseOffer() : Offer{};
+    m_OfferId = offer.id;
+    const bool shown = offer.id != 0;
+    img_Portrait->gameObject().SetActive(shown);
+    txt_Name->SetText(offer.name);
+    txt_Price->SetText(offer.price);
+    const bool icon = shown && offer.priceIcon;
+    img_PriceIcon->gameObject().SetActive(icon);
+    if (icon) {
+        img_PriceIcon->SetSprite(offer.priceIcon);
+    }
+    const float width = txt_Price->PreferredSize().x;
+    const float lead = icon ? kPriceIcon + kPriceGap : 0;
+    engine::RectOf(img_PriceIcon->gameObject()).SetAnchoredPosition({-(width + lead) / 2 + kPriceIcon / 2, 0});
+    engine::RectOf(txt_Price->gameObject()).SetAnchoredPosition({lead / 2, 0});
+    // Leaving for the shop forfeits a reward the player asked for: only an ad that pays nothing offers it.
+    btn_Shop->gameObject().SetActive(shown && m_Prize.empty() && CanOpenShop && OpenShop && CanOpenShop());
+}
+
 void HouseAdScreen::Present(Format format) {
     m_Format = format;
     const bool rewarded = format == Format::Rewarded;
+    // A video promises a reward only when somebody pays it.
+    const AdsManager* ads = AdsManager::Instance();
+    m_Prize = rewarded && ads != nullptr ? std::string(ads->VideoPrize()) : std::string();
     m_Duration = rewarded ? HouseAdNetwork::kRewardedSeconds : HouseAdNetwork::kInterstitialSeconds;
     m_SecondsLeft = m_Duration;
-    txt_Title->SetText(rewarded ? "REWARDED VIDEO" : "LURKABOUT  -  HOUSE AD");
+    txt_Title->SetText(rewarded && !m_Prize.empty() ? "REWARDED VIDEO" : "LURKABOUT");
+    txt_Prize->SetText(m_Prize.empty() ? std::string() : "WATCH TO THE END FOR " + m_Prize);
+    ShowOffer();
     // A video may be left at any moment (it then pays nothing); an interstitial only after its wait.
     btn_Close->gameObject().SetActive(rewarded);
     img_Progress->SetFillAmount(0);
@@ -126,9 +201,22 @@ bool HouseAdScreen::IsFullScreenShown() const {
     return full != nullptr && full->activeSelf();
 }
 
+engine::Button* HouseAdScreen::BackButton() const {
+    engine::Button* close = btn_Close.Get();
+    return IsFullScreenShown() && close != nullptr && close->gameObject().activeSelf() ? close : nullptr;
+}
+
 void HouseAdScreen::OnClose() {
     if (m_Network != nullptr) {
         m_Network->CloseAd();
+    }
+}
+
+void HouseAdScreen::OnShop() {
+    // Out of the ad first, so the shop opens over a game whose time runs again.
+    OnClose();
+    if (OpenShop && CanOpenShop && CanOpenShop()) {
+        OpenShop();
     }
 }
 
@@ -145,10 +233,19 @@ void HouseAdScreen::Update() {
     const bool wasRunning = m_SecondsLeft > 0;
     m_SecondsLeft = std::max(0.0f, m_SecondsLeft - engine::Time::unscaledDeltaTime());
     img_Progress->SetFillAmount(m_Duration > 0 ? 1 - m_SecondsLeft / m_Duration : 1);
+    if (Portrait && m_OfferId != 0) {
+        if (const engine::Sprite portrait = Portrait(m_OfferId); portrait && !(portrait == img_Portrait->sprite())) {
+            img_Portrait->SetSprite(portrait);
+        }
+    }
     const int whole = static_cast<int>(std::ceil(m_SecondsLeft));
     if (m_Format == Format::Rewarded) {
-        txt_Countdown->SetText(m_SecondsLeft > 0 ? "REWARD IN " + std::to_string(whole)
-                                                 : std::string("REWARD EARNED  -  CLOSE"));
+        if (m_Prize.empty()) {
+            txt_Countdown->SetText(m_SecondsLeft > 0 ? "VIDEO ENDS IN " + std::to_string(whole) : std::string(""));
+        } else {
+            txt_Countdown->SetText(m_SecondsLeft > 0 ? "REWARD IN " + std::to_string(whole)
+                                                     : std::string("REWARD EARNED  -  CLOSE"));
+        }
         if (wasRunning && m_SecondsLeft <= 0 && m_Network != nullptr) {
             m_Network->WatchToEnd();
         }

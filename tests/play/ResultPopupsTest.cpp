@@ -33,7 +33,7 @@
 #include "game/ui/popups/PopupLose.h"
 #include "game/ui/popups/PopupPause.h"
 #include "game/ui/popups/PopupWin.h"
-#include "tests/play/PlayHarness.h"
+#include "tests/play/LevelFlowHarness.h"
 
 namespace {
 
@@ -42,57 +42,13 @@ using game::EventManager;
 using game::GameEvent;
 using game::Listener;
 
-struct Counter {
-    explicit Counter(game::PlainEvent e) : event(e) { EventManager::AddListener(e, Listener::Of<&Counter::Hit>(this)); }
-    ~Counter() { EventManager::RemoveListener(event, Listener::Of<&Counter::Hit>(this)); }
-    void Hit() { ++count; }
-    game::PlainEvent event;
-    int count = 0;
-};
-
-class ResultPopups : public PlayHarness {
+class ResultPopups : public LevelFlow {
   protected:
-    void BootToRunningLevel(int level) {
-        Boot();
-        game::ProfileManager::SetLevel(level);
-        ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
-        if (level > 1) {
-            Hud()->OnPlay();
-        }
-        ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 2));
-    }
-    // The level's end as its owners bring it: the event first, then the flag.
-    static void End(game::PlainEvent e) {
-        Flow()->EndLevel(e);
-    }
-    static game::UICanvas* Current() { return game::GUIManager::Instance()->GetCurrentPopup(); }
-    template <class T>
-    static T* Open() {
-        game::UICanvas* popup = Current();
-        return popup != nullptr && popup->gameObject().activeInHierarchy() ? dynamic_cast<T*>(popup) : nullptr;
-    }
-    // Wins the running level and waits for its popup to have faded in.
-    game::PopupWin* Win() {
-        End(GameEvent::CHAR_WIN);
-        Seconds(2.3f);
-        return Open<game::PopupWin>();
-    }
-    game::PopupLose* Lose() {
-        End(GameEvent::CHAR_SPOTTED);
-        Seconds(2.3f);
-        return Open<game::PopupLose>();
-    }
     static int Seekers() { return static_cast<int>(game::InGameObjectsManager::Instance()->m_Enemies.size()); }
     static int SeekerSpawns() {
         return static_cast<int>(game::InGameObjectsManager::Instance()->m_Map->m_SpawnPoints.size()) - 1;
     }
     static bool On(const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); }
-    // What a finger on the button's middle would press now.
-    static bool Tappable(engine::Button* button) {
-        const engine::UIHit hit = engine::Engine::GetService<engine::UIService>().Raycast(
-            engine::RectOf(button->gameObject()).ScreenRect().center());
-        return hit.handler == button && hit.interactable;
-    }
 };
 
 // ---- Win

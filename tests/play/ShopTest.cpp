@@ -77,7 +77,7 @@ class ShopTest : public PlayHarness {
     void Video(const engine::Ref<engine::Button>& button, bool watched = true) {
         button->Click();
         Seconds(1.2f);
-        ASSERT_TRUE(network_.IsShowing());
+        ASSERT_TRUE(network_.IsShowingFullScreen());
         if (watched) {
             network_.WatchToEnd();
             Frames(3);

@@ -509,8 +509,9 @@ TEST_F(MoneyWindow, AnInterstitialCoversTheScreenWithItsCountdown) {
     ASSERT_TRUE(Until(AdShown, 1));
     Seconds(1);
     const engine::Picture picture = Shot("ad_interstitial");
-    const Color middle = At(picture, {270, 300});
-    EXPECT_LT(middle.r + middle.g + middle.b, 0.6f) << "the ad's dark page over the game";
+    const Color page = At(picture, {270, 920});
+    EXPECT_LT(page.r + page.g + page.b, 0.6f) << "the ad's dark page over the game";
+    EXPECT_GT(ColoursAround(picture, {270, 380}, 60), 12) << "a shop character's portrait";
 }
 
 TEST_F(MoneyWindow, ARewardedVideoRunsItsCountdown) {

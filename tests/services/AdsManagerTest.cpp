@@ -12,6 +12,7 @@
 #include "engine/platform/SimulatedAdNetwork.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/EventManager.h"
 #include "game/services/AdsManager.h"
 #include "game/services/HouseAdNetwork.h"
@@ -104,9 +105,9 @@ TEST_F(AdsManagerTest, AGoldVideoShowsAfterTheLoadingWaitAndPaysOneFrameAfterThe
     const float asked = Now();
     ads->WatchRewardVideo(RewardType::GOLD_1);
     Frames(9);
-    EXPECT_FALSE(network_.IsShowing()) << "the loading content stays for a whole second";
+    EXPECT_FALSE(network_.IsShowingFullScreen()) << "the loading content stays for a whole second";
     Frames(2);
-    ASSERT_TRUE(network_.IsShowing());
+    ASSERT_TRUE(network_.IsShowingFullScreen());
     ASSERT_EQ(presented_.size(), 1u);
     EXPECT_EQ(presented_[0].first, SimulatedAdNetwork::Format::Rewarded);
     ASSERT_EQ(panel_.size(), 2u);
@@ -147,7 +148,7 @@ TEST_F(AdsManagerTest, WithNothingLoadedTheNetworkNoteShowsForHalfASecondAndNoth
     EXPECT_FALSE(std::get<1>(panel_[3]));
     EXPECT_NEAR(std::get<2>(panel_[3]) - std::get<2>(panel_[2]), 0.5f, kDt / 2);
     EXPECT_TRUE(ear_->heard.empty());
-    EXPECT_FALSE(network_.IsShowing());
+    EXPECT_FALSE(network_.IsShowingFullScreen());
     EXPECT_EQ(network_.LoadsRequested(), loadsBefore + 1) << "a new rewarded video is asked for";
 }
 
@@ -170,7 +171,7 @@ TEST_F(AdsManagerTest, ClosingAVideoPaysOnlyTheKindsThatHaveAClosingEvent) {
         ASSERT_TRUE(ads->rewardedAd->IsLoaded());
         ads->WatchRewardVideo(c.type);
         Frames(12);
-        ASSERT_TRUE(network_.IsShowing());
+        ASSERT_TRUE(network_.IsShowingFullScreen());
         if (c.watched) {
             network_.WatchToEnd();
             Frames(3);
@@ -193,7 +194,7 @@ TEST_F(AdsManagerTest, BetweenLevelsWithoutAnInterstitialTheRewardedVideoShowsAn
     ASSERT_TRUE(ads->rewardedAd->IsLoaded());
     ads->m_RewardType = RewardType::GOLD_1;
     ads->Ad();
-    ASSERT_TRUE(network_.IsShowing());
+    ASSERT_TRUE(network_.IsShowingFullScreen());
     EXPECT_EQ(network_.ShowingFormat(), SimulatedAdNetwork::Format::Rewarded);
     network_.WatchToEnd();
     Frames(3);
@@ -206,7 +207,7 @@ TEST_F(AdsManagerTest, BetweenLevelsALoadedInterstitialShowsAndIsReloaded) {
     ASSERT_TRUE(ads->interstitial->IsLoaded());
     ads->Ad();
     EXPECT_TRUE(log_.Contains("Inter Loaded"));
-    ASSERT_TRUE(network_.IsShowing());
+    ASSERT_TRUE(network_.IsShowingFullScreen());
     EXPECT_EQ(network_.ShowingFormat(), SimulatedAdNetwork::Format::Interstitial);
     network_.CloseAd();
     Frames(2);
@@ -214,11 +215,54 @@ TEST_F(AdsManagerTest, BetweenLevelsALoadedInterstitialShowsAndIsReloaded) {
     EXPECT_TRUE(ads->interstitial->IsLoaded());
 }
 
+TEST_F(AdsManagerTest, TheAdAfterALevelEndIsTheInterstitialLoadedBeforeIt) {
+    // A level's end loads the interstitial again just before the between-levels ad is asked for: the one
+    // loaded stays ready meanwhile, so that ad is the interstitial, not the fallback video.
+    AdsManager* ads = Boot();
+    ASSERT_TRUE(ads->interstitial->IsLoaded());
+    ASSERT_TRUE(ads->rewardedAd->IsLoaded());
+    game::EventManager::CallEvent(GameEvent::LEVEL_END);
+    EXPECT_TRUE(ads->interstitial->IsLoaded());
+    ads->Ad();
+    EXPECT_TRUE(log_.Contains("Inter Loaded"));
+    ASSERT_TRUE(network_.IsShowingFullScreen());
+    EXPECT_EQ(network_.ShowingFormat(), SimulatedAdNetwork::Format::Interstitial);
+}
+
+TEST_F(AdsManagerTest, OnlyAVideoAskedForSaysWhatItPays) {
+    struct Case {
+        RewardType type;
+        const char* prize;
+    };
+    const Case cases[] = {{RewardType::GOLD_1, "100 GOLD"},
+                          {RewardType::GOLD_2, "TRIPLE GOLD"},
+                          {RewardType::CHARACTER, "ONE VIDEO TOWARD THE HIDER"},
+                          {RewardType::CHARACTER_2, "THE NEW HIDER"}};
+    network_.PushLoadAnswer({.fill = false});  // interstitial at initialisation
+    network_.PushLoadAnswer({.fill = false});  // its reload
+    AdsManager* ads = Boot();
+    for (const Case& c : cases) {
+        ads->WatchRewardVideo(c.type);
+        Frames(12);
+        ASSERT_TRUE(network_.IsShowingFullScreen());
+        EXPECT_EQ(ads->VideoPrize(), c.prize);
+        network_.CloseAd();
+        Frames(3);
+    }
+    // Between levels, with no interstitial, the video nobody asked for promises nothing.
+    network_.PushLoadAnswer({.fill = false});
+    ASSERT_TRUE(ads->rewardedAd->IsLoaded());
+    ads->Ad();
+    ASSERT_TRUE(network_.IsShowingFullScreen());
+    EXPECT_EQ(network_.ShowingFormat(), SimulatedAdNetwork::Format::Rewarded);
+    EXPECT_EQ(ads->VideoPrize(), "");
+}
+
 TEST_F(AdsManagerTest, ASecondRequestBeforeTheCloseDecidesWhatTheFirstVideoPays) {
     AdsManager* ads = Boot();
     ads->WatchRewardVideo(RewardType::GOLD_1);
     Frames(12);
-    ASSERT_TRUE(network_.IsShowing());
+    ASSERT_TRUE(network_.IsShowingFullScreen());
     ads->WatchRewardVideo(RewardType::CHARACTER_2);
     network_.WatchToEnd();
     Frames(2);
@@ -266,6 +310,33 @@ TEST_F(AdsManagerTest, ASecondControllerRemovesItselfAndTheFirstStays) {
     Frames(3);
     EXPECT_EQ(AdsManager::Instance(), first);
     EXPECT_EQ(engine::FindObjectsOfType<AdsManager>().size(), 1u);
+}
+
+TEST(SimulatedNetwork, ALoadedAdStaysLoadedUntilShownAndAFailedReloadLeavesIt) {
+    engine::Engine::Reset();
+    SimulatedAdNetwork network;
+    engine::AdNetwork::SetCurrent(&network);
+    auto inter = network.CreateInterstitialAd("pub-1/2");
+    inter->LoadAd({});
+    engine::Engine::Step(kDt);
+    ASSERT_TRUE(inter->IsLoaded());
+    network.PushLoadAnswer({.fill = false, .seconds = 0.5f});
+    inter->LoadAd({});
+    EXPECT_TRUE(inter->IsLoaded()) << "ready while it loads again";
+    for (int i = 0; i < 8; ++i) {
+        engine::Engine::Step(kDt);
+    }
+    EXPECT_TRUE(inter->IsLoaded()) << "a reload that fails leaves what was loaded";
+    inter->Show();
+    EXPECT_TRUE(network.IsShowingFullScreen());
+    EXPECT_FALSE(inter->IsLoaded()) << "one load shows once";
+    network.CloseAd();
+    network.PushLoadAnswer({.fill = false});
+    inter->LoadAd({});
+    engine::Engine::Step(kDt);
+    EXPECT_FALSE(inter->IsLoaded());
+    engine::AdNetwork::SetCurrent(nullptr);
+    engine::Engine::Reset();
 }
 
 TEST(AdUnitId, OnlyAPublisherASlashAndAUnitNumberAreAccepted) {
@@ -371,6 +442,56 @@ TEST_F(HouseAdsTest, TheGameStandsStillBehindAFullScreenAdAndGetsItsOwnTimeScale
         earned_ = 0;
     }
     engine::Time::SetTimeScale(1);
+}
+
+TEST_F(HouseAdsTest, AnInterstitialLoadedWhenTheNetworkStartsShowsWhileTheGameStandsStillAndTimeRunsAfter) {
+    // The network answers the first interstitial from what it had at hand: it is ready the moment the
+    // controller asks, and shows straight away.
+    network_.PushLoadAnswer({.fill = true, .cached = true});
+    AdsManager* ads = engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+    ads->m_BannerId = "pub-1/1";
+    ads->m_InterId = "pub-1/2";
+    ads->m_RewardId = "pub-1/3";
+    Seconds(0.4f);
+    ASSERT_TRUE(Screen().IsFullScreenShown());
+    EXPECT_EQ(Screen().format(), SimulatedAdNetwork::Format::Interstitial);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f) << "the game stands still behind the ad";
+    Seconds(game::HouseAdNetwork::kInterstitialSeconds + 0.2f);
+    ASSERT_NE(Screen().BackButton(), nullptr);
+    Screen().BackButton()->Click();
+    Seconds(0.2f);
+    EXPECT_FALSE(Screen().IsFullScreenShown());
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "and runs again once it closes";
+}
+
+TEST_F(HouseAdsTest, AVideoSaysWhatItPaysAndOneThatPaysNothingNeverSaysARewardIsEarned) {
+    network_.PushLoadAnswer({.fill = false});  // interstitial at initialisation
+    network_.PushLoadAnswer({.fill = false});  // its reload
+    AdsManager* ads = engine::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+    Seconds(1.5f);
+    ASSERT_TRUE(ads->rewardedAd->IsLoaded());
+    ads->WatchRewardVideo(RewardType::GOLD_1);
+    Seconds(1.3f);
+    ASSERT_TRUE(Screen().IsFullScreenShown());
+    EXPECT_EQ(Screen().txt_Title->text(), "REWARDED VIDEO");
+    EXPECT_EQ(Screen().txt_Prize->text(), "WATCH TO THE END FOR 100 GOLD");
+    Seconds(game::HouseAdNetwork::kRewardedSeconds + 0.2f);
+    EXPECT_EQ(Screen().txt_Countdown->text(), "REWARD EARNED  -  CLOSE");
+    Screen().btn_Close->Click();
+    Seconds(1.5f);
+
+    network_.PushLoadAnswer({.fill = false});
+    ASSERT_TRUE(ads->rewardedAd->IsLoaded());
+    ads->Ad();
+    ASSERT_TRUE(Screen().IsFullScreenShown());
+    EXPECT_EQ(Screen().format(), SimulatedAdNetwork::Format::Rewarded);
+    for (float t = 0; t < game::HouseAdNetwork::kRewardedSeconds + 0.5f; t += kDt) {
+        for (const engine::Text* text : {Screen().txt_Title.Get(), Screen().txt_Prize.Get(), Screen().txt_Countdown.Get()}) {
+            EXPECT_EQ(text->text().find("REWARD"), std::string::npos) << text->text();
+        }
+        engine::Engine::Step(kDt);
+    }
+    EXPECT_TRUE(Screen().btn_Close->gameObject().activeSelf());
 }
 
 TEST_F(HouseAdsTest, TheBannerStripShowsWhileABannerIsLoadedAndGoesWithIt) {
