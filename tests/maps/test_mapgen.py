@@ -1,6 +1,9 @@
 #!/usr/bin/env python3
-"""The generator makes the same files from the same table whatever Python's hash seed, and what it makes
-passes the checker."""
+"""The map script drives the game's generator: it writes the tileset image and the maps asked for, exactly the
+committed files, and runs the checker over them.
+
+Usage: test_mapgen.py MAPGEN   (the built generator executable)
+"""
 
 import os
 import subprocess
@@ -9,33 +12,37 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TOOLS = os.path.join(HERE, "..", "..", "tools", "mapgen")
-sys.path.insert(0, TOOLS)
-import mapcheck  # noqa: E402
-
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+SCRIPT = os.path.join(ROOT, "tools", "mapgen", "mapgen.py")
+MAPS = os.path.join(ROOT, "assets", "maps")
 LEVELS = "1,7,22,50"  # a teaching level, a bonus map, a raised bridge, the last level
+TOOL = None
 
 
-def generate(out, hash_seed):
-    env = dict(os.environ, PYTHONHASHSEED=str(hash_seed))
-    subprocess.run([sys.executable, os.path.join(TOOLS, "mapgen.py"), "--out", out, "--levels", LEVELS], env=env,
-                   check=True, stdout=subprocess.DEVNULL)
-    return {name: open(os.path.join(out, name), "rb").read() for name in sorted(os.listdir(out))}
+def run(*args):
+    return subprocess.run([sys.executable, SCRIPT, "--tool", TOOL] + list(args), stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT, text=True)
 
 
-class GeneratorTest(unittest.TestCase):
-    def test_same_table_same_files(self):
-        with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
-            first, second = generate(a, 0), generate(b, 4242)
-            self.assertEqual(sorted(first), ["Map1.tmj", "Map22.tmj", "Map50.tmj", "Map7.tmj", "tiles.png"])
-            for name in first:
-                with self.subTest(name):
-                    self.assertEqual(first[name], second[name])
-            for name in first:
-                if name.endswith(".tmj"):
-                    with self.subTest("checked " + name):
-                        self.assertEqual(mapcheck.check_file(os.path.join(a, name)).faults, [])
+class GeneratorScriptTest(unittest.TestCase):
+    def test_writes_the_committed_maps_and_tileset(self):
+        with tempfile.TemporaryDirectory() as out:
+            done = run("--out", out, "--levels", LEVELS)
+            self.assertEqual(done.returncode, 0, done.stdout)
+            self.assertIn("Map22.tmj  (seed 2222, attempt 0)", done.stdout)
+            self.assertEqual(sorted(os.listdir(out)), ["Map1.tmj", "Map22.tmj", "Map50.tmj", "Map7.tmj", "tiles.png"])
+            for name in os.listdir(out):
+                with self.subTest(name), open(os.path.join(out, name), "rb") as a, \
+                        open(os.path.join(MAPS, name), "rb") as b:
+                    self.assertEqual(a.read(), b.read())
+
+    def test_a_level_that_is_not_in_the_table_is_refused(self):
+        with tempfile.TemporaryDirectory() as out:
+            done = run("--out", out, "--levels", "51")
+            self.assertEqual(done.returncode, 2, done.stdout)
+            self.assertEqual(os.listdir(out), ["tiles.png"])
 
 
 if __name__ == "__main__":
+    TOOL = sys.argv.pop(1)
     unittest.main()
