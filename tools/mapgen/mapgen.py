@@ -8,7 +8,7 @@ through the project's small `mapgen` executable, from the rows of assets/data/le
 the same code the game uses. This script writes the tileset image, has the executable write the maps, and
 then runs the checker (mapcheck.py) over what it wrote, as a second opinion. Without --tool it uses the
 release build's executable, building it first when it is missing (`cmake --build --preset release --target
-mapgen`); LURKABOUT_MAPGEN names another.
+mapgen`, with the jobs tools/jobs.sh gives); LURKABOUT_MAPGEN names another.
 
 Regenerating a level overwrites a designer's edits to it: regenerate only the levels you mean to (--levels).
 """
@@ -36,8 +36,11 @@ def tool_path(given):
         return tool
     if not os.path.isfile(BUILT):
         print("mapgen: building the generator (cmake --build --preset release --target mapgen)", flush=True)
+        jobs = subprocess.run(["bash", os.path.join(ROOT, "tools", "jobs.sh")], check=True, stdout=subprocess.PIPE,
+                              text=True).stdout.strip()
         subprocess.run(["cmake", "--preset", "release"], cwd=ROOT, check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", "--preset", "release", "--target", "mapgen"], cwd=ROOT, check=True)
+        subprocess.run(["cmake", "--build", "--preset", "release", "-j", jobs, "--target", "mapgen"], cwd=ROOT,
+                       check=True)
     return BUILT
 
 
