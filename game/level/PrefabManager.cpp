@@ -132,7 +132,10 @@ engine::GameObject* PrefabManager::SpawnFromTable(const PrefabDict& table, std::
     if (t == nullptr) {
         return nullptr;
     }
-    CreatePool(name, *t, 1);
+    // The pool's first copy is made where it is wanted. Pre-loaded, it would come to life at the origin
+    // first, and a seeker's navigation agent would look for the mesh there, inside the corner of walls on
+    // some maps, before the spawn moved it.
+    CreatePool(name, *t, 0);
     return SpawnPool(name, position);
 }
 

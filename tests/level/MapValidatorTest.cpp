@@ -1,7 +1,8 @@
 // The validator of the fifty level maps: each one loads, builds and bakes; on the baked navigation mesh the
 // hider can walk from its spawn to every key in order and then to the door, and to every gold pick-up; no
 // seeker starts within 6 units of the hider; nothing to collect sits in a wall or on deadly ground; the
-// format holds what Tiled itself does not check; and levels 1–4 keep to the teaching ramp.
+// format holds what Tiled itself does not check; seekers, sentries and guards stand on the baked mesh; and
+// levels 1–4 keep to the teaching ramp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,6 +41,9 @@ constexpr float kClearance = 0.35f;
 constexpr float kReach = 0.45f;
 // Sight of a guard for the teaching levels: 3.5 plus the hider's radius.
 constexpr float kGuardSight = 4.0f;
+// How far a seeker's, sentry's or guard's point may lie from the baked mesh and still be on it: the mesh's
+// heights come in cells of 0.05, and a point is on the walking surface of its tile.
+constexpr float kOnSurface = 0.1f;
 
 std::string Where(const MapPoint& p, const char* what) {
     std::ostringstream s;
@@ -316,6 +320,33 @@ void CheckTeaching(int level, const MapData& m, std::vector<std::string>& faults
     }
 }
 
+// Seekers start, sentries stand and guards walk on the baked mesh: an agent placed off it stands still and
+// says so ("not near the navigation mesh").
+void CheckOnSurface(engine::NavMeshData& nav, const MapData& m, std::vector<std::string>& faults) {
+    auto onSurface = [&](const Vec3& p) {
+        engine::NavMeshHit hit;
+        return nav.SamplePosition(p, hit, kOnSurface, engine::kAllNavAreas) && Flat(hit.position, p) <= kOnSurface;
+    };
+    for (const auto& s : m.seekers) {
+        if (!onSurface(s.point.position)) {
+            faults.push_back(Where(s.point, "seeker spawn") + " is not on the baked navigation mesh");
+        }
+    }
+    for (const auto& s : m.sentries) {
+        if (!onSurface(s.point.position)) {
+            faults.push_back(Where(s.point, "sentry") + " is not on the baked navigation mesh");
+        }
+    }
+    for (const auto& g : m.guards) {
+        for (std::size_t i = 0; i < g.route.size(); ++i) {
+            if (!onSurface(g.route[i])) {
+                faults.push_back("guard (object " + std::to_string(g.id) + ")'s route point " + std::to_string(i) +
+                                 " is not on the baked navigation mesh");
+            }
+        }
+    }
+}
+
 class MapValidator : public ::testing::TestWithParam<int> {
   protected:
     void SetUp() override {
@@ -404,6 +435,7 @@ TEST_P(MapValidator, TheLevelIsPlayable) {
     ASSERT_TRUE(map->nav_Surface);
     ASSERT_TRUE(map->nav_Surface->BuildNavMesh()) << map->nav_Surface->lastReport().error;
     engine::NavMeshData& nav = *map->nav_Surface->data();
+    CheckOnSurface(nav, m, faults);
     engine::NavMeshPath path;
     Vec3 here = m.hider.position;
     for (std::size_t i = 0; i <= m.keys.size(); ++i) {
@@ -460,6 +492,38 @@ TEST(MapValidatorSelfCheck, CatchesAKeyThatCannotBeReached) {
     CheckPlacement(m, inWall, "key 0", faults);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_NE(faults[0].find("inside a wall"), std::string::npos);
+    engine::Engine::Reset();
+}
+
+TEST(MapValidatorSelfCheck, CatchesASeekerSentryOrGuardOffTheBakedMesh) {
+    engine::Engine::Reset();
+    game::SimplePool::Release();
+    engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
+    game::content::RegisterLevelContent();
+    // Level 50 has seekers, a sentry and a guard.
+    auto loaded = MapLoader::LoadLevel(50);
+    ASSERT_TRUE(loaded) << loaded.error;
+    ASSERT_FALSE(loaded.map->sentries.empty());
+    ASSERT_FALSE(loaded.map->guards.empty());
+    engine::GameObject* root = engine::Instantiate(*engine::Resources::Load(game::MapResourcePath(50)));
+    auto* map = root->GetComponent<game::MapController>();
+    ASSERT_TRUE(map->nav_Surface->BuildNavMesh());
+    engine::NavMeshData& nav = *map->nav_Surface->data();
+    std::vector<std::string> faults;
+    CheckOnSurface(nav, *loaded.map, faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+
+    // The world's origin is the map's top left corner, in its outer wall; 0.2 inside a floor tile's edge is
+    // within the mesh's erosion from a wall.
+    MapData moved = *loaded.map;
+    moved.seekers[0].point.position = Vec3(0, 0, 0);
+    moved.sentries[0].point.position = Vec3(0.5f, 0, -0.5f);
+    moved.guards[0].route[1] = Vec3(1.1f, 0, -1.5f);
+    CheckOnSurface(nav, moved, faults);
+    ASSERT_EQ(faults.size(), 3u);
+    EXPECT_NE(faults[0].find("seeker spawn (object"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[1].find("sentry (object"), std::string::npos) << faults[1];
+    EXPECT_NE(faults[2].find("route point 1 is not on the baked navigation mesh"), std::string::npos) << faults[2];
     engine::Engine::Reset();
 }
 

@@ -32,6 +32,13 @@ class Probe : public engine::Component {
     static inline int enables = 0;
 };
 
+// Where each copy was when it came to life.
+class PlaceProbe : public engine::Component {
+  public:
+    void OnEnable() override { places.push_back(transform().position()); }
+    static inline std::vector<Vec3> places;
+};
+
 Template Probed(const std::string& name) {
     return Template{name, [](GameObject& root) { root.AddComponent<Probe>(); }};
 }
@@ -233,6 +240,21 @@ TEST_F(PrefabManagerTest, TheKindThatIsNotPrefilledGetsItsPoolOnFirstSpawn) {
     ASSERT_NE(bat, nullptr);
     EXPECT_EQ(bat->name(), "Enemy6 (1)");
     EXPECT_TRUE(SimplePool::IsHasPool("Enemy6"));
+}
+
+// A seeker's navigation agent joins the mesh where its object comes to life: the first copy of a pool made
+// on demand must not do so at the origin, which on some maps lies in a corner of walls far from the mesh.
+TEST_F(PrefabManagerTest, APoolMadeOnDemandBringsItsFirstCopyToLifeWhereItIsAskedFor) {
+    RegisterAll();
+    engine::Resources::Register(PrefabManager::EnemyPrefabPath(6), Template{"Enemy6", [](GameObject& root) {
+                                                                              root.AddComponent<PlaceProbe>();
+                                                                          }});
+    PlaceProbe::places.clear();
+    GameObject* dog = PrefabManager::Instance()->SpawnEnemyPool("Enemy6", Vec3(7.5f, 0, -20.5f));
+    ASSERT_NE(dog, nullptr);
+    EXPECT_EQ(dog->name(), "Enemy6 (1)");
+    EXPECT_EQ(PlaceProbe::places, std::vector<Vec3>{Vec3(7.5f, 0, -20.5f)});
+    EXPECT_EQ(SimplePool::GetPoolingObjectCount("Enemy6"), 0);
 }
 
 TEST_F(PrefabManagerTest, NamesWithoutTemplatesSpawnNothingAndMakeNoPool) {
