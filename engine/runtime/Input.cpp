@@ -14,6 +14,8 @@ struct InputState {
     std::array<bool, static_cast<std::size_t>(Key::Count)> keysDown{};
     std::string text;
     bool textWanted = false;
+    // A text field had the focus when this frame began.
+    bool textWantedAtStart = false;
 };
 InputState& S() {
     static InputState s;
@@ -63,10 +65,17 @@ const std::vector<Touch>& Input::touches() {
 }
 
 bool Input::GetKey(Key k) {
-    return S().keys[static_cast<std::size_t>(k)];
+    return !keyboardTaken() && S().keys[static_cast<std::size_t>(k)];
 }
 bool Input::GetKeyDown(Key k) {
+    return !keyboardTaken() && S().keysDown[static_cast<std::size_t>(k)];
+}
+bool Input::TextKeyDown(Key k) {
     return S().keysDown[static_cast<std::size_t>(k)];
+}
+bool Input::keyboardTaken() {
+    const InputState& s = S();
+    return s.textWanted || s.textWantedAtStart;
 }
 
 void Input::BeginFrame() {
@@ -79,6 +88,7 @@ void Input::BeginFrame() {
     }
     s.keysDown.fill(false);
     s.text.clear();
+    s.textWantedAtStart = s.textWanted;
 }
 
 const std::string& Input::inputString() {
@@ -130,6 +140,7 @@ void Input::Clear() {
     s.keysDown.fill(false);
     s.text.clear();
     s.textWanted = false;
+    s.textWantedAtStart = false;
 }
 
 int Screen::width() {

@@ -48,8 +48,15 @@ class Input {
         return touches()[static_cast<std::size_t>(i)];
     }
 
+    // Held, and pressed this frame. Both read nothing while a text field has the keyboard (keyboardTaken).
     static bool GetKey(Key k);
     static bool GetKeyDown(Key k);
+    // The keyboard is a focused text field's this frame (it had the focus as the frame began, or has it
+    // now): typing in it must not steer, press or pause anything behind it, and the key that ends the edit
+    // must not act once more when the field lets go.
+    static bool keyboardTaken();
+    // Pressed this frame, as the text field that has the keyboard reads it.
+    static bool TextKeyDown(Key k);
 
     // Text typed this frame (UTF-8), as the platform's text input composed it; empty while no text field has
     // asked for text input.

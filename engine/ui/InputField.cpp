@@ -119,14 +119,21 @@ void InputField::Update() {
         Append(typed);
         changed = true;
     }
-    if (Input::GetKeyDown(Key::Backspace) && !text_.empty()) {
+    if (Input::TextKeyDown(Key::Backspace) && !text_.empty()) {
         PopCharacter(text_);
         changed = true;
     }
     if (changed) {
         Refresh();
     }
-    if (Input::GetKeyDown(Key::Enter)) {
+    if (Input::TextKeyDown(Key::Enter)) {
+        if (onSubmit) {
+            onSubmit(text_);
+        }
+        DeactivateInputField();
+        return;
+    }
+    if (Input::TextKeyDown(Key::Escape)) {
         DeactivateInputField();
         return;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // A one-line text field: a tap gives it the focus (and asks the platform for typed text, which brings up a
-// phone's keyboard), typed text goes in at the end, Backspace takes the last character off, Enter or a tap
-// elsewhere ends the edit. A blinking caret shows where text goes while it has the focus.
+// phone's keyboard), typed text goes in at the end, Backspace takes the last character off, Enter submits
+// and ends the edit, Escape or a tap elsewhere only ends it. While it has the focus the keyboard is its
+// alone (Input::keyboardTaken). A blinking caret shows where text goes while it has the focus.
 //
 // It shows its text through a Text on the same object or a child (textComponent), and a placeholder Text
 // while empty. characterLimit caps the length in characters; the integer content type takes only digits
@@ -29,7 +30,9 @@ class InputField : public PointerHandler {
     ContentType contentType = ContentType::Standard;
     // Seconds of one blink of the caret (on, then off).
     float caretBlinkRate = 1.0f;
-    // Runs when an edit ends (Enter, or the focus lost), with the text.
+    // Runs when Enter ends an edit, with the text (before onEndEdit).
+    std::function<void(const std::string&)> onSubmit;
+    // Runs when an edit ends (Enter, Escape, or the focus lost), with the text.
     std::function<void(const std::string&)> onEndEdit;
 
     const std::string& text() const { return text_; }

@@ -1,5 +1,6 @@
 // The text field: focus by tap, typed text, the length limit and the number filter, Backspace on
-// multi-byte characters, and the edit's end by Enter or a tap elsewhere.
+// multi-byte characters, the edit's end by Enter, Escape or a tap elsewhere, and the keyboard that is the
+// field's alone while it has the focus.
 #include "UiFixture.h"
 #include "engine/ui/InputField.h"
 
@@ -117,6 +118,48 @@ TEST_F(InputFieldTest, TheCaretBlinksOnlyWhileFocused) {
     }
     EXPECT_TRUE(seenOn);
     EXPECT_TRUE(seenOff);
+}
+
+// Reads the keys as the game's screens do, every frame, after the field.
+class KeyEar : public engine::Component {
+  public:
+    int enters = 0;
+    int escapes = 0;
+    bool heldW = false;
+    void LateUpdate() override {
+        enters += Input::GetKeyDown(Key::Enter) ? 1 : 0;
+        escapes += Input::GetKeyDown(Key::Escape) ? 1 : 0;
+        heldW = heldW || Input::GetKey(Key::W);
+    }
+};
+
+TEST_F(InputFieldTest, WhileFocusedTheKeyboardIsTheFieldsAndEnterSubmitsWhereEscapeOnlyEnds) {
+    InputField* field = MakeField();
+    std::vector<std::string> submitted;
+    field->onSubmit = [&submitted](const std::string& text) { submitted.push_back(text); };
+    auto* ear = GameObject::Create("Ear")->AddComponent<KeyEar>();
+    Tap(kField);
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_TRUE(Input::keyboardTaken());
+    Input::SetKey(Key::W, true);
+    Type("42");
+    Input::SetKey(Key::W, false);
+    Press(Key::Enter);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(submitted, std::vector<std::string>{"42"});
+    EXPECT_EQ(ended_, std::vector<std::string>{"42"});
+    EXPECT_EQ(ear->enters, 0) << "the Enter that ended the edit reaches nothing else";
+    EXPECT_FALSE(ear->heldW);
+    EXPECT_FALSE(Input::keyboardTaken());
+
+    Tap(kField);
+    Press(Key::Escape);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(submitted.size(), 1u) << "Escape ends the edit without submitting it";
+    EXPECT_EQ(ended_.size(), 2u);
+    EXPECT_EQ(ear->escapes, 0);
+    Press(Key::Escape);
+    EXPECT_EQ(ear->escapes, 1) << "once the field let go, keys are the game's again";
 }
 
 }  // namespace
