@@ -315,6 +315,9 @@ void BuildRateUs(GameObject& root) {
                                  Sprite(GameSprite::Star), nullptr, "RATE", 76);
     popup->btn_NotNow = IconButton("NotNow", &root, {0.5f, 0.5f}, {0, -370}, {460, 130},
                                    Color(0.4f, 0.44f, 0.6f, 1), Sprite(GameSprite::Close), nullptr, "NOT NOW", 54);
+    // The card's own close, as every other popup with a way out has: it does what not now does.
+    popup->btn_Close = IconButton("Close", &root, {0.5f, 0.5f}, {390, 430}, {110, 110}, kRetryOrange,
+                                  Sprite(GameSprite::Close));
 }
 
 // Above the shop and every other popup: what it lifts must be the one thing that takes a tap.

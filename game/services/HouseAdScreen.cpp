@@ -9,6 +9,7 @@
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -73,6 +74,7 @@ void HouseAdScreen::Build() {
     engine::RectOf(shade->gameObject()).Stretch();
     shade->SetRaycastTarget(true);
     engine::GameObject& full = shade->gameObject();
+    full.AddComponent<engine::CanvasGroup>();
     engine::Transform& page = full.transform();
 
     // An ad is marked as one.
@@ -178,6 +180,8 @@ void HouseAdScreen::Present(Format format) {
     // A video may be left at any moment (it then pays nothing); an interstitial only after its wait.
     btn_Close->gameObject().SetActive(rewarded);
     img_Progress->SetFillAmount(0);
+    m_Leaving = 0;
+    g_FullScreen->GetComponent<engine::CanvasGroup>()->SetAlpha(1);
     g_FullScreen->SetActive(true);
     // A phone's ad takes the screen from the game, which stands still behind it: a level retried under the
     // between-levels ad must not run (and be lost) while the player watches the ad.
@@ -188,17 +192,31 @@ void HouseAdScreen::Present(Format format) {
 
 void HouseAdScreen::Dismiss() {
     m_SecondsLeft = 0;
-    engine::GameObject* full = g_FullScreen.Get();
-    if (full == nullptr || !full->activeSelf()) {
+    if (!IsFullScreenShown()) {
         return;
     }
-    full->SetActive(false);
+    // The ad is over, yet its page stays a moment while it fades, still taking taps: a quick second tap
+    // on its close must not land on whatever button lies under it.
+    m_Leaving = kLeaveSeconds;
+    btn_Close->gameObject().SetActive(false);
+    btn_Shop->gameObject().SetActive(false);
     engine::Time::SetTimeScale(m_TimeScaleBefore);
 }
 
 bool HouseAdScreen::IsFullScreenShown() const {
     const engine::GameObject* full = g_FullScreen.Get();
-    return full != nullptr && full->activeSelf();
+    return full != nullptr && full->activeSelf() && m_Leaving <= 0;
+}
+
+void HouseAdScreen::FadeAway() {
+    m_Leaving = std::max(0.0f, m_Leaving - engine::Time::unscaledDeltaTime());
+    engine::CanvasGroup* group = g_FullScreen->GetComponent<engine::CanvasGroup>();
+    if (m_Leaving > 0) {
+        group->SetAlpha(m_Leaving / kLeaveSeconds);
+        return;
+    }
+    group->SetAlpha(1);
+    g_FullScreen->SetActive(false);
 }
 
 engine::Button* HouseAdScreen::BackButton() const {
@@ -226,6 +244,10 @@ void HouseAdScreen::Update() {
         if (banner->activeSelf() != shown) {
             banner->SetActive(shown);
         }
+    }
+    if (m_Leaving > 0) {
+        FadeAway();
+        return;
     }
     if (!IsFullScreenShown()) {
         return;

@@ -80,11 +80,17 @@ class HouseAdScreen : public engine::Component {
     void OnClose();
     void OnShop();
     void ShowOffer();
+    // The page fading after its ad closed.
+    void FadeAway();
+
+    // Seconds the page stays, fading, once its ad closed.
+    static constexpr float kLeaveSeconds = 0.2f;
 
     engine::SimulatedAdNetwork::Format m_Format = engine::SimulatedAdNetwork::Format::Interstitial;
     float m_Duration = 0;
     float m_SecondsLeft = 0;
     float m_TimeScaleBefore = 1;
+    float m_Leaving = 0;
     // What the video on screen pays, in a few words; empty when it pays nothing.
     std::string m_Prize;
     int m_OfferId = 0;

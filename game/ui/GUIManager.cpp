@@ -5,15 +5,18 @@
 #include <string>
 #include <utility>
 
+#include "engine/platform/AdNetwork.h"
 #include "engine/runtime/Find.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/level/FlowLinks.h"
+#include "game/services/HouseAdScreen.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/PanelLoading.h"
 #include "game/ui/ScreenLinks.h"
@@ -56,23 +59,56 @@ void GUIManager::Start() {
 }
 
 void GUIManager::Update() {
+    // A focused text field has the keyboard: these read nothing then.
     const bool back = engine::Input::GetKeyDown(engine::Key::Escape);
     const bool primary = engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space);
     if (!back && !primary) {
         return;
     }
-    // The screen on top: the loading screen (nothing to press), the current popup while it shows, or the HUD.
+    // Keys go to what is on top, and only there: the loading screen (nothing to press), a full-screen ad, the
+    // popup drawn on top, an overlay on the HUD, or the HUD itself.
     if (const engine::GameObject* loading = g_PanelLoading.Get(); loading != nullptr && loading->activeInHierarchy()) {
         return;
     }
-    engine::Button* button = nullptr;
-    if (UICanvas* popup = GetCurrentPopup();
-        popup != nullptr && popup->gameObject().activeInHierarchy() && !popup->isClosing()) {
-        button = back ? popup->BackButton() : popup->PrimaryButton();
-    } else {
-        button = ScreenLinks::HudButtonFor(back);
+    if (engine::AdNetwork::Current().IsShowingFullScreen()) {
+        // The ad has the screen: Escape presses its close once it offers one, and nothing else acts.
+        if (const HouseAdScreen* ad = HouseAdScreen::Find(); ad != nullptr && back) {
+            PressAsTapped(ad->BackButton());
+        }
+        return;
     }
-    PressAsTapped(button);
+    if (UICanvas* popup = TopPopup()) {
+        if (back) {
+            popup->OnBackKey();
+        } else {
+            PressAsTapped(popup->PrimaryButton());
+        }
+        return;
+    }
+    if (ScreenLinks::HudOverlayTakesKey(back)) {
+        return;
+    }
+    PressAsTapped(ScreenLinks::HudButtonFor(back));
+}
+
+UICanvas* GUIManager::TopPopup() const {
+    // The open list keeps the order of opening, not of drawing: the shop lesson reopened over the shop stays
+    // before it in the list, and is drawn above it by its canvas.
+    UICanvas* top = nullptr;
+    int topOrder = 0;
+    for (const engine::Ref<UICanvas>& ref : m_CurrentOpenedPopup) {
+        UICanvas* popup = ref.Get();
+        if (popup == nullptr || !popup->gameObject().activeInHierarchy() || popup->isClosing()) {
+            continue;
+        }
+        const engine::Canvas* canvas = popup->GetComponent<engine::Canvas>();
+        const int order = canvas != nullptr ? canvas->sortingOrder() : 0;
+        if (top == nullptr || order >= topOrder) {
+            top = popup;
+            topOrder = order;
+        }
+    }
+    return top;
 }
 
 bool GUIManager::PressAsTapped(engine::Button* button) {

@@ -94,6 +94,8 @@ class GUIManager : public engine::Component {
     // Forgets the open popups without touching them.
     void ClearAllOpenedPopupList();
     UICanvas* GetCurrentPopup();
+    // The open popup drawn on top that shows and is not closing (the keys' screen), or none.
+    UICanvas* TopPopup() const;
 
     void ShowUIPanel(UIID id);
     void ShowUIPanel(UIID id, const engine::Vec3& position);
@@ -132,7 +134,8 @@ class GUIManager : public engine::Component {
 
     void Awake() override;
     void Start() override;
-    // The keyboard: Escape presses the back button of the screen on top, Enter and Space its primary one.
+    // The keyboard: Escape goes back on the screen on top, Enter and Space press its primary button; a
+    // full-screen ad, a popup or an overlay on top keeps every key from what lies under it.
     void Update() override;
     void OnDestroy() override;
 

@@ -23,8 +23,12 @@ struct ScreenLinks {
     static inline std::function<void()> SetHudPlayLayout;
     // The character shop (PopupOutfit): its buy-by-gold button, which the lesson's last step lifts.
     static inline std::function<engine::RectTransform*()> ShopBuyByGoldButton;
+    // An overlay open over the HUD (the testers' panel) has the keys while it is open: it does what the key
+    // (`back` for Escape) does there, and says true; false when none is open.
+    static inline std::function<bool(bool back)> HudOverlayKey;
 
     static engine::Button* HudButtonFor(bool back) { return HudKeyButton ? HudKeyButton(back) : nullptr; }
+    static bool HudOverlayTakesKey(bool back) { return HudOverlayKey && HudOverlayKey(back); }
     static engine::RectTransform* HudShop() { return HudShopButton ? HudShopButton() : nullptr; }
     static void HudJoystick(bool shown) {
         if (ShowHudJoystick) {

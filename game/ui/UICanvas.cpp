@@ -99,6 +99,10 @@ void UICanvas::OnBack() {
     OnClose();
 }
 
+void UICanvas::OnBackKey() {
+    GUIManager::PressAsTapped(BackButton());
+}
+
 void UICanvas::FadeIn() {
     FadeIn(kFadeSeconds);
 }

@@ -63,6 +63,8 @@ class UICanvas : public engine::Component {
     // The button a keyboard's Escape (a phone's back button) presses to close the popup: its close button,
     // or none (a way out must then be chosen).
     virtual engine::Button* BackButton() const { return btn_Close.Get(); }
+    // What Escape does while this popup is on top: presses BackButton, as a tap on it would.
+    virtual void OnBackKey();
 
     // A way out has been chosen since the popup last opened: its buttons take no more taps.
     bool exitTaken() const { return m_ExitTaken; }

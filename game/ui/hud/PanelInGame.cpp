@@ -74,6 +74,13 @@ engine::Vec2 PanelInGame::PlayArea() const {
     return area;
 }
 
+engine::Button* PanelInGame::BackButton() const {
+    if (const engine::GameObject* options = g_SettingOption.Get(); options != nullptr && options->activeInHierarchy()) {
+        return btn_Setting.Get();
+    }
+    return btn_Pause.Get();
+}
+
 std::string PanelInGame::CaptionText() const {
     const engine::Text* t = txt_Level.Get();
     return t != nullptr ? t->text() : std::string();

@@ -84,9 +84,11 @@ class PanelInGame : public engine::Component {
     engine::Vec2 PlayArea() const;
 
     // What the keys press on the HUD when no popup is over it (GUIManager): Enter and Space the play button
-    // of the home screen, Escape the pause button of a running level. Each only while it is shown.
+    // of the home screen; Escape the settings button while its drop-down is open (closing it), else the
+    // pause button of a running level. Each only while it is shown: the first level has no pause button,
+    // so Escape does not pause it either.
     engine::Button* PrimaryButton() const { return btn_Play.Get(); }
-    engine::Button* BackButton() const { return btn_Pause.Get(); }
+    engine::Button* BackButton() const;
 
     // The caption as shown ("LEVEL2", "BONUS"), empty without a label.
     std::string CaptionText() const;

@@ -40,6 +40,8 @@ class PopupLevelReward : public UICanvas {
     void OnWatchVideoRewardLogic();
     void OnWatchVideoRewardAnim();
     void OnClose() override;
+    // Escape declines, once the decline is offered.
+    engine::Button* BackButton() const override { return btn_NoThanks.Get(); }
 
     // The characters on offer now, in catalogue order: no record in the profile and not a video character.
     static std::vector<std::int32_t> Candidates();
