@@ -27,6 +27,7 @@
 #include "game/profile/ProfileManager.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/hud/PanelInGame.h"
+#include "game/ui/tutorial/TutorialManager.h"
 
 namespace playtest {
 
@@ -72,6 +73,8 @@ class PlayHarness : public ::testing::Test {
         engine::Screen::Set(540, 960);
         engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
         game::Tuning::Load();
+        // A new start: no lesson put off by an earlier one.
+        game::TutorialManager::OfferAgain();
         OpenStore();
     }
     void TearDown() override {
@@ -125,8 +128,9 @@ class PlayHarness : public ::testing::Test {
 
     // A finger down on the middle of the button, and up again the next frame: the tap routing a player's
     // finger goes through.
-    static void Tap(engine::Button* button) {
-        const engine::Vec2 at = engine::RectOf(button->gameObject()).ScreenRect().center();
+    static void Tap(engine::Button* button) { Tap(button->gameObject()); }
+    static void Tap(engine::GameObject& target) { TapAt(engine::RectOf(target).ScreenRect().center()); }
+    static void TapAt(engine::Vec2 at) {
         engine::Input::PushTouch({3, at, engine::TouchPhase::Began});
         Frames(1);
         engine::Input::PushTouch({3, at, engine::TouchPhase::Ended});

@@ -78,6 +78,14 @@ class TutorialTest : public PlayHarness {
         return engine::SettingsStore::Get().GetInt(game::ConfigKeys::SHOP_BUYBYGOLD, 0);
     }
     static engine::RectTransform& ShopButton() { return engine::RectOf(*Hud()->g_Shop); }
+    static void PressKey(engine::Key key) {
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, true);
+        engine::Engine::Step(kFrame);
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, false);
+        engine::Engine::Step(kFrame);
+    }
     static game::PopupOutfit* Shop() { return dynamic_cast<game::PopupOutfit*>(game::PopupCaller::GetOutfitPopup()); }
     static engine::ScrollList* Grid() { return Shop()->m_UICharacterOutfit->m_ScrollList.Get(); }
     static bool Tappable(engine::Button* button) {
@@ -290,6 +298,70 @@ TEST_F(TutorialTest, ANewPlayerIsWalkedFromTheClaimToBuyingCharacter2AndEverythi
     Seconds(0.5f);
     EXPECT_FALSE(OverlayUp());
     EXPECT_EQ(Stored(), 1);
+}
+
+// Back (Escape, a phone's back button) during the lesson leaves it cleanly at any step: what was lifted back
+// exactly in its screen, the overlay gone and out of the open list, the screen under it taking taps again,
+// nothing recorded; the lesson comes back after the next claimed win.
+TEST_F(TutorialTest, BackDuringTheLessonLeavesItCleanlyAndItComesBackAfterTheNextClaim) {
+    Boot();
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+    const Place shopButton = Place::Of(ShopButton());
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5));
+    WinAndClaim();
+    ASSERT_TRUE(OverlayUp());
+    ASSERT_EQ(Overlay()->Lifted(), &ShopButton());
+
+    // At the shop button on the home screen.
+    PressKey(engine::Key::Escape);
+    Seconds(0.5f);
+    EXPECT_FALSE(OverlayUp());
+    EXPECT_EQ(Overlay()->Lifted(), nullptr);
+    EXPECT_EQ(game::GUIManager::Instance()->GetCurrentPopup(), nullptr);
+    // The claim built the home screen anew, laid out the same.
+    ExpectSamePlace(Place::Of(ShopButton()),
+                    Place{&Hud()->tf_Content->transform(), shopButton.sibling, shopButton.anchorMin,
+                          shopButton.anchorMax, shopButton.pivot, shopButton.sizeDelta, shopButton.anchoredPosition,
+                          shopButton.localScale, shopButton.onScreen},
+                    "the shop button after back");
+    EXPECT_TRUE(Tappable(Hud()->btn_Play.Get()));
+    EXPECT_TRUE(Tappable(Hud()->btn_Outfit.Get()));
+    EXPECT_EQ(Stored(), 0) << "not passed";
+    // Put off meanwhile: the shop opens without it.
+    Tap(Hud()->btn_Outfit.Get());
+    Seconds(0.5f);
+    EXPECT_FALSE(OverlayUp());
+    Tap(Shop()->btn_Close.Get());
+    Seconds(0.5f);
+
+    // Back again after the next claim; this time left in the shop, at the card.
+    Hud()->OnPlay();
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5));
+    WinAndClaim();
+    ASSERT_TRUE(OverlayUp()) << "due again after the next claim";
+    Tap(Hud()->btn_Outfit.Get());
+    Seconds(0.5f);
+    engine::GameObject* card = Grid()->CellForIndex(kCharacter2 - 1);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(Overlay()->Lifted(), &engine::RectOf(*card));
+    PressKey(engine::Key::Escape);
+    Seconds(0.5f);
+    EXPECT_FALSE(OverlayUp());
+    EXPECT_FALSE(Grid()->isHeld());
+    EXPECT_EQ(card->transform().parent(), &Grid()->content()->transform());
+    EXPECT_EQ(game::GUIManager::Instance()->GetCurrentPopup(), Shop()) << "the shop stays, as it was";
+    EXPECT_TRUE(Tappable(Shop()->btn_Close.Get()));
+    EXPECT_TRUE(Tappable(card->GetComponent<game::UICharacterCard>()->btn_LoadChar.Get()));
+    Tap(Shop()->btn_Close.Get());
+    Seconds(0.5f);
+    EXPECT_TRUE(Tappable(Hud()->btn_Play.Get()));
+
+    // The shop goes with its scene while the lesson is put off: that records nothing either.
+    Hud()->OnPlay();
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 5));
+    WinAndClaim();
+    EXPECT_EQ(Stored(), 0);
+    EXPECT_TRUE(OverlayUp());
 }
 
 }  // namespace

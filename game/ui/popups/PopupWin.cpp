@@ -233,6 +233,8 @@ void PopupWin::OnClaim() {
         if (AdsManager* ads = AdsManager::Instance()) {
             ads->Ad();
         }
+        // A lesson the player backed out of comes back here, where it begins.
+        TutorialManager::OfferAgain();
         if (TutorialManager::CheckTutorial(TutorialType::SHOP_BUYBYGOLD)) {
             PopupCaller::OpenTutorialPopup(false);
             if (PopupTutorial* tutorial = PopupCaller::GetTutorialPopup()) {

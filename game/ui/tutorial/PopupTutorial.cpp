@@ -1,6 +1,7 @@
 #include "game/ui/tutorial/PopupTutorial.h"
 
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -73,6 +74,21 @@ void PopupTutorial::SetupTutShopByBuyGold_UnClickBuyByGoldUI(engine::RectTransfo
     if (GUIManager* gui = GUIManager::Instance()) {
         gui->ForgetUIPopup(this);
     }
+}
+
+void PopupTutorial::OnBackKey() {
+    if (IsClosing) {
+        return;
+    }
+    TutorialManager::PutOff();
+    PutBack();
+    // Out of the open list without showing what lies under it again (it shows already), then faded away.
+    if (GUIManager* gui = GUIManager::Instance()) {
+        gui->ForgetUIPopup(this);
+    }
+    IsClosing = true;
+    HidePopup();
+    engine::Log("Shop lesson: left, due again after the next claim");
 }
 
 engine::Button* PopupTutorial::LiftedButton() const {

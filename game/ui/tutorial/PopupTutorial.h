@@ -46,6 +46,12 @@ class PopupTutorial : public UICanvas {
     engine::RectTransform* Lifted() const { return m_Lifted.widget.Get(); }
     engine::Button* LiftedButton() const;
 
+    // Enter and Space press what the hand points at.
+    engine::Button* PrimaryButton() const override { return LiftedButton(); }
+    // Escape (a phone's back) leaves the lesson: the lifted widget back in its screen, the overlay gone, and
+    // the lesson put off until the next claimed win. The screen under it stays as it was.
+    void OnBackKey() override;
+
   private:
     // How a lifted widget sat in its screen.
     struct Place {

@@ -22,13 +22,21 @@ bool TutorialManager::CheckTutorial(TutorialType _tutType) {
         case TutorialType::SHOP_BUYBYGOLD:
             // The lesson ends with buying this character: one the player owns already (a level reward) has no
             // buy button to tap, and the lesson could never end.
-            if (!ProfileManager::IsEnoughGold(BigNumber(kBuyByGoldGold)) ||
+            if (s_PutOff || !ProfileManager::IsEnoughGold(BigNumber(kBuyByGoldGold)) ||
                 ProfileManager::GetLevel() < kBuyByGoldLevel || ProfileManager::IsOwned(kBuyByGoldCharacter)) {
                 return false;
             }
             return engine::SettingsStore::Get().GetInt(KeyOf(_tutType), 0) == 0;
     }
     return false;
+}
+
+void TutorialManager::PutOff() {
+    s_PutOff = true;
+}
+
+void TutorialManager::OfferAgain() {
+    s_PutOff = false;
 }
 
 void TutorialManager::PassTutorial(TutorialType _tutType) {

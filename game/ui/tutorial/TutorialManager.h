@@ -21,6 +21,15 @@ class TutorialManager : public Singleton<TutorialManager> {
     static bool CheckTutorial(TutorialType _tutType);
     static void PassTutorial(TutorialType _tutType);
     static void OpenTutorial(TutorialType) {}
+    // The player backed out of the buy-by-gold lesson: it is not due for now (nothing of it reopens, and a
+    // shop that goes with its scene does not record it as passed), and is due again from the next claimed
+    // win on (OfferAgain). Nothing is stored: a new start offers it again too.
+    static void PutOff();
+    static void OfferAgain();
+    static bool IsPutOff() { return s_PutOff; }
+
+  private:
+    static inline bool s_PutOff = false;
 };
 
 }  // namespace game
