@@ -24,10 +24,10 @@
 #include "game/autoplay/SeekerAvoidance.h"
 #include "game/content/AdsContent.h"
 #include "game/content/Boot.h"
-#include "game/content/CheatContent.h"
 #include "game/content/LevelContent.h"
 #include "game/content/TuningRanges.h"
 #include "game/enemy/Enemy.h"
+#include "game/flow/CheatGame.h"
 #include "game/profile/ProfileManager.h"
 #include "game/services/HouseAdNetwork.h"
 
@@ -188,7 +188,7 @@ bool App::Start() {
     }
     AdNetwork::SetCurrent(r.houseAds.get());
     game::Enemy::s_BlindForDebug = o.blindSeekers;
-    game::content::g_OpenCheatsAtStart = o.cheats;
+    game::CheatGame::s_ForTesters = o.cheats;
     engine::DebugLines::SetEnabled(o.debugLines);
     if (o.demo) {
         RegisterDemoScene();

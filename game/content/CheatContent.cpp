@@ -52,11 +52,25 @@ void BuildCheatPanel(PanelInGame& hud) {
         }
     });
 
-    GameObject* panel = UIObject("CheatPanel", canvas, {0.5f, 0.5f}, {0, 120}, {760, 760});
+    // Over the whole screen, a dim layer that takes every tap beside the panel: nothing behind it acts.
+    GameObject* cover = Stretched("CheatPanel", canvas);
+    AddImage(cover, Sprite(engine::BuiltinSprite::White), Color(0.02f, 0.03f, 0.08f, 0.45f));
+    GameObject* panel = UIObject("Card", cover, {0.5f, 0.5f}, {0, 120}, {760, 760});
     AddImage(panel, Sprite(engine::BuiltinSprite::Panel), Color(0.08f, 0.1f, 0.22f, 0.95f), true);
     AddText(UIObject("Title", panel, {0.5f, 1}, {0, -70}, {700, 90}), "CHEATS", 60, kWhite);
     cheats->m_Level = Field("Level", panel, {-90, 190}, "LEVEL", engine::InputField::ContentType::IntegerNumber, 4);
     cheats->m_Gold = Field("Gold", panel, {-90, 40}, "GOLD", engine::InputField::ContentType::Standard, 16);
+    // Enter in a field presses the button beside it.
+    cheats->m_Level->onSubmit = [ref = engine::Ref<CheatGame>(cheats)](const std::string&) {
+        if (CheatGame* c = ref.Get()) {
+            c->JumpLevel();
+        }
+    };
+    cheats->m_Gold->onSubmit = [ref = engine::Ref<CheatGame>(cheats)](const std::string&) {
+        if (CheatGame* c = ref.Get()) {
+            c->AddGold();
+        }
+    };
     engine::Button* jump = IconButton("Jump", panel, {0.5f, 0.5f}, {250, 190}, {180, 110}, kPlayGreen,
                                       Sprite(GameSprite::Play));
     jump->AddListener([ref = engine::Ref<CheatGame>(cheats)] {
@@ -82,8 +96,8 @@ void BuildCheatPanel(PanelInGame& hud) {
     });
     cheats->txt_Notice = AddText(UIObject("Notice", panel, {0.5f, 0.5f}, {0, -80}, {700, 70}), "", 44,
                                  Color::Hex(0xFF7A7A));
-    cheats->g_CheatPanel = panel;
-    panel->SetActive(g_OpenCheatsAtStart);
+    cheats->g_CheatPanel = cover;
+    cover->SetActive(CheatGame::s_ForTesters);
 }
 
 }  // namespace game::content

@@ -6,9 +6,7 @@ class PanelInGame;
 
 namespace game::content {
 
-// Builds the label and the hidden panel on the HUD.
+// Builds the label and the hidden panel on the HUD (shown at once in a game for testers).
 void BuildCheatPanel(PanelInGame& hud);
-// The --cheats option: the panel shows from the first home screen.
-inline bool g_OpenCheatsAtStart = false;
 
 }  // namespace game::content

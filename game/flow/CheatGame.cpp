@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/runtime/Find.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -14,12 +15,24 @@
 #include "game/player/Character.h"
 #include "game/profile/ProfileManager.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/ScreenLinks.h"
 #include "game/ui/hud/PanelInGame.h"
 
 namespace game {
 
 void CheatGame::Awake() {
     GUIManager::AddClickEvent(btn_Mail.Get(), [this] { OpenMail(); });
+    ScreenLinks::HudOverlayKey = [](bool back) {
+        CheatGame* cheats = engine::FindObjectOfType<CheatGame>();
+        const engine::GameObject* panel = cheats != nullptr ? cheats->g_CheatPanel.Get() : nullptr;
+        if (panel == nullptr || !panel->activeInHierarchy()) {
+            return false;
+        }
+        if (back) {
+            cheats->OpenCheatPanel();
+        }
+        return true;
+    };
 }
 
 void CheatGame::OpenCheatPanel() {
@@ -30,6 +43,9 @@ void CheatGame::OpenCheatPanel() {
 }
 
 void CheatGame::OnSecretTap() {
+    if (!s_ForTesters) {
+        return;
+    }
     const double now = engine::Time::unscaledTimeAsDouble();
     if (m_Taps == 0 || now - m_FirstTap > kSecretSeconds) {
         m_Taps = 0;

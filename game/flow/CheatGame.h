@@ -1,8 +1,10 @@
 #pragma once
-// The testers' panel: jump straight to any level, set the player's gold. Hidden until toggled, by five quick
-// taps on the home screen's version label or by the --cheats option. Input is read strictly: a level that is
-// not a whole number from 1 to 50, or a gold text that is not a gold amount of zero or more, changes nothing
-// at all and says so on the panel.
+// The testers' panel: jump straight to any level, set the player's gold. Only a game started for testers
+// (--cheats, or cheats=1 in a page's address) has it: it shows from the first home screen and five quick taps
+// on the home screen's version label toggle it; in any other game the label does nothing. While it is open
+// it has the keys: Escape closes it, and Enter in one of its fields applies that field. Input is read
+// strictly: a level that is not a whole number from 1 to 50, or a gold text that is not a gold amount of
+// zero or more, changes nothing at all and says so on the panel.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,8 @@ class CheatGame : public engine::Component {
     static constexpr float kSecretSeconds = 2;
     static constexpr int kFirstLevel = 1;
     static constexpr int kLastLevel = 50;
+    // The game was started for testers.
+    static inline bool s_ForTesters = false;
 
     engine::Ref<engine::GameObject> g_CheatPanel;
     engine::Ref<engine::InputField> m_Level;
@@ -44,7 +48,7 @@ class CheatGame : public engine::Component {
     void JumpLevel();
     void AddGold();
     void OpenMail() {}
-    // One tap on the version label; the fifth within the time toggles the panel.
+    // One tap on the version label; the fifth within the time toggles the panel, in a game for testers.
     void OnSecretTap();
 
     // The level a text names, read strictly (digits only, 1…50); nothing otherwise.

@@ -11,7 +11,7 @@
 #include "game/flow/CheatGame.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/KeyKey.h"
-#include "tests/play/PlayHarness.h"
+#include "tests/play/LevelFlowHarness.h"
 
 namespace {
 
@@ -19,8 +19,16 @@ using namespace playtest;
 using game::CheatGame;
 using game::ProfileManager;
 
-class CheatTest : public PlayHarness {
+class CheatTest : public LevelFlow {
   protected:
+    void SetUp() override {
+        LevelFlow::SetUp();
+        CheatGame::s_ForTesters = true;
+    }
+    void TearDown() override {
+        CheatGame::s_ForTesters = false;
+        LevelFlow::TearDown();
+    }
     CheatGame* BootToHome(int level) {
         Boot();
         ProfileManager::SetLevel(level);
@@ -29,23 +37,111 @@ class CheatTest : public PlayHarness {
         return engine::FindObjectOfType<CheatGame>();
     }
     static game::InGameObjectsManager& World() { return *game::InGameObjectsManager::Instance(); }
+    static engine::Button* VersionLabel() {
+        engine::Transform* version = Hud()->transform().Find("Version");
+        return version != nullptr ? version->gameObject().GetComponent<engine::Button>() : nullptr;
+    }
+    static bool PanelOpen(const CheatGame* cheats) { return cheats->g_CheatPanel->activeInHierarchy(); }
+    // The key down for one frame, as a keyboard gives it.
+    static void PressKey(engine::Key key) {
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, true);
+        engine::Engine::Step(kFrame);
+        engine::Input::BeginFrame();
+        engine::Input::SetKey(key, false);
+        engine::Engine::Step(kFrame);
+    }
+    // Taps the field, types `text` and presses Enter.
+    static void Type(engine::InputField* field, const std::string& text) {
+        Tap(field->gameObject());
+        engine::Input::BeginFrame();
+        engine::Input::PushText(text);
+        for (char c : text) {
+            if (c == ' ') {
+                engine::Input::SetKey(engine::Key::Space, true);
+            }
+        }
+        engine::Engine::Step(kFrame);
+        engine::Input::SetKey(engine::Key::Space, false);
+        PressKey(engine::Key::Enter);
+    }
 };
 
-TEST_F(CheatTest, FiveQuickTapsOnTheVersionOpenThePanelAndSlowTapsDoNot) {
+TEST_F(CheatTest, OnlyAGameForTestersHasThePanelAndFiveQuickTapsOnTheVersionToggleIt) {
+    for (const bool forTesters : {false, true}) {
+        SCOPED_TRACE(forTesters ? "started with --cheats" : "a player's game");
+        TearDown();
+        SetUp();
+        CheatGame::s_ForTesters = forTesters;
+        CheatGame* cheats = BootToHome(2);
+        ASSERT_NE(cheats, nullptr);
+        ASSERT_NE(VersionLabel(), nullptr);
+        EXPECT_EQ(PanelOpen(cheats), forTesters) << "open from the first home screen for testers";
+        if (forTesters) {
+            PressKey(engine::Key::Escape);
+            EXPECT_FALSE(PanelOpen(cheats)) << "Escape closes it";
+        }
+        for (int i = 0; i < 4; ++i) {
+            Tap(VersionLabel());
+            Seconds(0.6f);
+        }
+        Tap(VersionLabel());
+        EXPECT_FALSE(PanelOpen(cheats)) << "five taps over 2.4 s";
+        for (int i = 0; i < 5; ++i) {
+            Tap(VersionLabel());
+            Seconds(0.2f);
+        }
+        EXPECT_EQ(PanelOpen(cheats), forTesters) << "five quick taps";
+        EXPECT_FALSE(Flow()->LevelRunning());
+    }
+}
+
+TEST_F(CheatTest, AFocusedFieldHasTheKeyboardAndEnterAppliesItsButton) {
+    CheatGame* cheats = BootToHome(3);
+    ASSERT_TRUE(PanelOpen(cheats));
+    Counter starts(game::GameEvent::LEVEL_START);
+    Type(cheats->m_Gold.Get(), "1234");
+    EXPECT_EQ(ProfileManager::GetGold(), "1.234K") << "Enter in the gold field sets the gold";
+    EXPECT_FALSE(cheats->m_Gold->isFocused());
+    Type(cheats->m_Gold.Get(), "5 00");
+    Frames(120);
+    EXPECT_EQ(starts.count, 0) << "neither the typed space nor Enter pressed play behind the panel";
+    EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
+    EXPECT_TRUE(PanelOpen(cheats));
+    Type(cheats->m_Level.Get(), "5");
+    Frames(2);
+    EXPECT_EQ(ProfileManager::GetLevel(), 5) << "Enter in the level field jumps";
+    EXPECT_EQ(starts.count, 0);
+}
+
+TEST_F(CheatTest, HoldingAKeyWhileTypingMovesNothingBehindThePanel) {
     CheatGame* cheats = BootToHome(2);
-    ASSERT_NE(cheats, nullptr);
-    EXPECT_FALSE(cheats->g_CheatPanel->activeSelf());
-    for (int i = 0; i < 4; ++i) {
-        cheats->OnSecretTap();
-        Seconds(0.6f);
-    }
-    cheats->OnSecretTap();
-    EXPECT_FALSE(cheats->g_CheatPanel->activeSelf()) << "five taps over 2.4 s";
-    for (int i = 0; i < 5; ++i) {
-        cheats->OnSecretTap();
-        Seconds(0.2f);
-    }
-    EXPECT_TRUE(cheats->g_CheatPanel->activeSelf());
+    cheats->OpenCheatPanel();
+    ASSERT_FALSE(PanelOpen(cheats));
+    Tap(Hud()->btn_Play.Get());
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 2));
+    // W runs the hider while nothing has the keyboard.
+    engine::Vec3 before = Hider()->transform().position();
+    engine::Input::SetKey(engine::Key::W, true);
+    Seconds(0.5f);
+    engine::Input::SetKey(engine::Key::W, false);
+    Frames(2);
+    ASSERT_GT(glm::length(Hider()->transform().position() - before), 0.5f);
+    cheats->OpenCheatPanel();
+    Tap(cheats->m_Level->gameObject());
+    ASSERT_TRUE(cheats->m_Level->isFocused());
+    before = Hider()->transform().position();
+    engine::Input::SetKey(engine::Key::W, true);
+    Seconds(1);
+    engine::Input::SetKey(engine::Key::W, false);
+    EXPECT_LT(glm::length(Hider()->transform().position() - before), 0.01f);
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(cheats->m_Level->isFocused()) << "Escape ends the edit first";
+    EXPECT_TRUE(PanelOpen(cheats));
+    PressKey(engine::Key::Escape);
+    EXPECT_FALSE(PanelOpen(cheats)) << "and then closes the panel";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "without pausing the level under it";
+    EXPECT_EQ(Current(), nullptr);
 }
 
 TEST_F(CheatTest, JumpingToTheLevelInPlayReloadsItFromScratchWithoutASceneChange) {
