@@ -683,4 +683,32 @@ bool GlDevice::ReadPixels(Picture& out) const {
     return true;
 }
 
+bool GlDevice::ReadTarget(const RenderTexture::Gpu& gpu, int width, int height, Picture& out) const {
+    if (abandoned_ || gpu.framebuffer == 0 || width <= 0 || height <= 0) {
+        return false;
+    }
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(bound));
+    if (glGetError() != GL_NO_ERROR) {
+        return false;
+    }
+    // Drawn blended onto a clear of premultiplied colour; the UI's pictures are straight alpha.
+    for (std::size_t i = 0; i + 3 < out.rgba.size(); i += 4) {
+        const unsigned a = out.rgba[i + 3];
+        if (a != 0 && a != 255) {
+            for (std::size_t c = 0; c < 3; ++c) {
+                out.rgba[i + c] = static_cast<std::uint8_t>(std::min(255u, (out.rgba[i + c] * 255u + a / 2) / a));
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -78,6 +78,8 @@ class GlDevice {
     void Draw2D(std::span<const Renderer2D::Vertex> quadVertices, std::uint32_t texture);
 
     bool ReadPixels(Picture& out) const;
+    // The (resolved) picture of a target: its rows already run from the top; colours un-premultiplied.
+    bool ReadTarget(const RenderTexture::Gpu& gpu, int width, int height, Picture& out) const;
     void Finish() const;
 
     int drawCalls() const { return drawCalls_; }

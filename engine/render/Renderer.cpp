@@ -346,6 +346,14 @@ bool Renderer::ReadFrame(Picture& out) const {
     return device_ != nullptr && device_->ReadPixels(out);
 }
 
+bool Renderer::ReadPicture(const RenderTexture& texture, Picture& out) const {
+    if (device_ == nullptr || texture.renderer_ != this || texture.gpu_.framebuffer == 0 ||
+        texture.framesDrawn_ == 0) {
+        return false;
+    }
+    return device_->ReadTarget(texture.gpu_, texture.width_, texture.height_, out);
+}
+
 void Renderer::FinishGpu() const {
     if (device_ != nullptr) {
         device_->Finish();

@@ -61,7 +61,9 @@ class Renderer final : public Service {
     void ShutdownGraphics();
     // The GL context was lost (phones and browsers take it back) and a new one is current: the old device
     // is dropped without touching GL and drawing starts again on the new context. Meshes upload again from
-    // their own arrays and render textures are made again, each when next needed.
+    // their own arrays and render textures are made again, each when next needed; the overlay's pictures
+    // read as gone (Renderer2D::HasPixels) until whoever keeps their pixels gives them again, as the UI
+    // does for its texts and sprites.
     bool ReplaceLostGraphics();
     bool hasGraphics() const { return device_ != nullptr; }
 
@@ -78,6 +80,10 @@ class Renderer final : public Service {
     void RequestScreenshot(std::string path);
     // Reads the frame drawn so far (rows from the top). False without graphics.
     bool ReadFrame(Picture& out) const;
+    // Reads what a camera last drew into the render texture, rows from the top, straight alpha (as the UI's
+    // pictures are): a picture drawn once can be kept as pixels, which outlive the graphics. False without
+    // graphics or before anything was drawn into it.
+    bool ReadPicture(const RenderTexture& texture, Picture& out) const;
     // Waits until the GPU has finished everything submitted (benchmarks: the frame's whole cost).
     void FinishGpu() const;
 

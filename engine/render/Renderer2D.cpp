@@ -33,6 +33,8 @@ void Premultiply(const std::uint8_t* src, std::size_t bytes, std::vector<std::ui
 }  // namespace
 
 Renderer2D::Renderer2D() {
+    static std::uint32_t made = 0;
+    serial_ = ++made;
     vertices_.reserve(kBatchQuads * 4);
 }
 
@@ -167,6 +169,14 @@ void Renderer2D::SetTargetGpu(TextureId id, std::uint32_t gpu) {
 
 bool Renderer2D::HasTexture(TextureId id) const {
     return id != 0 && id <= textures_.size() && textures_[id - 1].live;
+}
+
+bool Renderer2D::HasPixels(TextureId id) const {
+    if (!HasTexture(id)) {
+        return false;
+    }
+    const Texture& t = textures_[id - 1];
+    return t.target || t.gpu != 0 || !t.pending.empty();
 }
 
 Vec2 Renderer2D::TextureSize(TextureId id) const {

@@ -42,14 +42,21 @@ class Renderer2D {
     Renderer2D& operator=(const Renderer2D&) = delete;
 
     // Uploads a picture (width × height × 4 bytes); returns its id, or 0 for a bad size or missing pixels
-    // (logged). Made before graphics start, the picture is kept and uploaded when they do. After
-    // ShutdownGraphics ids stay valid but show plain colour until their picture is updated.
+    // (logged). Made before graphics start, the picture is kept and uploaded when they do. The GPU holds the
+    // only copy after that: when the graphics go (ShutdownGraphics, a lost context) ids stay valid but show
+    // plain colour until their picture is given again (see HasPixels).
     TextureId CreateTexture(int width, int height, const std::uint8_t* rgba,
                             TextureFilter filter = TextureFilter::Linear);
     // Replaces the picture of a texture (any new size). False for an unknown id or bad input (logged).
     bool UpdateTexture(TextureId id, int width, int height, const std::uint8_t* rgba);
     void DestroyTexture(TextureId id);
     bool HasTexture(TextureId id) const;
+    // Whether the texture still has its picture: false from the moment the graphics holding it went until
+    // UpdateTexture gives it again, so whoever keeps the pixels can hand them over once more. A render
+    // texture's picture is the renderer's to draw and always counts as there.
+    bool HasPixels(TextureId id) const;
+    // Tells this overlay from any other, also one made later at the same address (ids belong to one).
+    std::uint32_t serial() const { return serial_; }
     // An id for a picture the renderer draws itself (a RenderTexture): it has no pixels here and is never
     // uploaded; the renderer hands over its GL name (0 without graphics, drawn as plain colour then).
     TextureId CreateTargetTexture(int width, int height);
@@ -107,6 +114,7 @@ class Renderer2D {
     bool Upload(Texture& t, int width, int height, const std::uint8_t* rgba);
 
     GlDevice* device_ = nullptr;
+    std::uint32_t serial_;
     std::vector<Texture> textures_;  // id - 1
     std::vector<TextureId> freeIds_;
     std::vector<Vertex> vertices_;

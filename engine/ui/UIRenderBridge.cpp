@@ -10,35 +10,42 @@
 namespace engine {
 
 namespace {
-// Bumped whenever the overlay that holds our textures may have changed (a new renderer, graphics restarted,
-// the UI pass reset): textures from an older epoch are uploaded again instead of trusting a stale id.
+// Bumped whenever the overlay that holds our textures changed (a new renderer, the UI pass reset): textures
+// from an older epoch are uploaded again instead of trusting a stale id. Graphics that stop and start again
+// under the same overlay keep the ids: a picture they took with them is handed over again from its pixels.
 std::uint32_t g_epoch = 1;
 Renderer2D* g_overlay = nullptr;
+std::uint32_t g_overlaySerial = 0;
 }  // namespace
 
 void UIService::ForgetRenderer() {
     ++g_epoch;
     g_overlay = nullptr;
+    g_overlaySerial = 0;
     UITexture::SetReleaseHook(nullptr);
 }
 
 bool UIService::SubmitToRenderer() {
     Renderer* renderer = Engine::FindService<Renderer>();
-    if (renderer == nullptr || !renderer->hasGraphics()) {
+    if (renderer == nullptr) {
         if (g_overlay != nullptr) {
             ForgetRenderer();
         }
         return false;
     }
     Renderer2D& overlay = renderer->overlay();
-    if (g_overlay != &overlay) {
+    if (g_overlay != &overlay || g_overlaySerial != overlay.serial()) {
         ForgetRenderer();
         g_overlay = &overlay;
+        g_overlaySerial = overlay.serial();
         UITexture::SetReleaseHook([](UITexture& t) {
             if (g_overlay != nullptr && t.gpuEpoch == g_epoch && t.gpuHandle != 0) {
                 g_overlay->DestroyTexture(t.gpuHandle);
             }
         });
+    }
+    if (!renderer->hasGraphics()) {
+        return false;
     }
     const UIDrawList& list = BuildDrawList();
     overlay.Begin();
@@ -55,7 +62,8 @@ bool UIService::SubmitToRenderer() {
             tex->gpuHandle = overlay.CreateTexture(tex->width, tex->height, tex->rgba.data());
             tex->gpuEpoch = g_epoch;
             tex->uploadedVersion = tex->version;
-        } else if (tex->uploadedVersion != tex->version) {
+        } else if (tex->uploadedVersion != tex->version || !overlay.HasPixels(tex->gpuHandle)) {
+            // Changed, or its picture went with the graphics (a lost context): the pixels kept here go again.
             overlay.UpdateTexture(tex->gpuHandle, tex->width, tex->height, tex->rgba.data());
             tex->uploadedVersion = tex->version;
         }

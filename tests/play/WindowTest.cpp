@@ -458,6 +458,50 @@ TEST_F(ResultWindow, TheShopLessonWalksFromTheClaimToBuyingCharacter2WithTheHand
     EXPECT_TRUE(Greenish(At(picture, playwindow::PlayButton() + Vec2(0, -20)))) << "play, no longer darkened";
 }
 
+// ---- A lost GL context (a phone or a browser takes it back): a new device, nothing of the old one reused
+
+// Pixels of `a` whose colour differs from `b`'s by more than `tolerance` (of 255) in a channel, counted
+// outside `skip` (a square of half-side `half` around it; none when half is 0).
+int PixelsChanged(const engine::Picture& a, const engine::Picture& b, int tolerance, Vec2 skip = {}, int half = 0) {
+    if (a.width != b.width || a.height != b.height) {
+        return a.width * a.height;
+    }
+    int changed = 0;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const int sy = a.height - 1 - y;
+            if (half > 0 && std::abs(x - static_cast<int>(skip.x)) <= half &&
+                std::abs(sy - static_cast<int>(skip.y)) <= half) {
+                continue;
+            }
+            const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                                   static_cast<std::size_t>(x)) * 4;
+            for (std::size_t c = 0; c < 3; ++c) {
+                if (std::abs(static_cast<int>(a.rgba[i + c]) - static_cast<int>(b.rgba[i + c])) > tolerance) {
+                    ++changed;
+                    break;
+                }
+            }
+        }
+    }
+    return changed;
+}
+
+// The paused level, with its HUD's texts and icons and the pause popup over it, is the same picture drawn
+// by a device made after the loss: every mesh, text and picture of the sprite atlas came back.
+TEST_F(ResultWindow, APausedLevelLooksTheSameAfterALostContext) {
+    RunLevel(2);
+    playwindow::Pause();
+    ASSERT_TRUE(Until(PauseShown, 1));
+    Seconds(0.6f);  // the popup has faded in
+    const engine::Picture before = Shot("lost_context_before");
+    ASSERT_TRUE(Engine::GetService<engine::Renderer>().ReplaceLostGraphics());
+    const engine::Picture after = Shot("lost_context_after");
+    EXPECT_GT(Engine::GetService<engine::Renderer>().lastFrameStats().meshUploads, 0) << "meshes uploaded again";
+    EXPECT_EQ(PixelsChanged(before, after, 2), 0) << "see shots/lost_context_*.png";
+    EXPECT_TRUE(Greenish(At(after, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the resume button";
+}
+
 class MoneyWindow : public PlayWindow {
   protected:
     void SetUp() override {
@@ -531,6 +575,24 @@ TEST_F(MoneyWindow, TheHomeScreenHasTheBannerAlongTheBottom) {
     const engine::Picture picture = Shot("home_banner");
     const Color strip = At(picture, {270, 10});
     EXPECT_GT(strip.r + strip.g + strip.b, 2.4f) << "the light strip at the bottom";
+}
+
+// The shop's card pictures were photographed once: they are kept as pixels and come back as they were; the
+// preview's camera draws its picture again (its character moves, so its square is left out).
+TEST_F(MoneyWindow, TheShopsCardPicturesComeBackAfterALostContext) {
+    BootToHome(2);
+    playwindow::OpenShop();
+    ASSERT_TRUE(Until(playwindow::ShopReady, 3));
+    Seconds(0.3f);
+    const engine::Picture before = Shot("lost_context_shop_before");
+    ASSERT_TRUE(Engine::GetService<engine::Renderer>().ReplaceLostGraphics());
+    const engine::Picture after = Shot("lost_context_shop_after");
+    EXPECT_EQ(PixelsChanged(before, after, 2, playwindow::ShopPreviewMiddle(), 150), 0)
+        << "see shots/lost_context_shop_*.png";
+    for (int id : {1, 2, 3}) {
+        EXPECT_GT(ColoursAround(after, playwindow::ShopCardMiddle(id), 30), 6) << "the picture of card " << id;
+    }
+    EXPECT_GT(ColoursAround(after, playwindow::ShopPreviewMiddle(), 60), 12) << "the character on the preview";
 }
 
 }  // namespace

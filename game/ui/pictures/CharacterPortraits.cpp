@@ -2,6 +2,9 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+#include "engine/runtime/Engine.h"
 #include "engine/runtime/GameObject.h"
 #include "game/level/PrefabManager.h"
 #include "game/ui/pictures/MiniCharacterStudio.h"
@@ -67,11 +70,24 @@ engine::Routine CharacterPortraits::TakeAll(int layer) {
         model->SetActive(false);
         engine::Destroy(model);
         const std::size_t slot = static_cast<std::size_t>(id - 1);
-        m_Targets[slot] = target;
         engine::UITexture& picture = m_Pictures[slot];
-        picture.width = target->width();
-        picture.height = target->height();
-        picture.rendered = target->texture();
+        engine::Picture pixels;
+        const engine::Renderer* renderer = engine::Engine::FindService<engine::Renderer>();
+        if (renderer != nullptr && renderer->ReadPicture(*target, pixels)) {
+            // Kept as pixels, which outlive the graphics (a phone or a browser may take the GL context back
+            // and every GPU picture with it); the camera's target goes.
+            picture.width = pixels.width;
+            picture.height = pixels.height;
+            picture.rgba = std::move(pixels.rgba);
+            picture.rendered = 0;
+            ++picture.version;
+        } else {
+            // No graphics to read from (headless): the target itself stands for the picture.
+            m_Targets[slot] = target;
+            picture.width = target->width();
+            picture.height = target->height();
+            picture.rendered = target->texture();
+        }
         engine::Sprite sprite;
         sprite.texture = &picture;
         sprite.size = engine::Vec2(static_cast<float>(kSize));

@@ -1,7 +1,7 @@
 #pragma once
 // The shop cards' pictures of the thirteen hiders: each photographed once by a camera of its own into a
-// picture that is kept for the rest of the process, so cards show the real characters and scrolling the
-// grid draws nothing 3D. Taken one character at a time, the first time the shop opens, on a stage far from
+// picture that is kept for the rest of the process as pixels (so it comes back after a lost GL context), so
+// cards show the real characters and scrolling the grid draws nothing 3D. Taken one character at a time, the first time the shop opens, on a stage far from
 // everything else on the preview layer.
 #include <array>
 #include <memory>
@@ -34,6 +34,7 @@ class CharacterPortraits : public engine::Component {
   private:
     engine::Routine TakeAll(int layer);
 
+    // Without graphics to read the pictures back from, the cameras' targets themselves.
     std::array<std::shared_ptr<engine::RenderTexture>, kCount> m_Targets;
     std::array<engine::UITexture, kCount> m_Pictures;
     engine::Ref<engine::Camera> m_Camera;
