@@ -242,6 +242,7 @@ bool App::Start() {
         return false;
     }
     Engine::GetService<Renderer>().InitGraphics();
+    Engine::GetService<Renderer>().SetScenePixelLimit(o.scenePixels.value_or(0));
     Engine::GetService<StatsOverlay>().SetShown(o.stats);
     // Sound only with a window; without a sound card the mixer says so once and the game goes on silently.
     Audio::Configure({AudioBackendKind::Device, {}});

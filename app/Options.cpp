@@ -16,6 +16,8 @@ namespace {
 constexpr long kMaxFrames = 1'000'000'000;
 constexpr double kMaxSeconds = 1'000'000.0;
 constexpr double kMinDt = 0.0001;
+// 8192 × 8192, the largest window.
+constexpr int kMaxScenePixels = 8192 * 8192;
 
 template <class T>
 bool ParseInt(const std::string& s, T& out) {
@@ -39,7 +41,7 @@ std::string Usage() {
            "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] "
            "[--attempts N]]\n"
            "                 [--blind-seekers] [--cheats] [--debug-lines] [--seed N] [--demo] [--screenshot FILE.png]\n"
-           "                 [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4] [--stats]\n"
+           "                 [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4] [--scene-pixels N] [--stats]\n"
            "                 [--log-level info|warning|error] [--help]\n";
 }
 
@@ -164,6 +166,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--msaa needs 0, 2 or 4 samples per pixel");
             }
             o.msaa = n;
+        } else if (a == "--scene-pixels") {
+            int n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > kMaxScenePixels) {
+                return fail("--scene-pixels needs a number of pixels from 0 (no limit) to 67108864");
+            }
+            o.scenePixels = n;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--log-level") {

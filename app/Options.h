@@ -34,6 +34,9 @@ struct Options {
     int height = 960;
     std::string ads;          // "fill", "nofill" or "flaky" (empty: fill in a window, nofill headless)
     std::optional<int> msaa;  // multisampling: 0, 2 or 4 samples (unset: the measured default)
+    // The most pixels the 3D scene is drawn with, the interface still at every pixel of the window (unset or
+    // 0: no limit).
+    std::optional<int> scenePixels;
     bool stats = false;       // draw the frame statistics over the game from the start (F3 toggles)
     // Log lines below this level are not printed (--log-level warning: only warnings and errors).
     engine::LogLevel logLevel = engine::LogLevel::Info;

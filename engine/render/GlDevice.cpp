@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/GlShaders.h"
@@ -598,10 +599,12 @@ void GlDevice::DestroyTexture(std::uint32_t tex) {
     }
 }
 
-void GlDevice::Begin2D(int width, int height) {
-    width_ = width;
-    height_ = height;
-    glViewport(0, 0, width, height);
+void GlDevice::Begin2D(int width, int height, int viewportWidth, int viewportHeight) {
+    width_ = viewportWidth;
+    height_ = viewportHeight;
+    clipScaleX_ = static_cast<float>(std::max(viewportWidth, 1)) / static_cast<float>(std::max(width, 1));
+    clipScaleY_ = static_cast<float>(std::max(viewportHeight, 1)) / static_cast<float>(std::max(height, 1));
+    glViewport(0, 0, viewportWidth, viewportHeight);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -622,7 +625,11 @@ void GlDevice::Clip2D(bool on, int x, int y, int w, int h) {
         return;
     }
     glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, std::max(w, 0), std::max(h, 0));
+    const auto x0 = static_cast<GLint>(std::floor(static_cast<float>(x) * clipScaleX_));
+    const auto y0 = static_cast<GLint>(std::floor(static_cast<float>(y) * clipScaleY_));
+    const auto x1 = static_cast<GLint>(std::ceil(static_cast<float>(x + std::max(w, 0)) * clipScaleX_));
+    const auto y1 = static_cast<GLint>(std::ceil(static_cast<float>(y + std::max(h, 0)) * clipScaleY_));
+    glScissor(x0, y0, x1 - x0, y1 - y0);
 }
 
 void GlDevice::Draw2D(std::span<const Renderer2D::Vertex> quadVertices, std::uint32_t texture) {

@@ -73,7 +73,10 @@ class GlDevice {
     void UploadTexture(std::uint32_t tex, int width, int height, const std::uint8_t* premultipliedRgba,
                        bool sameSize, TextureFilter filter);
     void DestroyTexture(std::uint32_t tex);
-    void Begin2D(int width, int height);
+    // Quads given in a space of width × height pixels, drawn over a viewport of viewportWidth × viewportHeight
+    // (the picture's pixels onto a surface that has more or fewer of them; clips scale alike).
+    void Begin2D(int width, int height, int viewportWidth, int viewportHeight);
+    void Begin2D(int width, int height) { Begin2D(width, height, width, height); }
     void Clip2D(bool on, int x, int y, int w, int h);
     void Draw2D(std::span<const Renderer2D::Vertex> quadVertices, std::uint32_t texture);
 
@@ -139,8 +142,10 @@ class GlDevice {
     int mode_ = -1;
     int overlayCursor_ = 0;  // quads of the overlay buffer used so far
     int drawCalls_ = 0;
-    int width_ = 0;
+    int width_ = 0;   // the viewport last set
     int height_ = 0;
+    float clipScaleX_ = 1.0f;  // viewport pixels per pixel of the 2D space
+    float clipScaleY_ = 1.0f;
     int screenSamples_ = 0;
 };
 

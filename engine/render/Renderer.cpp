@@ -162,10 +162,10 @@ bool Renderer::InitGraphics() {
 
 void Renderer::ShutdownGraphics() {
     if (device_ != nullptr) {
-        if (screen_.framebuffer != 0) {
-            device_->DestroyTarget(screen_);
+        if (scene_.framebuffer != 0) {
+            device_->DestroyTarget(scene_);
         }
-        presentScreen_ = false;
+        refusedWidth_ = refusedHeight_ = 0;
         for (RenderTexture* t : targets_) {
             device_->DestroyTarget(t->gpu_);
             overlay_.SetTargetGpu(t->texture_, 0);
@@ -285,44 +285,50 @@ void Renderer::RenderTarget(Camera& cam, RenderTexture& target) {
     // Drawn upside down, so the picture's rows run from the top like every other overlay texture.
     const Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1.0f, -1.0f, 1.0f));
     const float aspect = static_cast<float>(target.width_) / static_cast<float>(target.height_);
-    DrawView(cam, aspect, flip, cam.cullingMask, false);
+    DrawView(cam, target.width_, target.height_, aspect, flip, cam.cullingMask, false);
     device_->EndTarget(target.gpu_, target.width_, target.height_);
 }
 
-const RenderTexture::Gpu* Renderer::ScreenTarget() {
-    if (!Screen::scaled()) {
-        if (screen_.framebuffer != 0) {
-            device_->DestroyTarget(screen_);
+void Renderer::SceneSize(int width, int height, int pixelLimit, int& sceneWidth, int& sceneHeight) {
+    sceneWidth = std::max(width, 1);
+    sceneHeight = std::max(height, 1);
+    const double pixels = static_cast<double>(sceneWidth) * static_cast<double>(sceneHeight);
+    if (pixelLimit <= 0 || pixels <= static_cast<double>(pixelLimit)) {
+        return;
+    }
+    // The same shape, shrunk until it fits; rounded down so the limit holds.
+    const double shrink = std::sqrt(static_cast<double>(pixelLimit) / pixels);
+    sceneWidth = std::max(1, static_cast<int>(std::floor(sceneWidth * shrink)));
+    sceneHeight = std::max(1, static_cast<int>(std::floor(sceneHeight * shrink)));
+}
+
+const RenderTexture::Gpu* Renderer::SceneTarget(int width, int height) {
+    if ((width == Screen::surfaceWidth() && height == Screen::surfaceHeight()) ||
+        (width == refusedWidth_ && height == refusedHeight_)) {
+        if (scene_.framebuffer != 0) {
+            device_->DestroyTarget(scene_);
         }
         return nullptr;
     }
-    const int width = std::max(Screen::width(), 1);
-    const int height = std::max(Screen::height(), 1);
-    if (screen_.framebuffer == 0 || width != screenWidth_ || height != screenHeight_) {
-        if (screen_.framebuffer != 0) {
-            device_->DestroyTarget(screen_);
+    if (scene_.framebuffer == 0 || width != sceneWidth_ || height != sceneHeight_) {
+        if (scene_.framebuffer != 0) {
+            device_->DestroyTarget(scene_);
         }
         std::string error;
-        if (!device_->CreateTarget(width, height, device_->screenSamples(), screen_, error)) {
-            Log("Renderer: cannot draw at " + std::to_string(width) + " x " + std::to_string(height) + " (" +
-                error + "); drawing at the window's size");
-            Screen::SetResolution(0, 0);
+        if (!device_->CreateTarget(width, height, device_->screenSamples(), scene_, error)) {
+            Log("Renderer: cannot draw the scene at " + std::to_string(width) + " x " + std::to_string(height) +
+                " (" + error + "); drawing it at the window's size");
+            refusedWidth_ = width;
+            refusedHeight_ = height;
             return nullptr;
         }
-        screenWidth_ = width;
-        screenHeight_ = height;
+        sceneWidth_ = width;
+        sceneHeight_ = height;
     }
-    presentScreen_ = true;
-    return &screen_;
+    return &scene_;
 }
 
 void Renderer::OnFrameEnd() {
-    if (presentScreen_ && device_ != nullptr) {
-        // Scaled onto the window before a screenshot reads it, so a picture shows what the window does.
-        device_->PresentTarget(screen_, screenWidth_, screenHeight_, Screen::surfaceWidth(),
-                               Screen::surfaceHeight());
-        presentScreen_ = false;
-    }
     for (const std::string& path : screenshotPaths_) {
         if (device_ == nullptr) {
             LogError("Screenshot: no graphics, " + path + " not written");
@@ -371,19 +377,33 @@ void Renderer::RenderScene() {
     if (device_ == nullptr) {
         return;
     }
+    // The picture's shape: the aspect every camera of the screen sees.
     const int width = std::max(Screen::width(), 1);
     const int height = std::max(Screen::height(), 1);
-    device_->BindTarget(ScreenTarget());
-    Camera* cam = activeCamera();
-    if (cam == nullptr) {
-        device_->BeginScene(width, height, settings_, FrameUniforms{}, SkyClear(settings_));
-        device_->DrawBackground();
-        return;
+    int sceneWidth = 0, sceneHeight = 0;
+    SceneSize(width, height, scenePixelLimit_, sceneWidth, sceneHeight);
+    const RenderTexture::Gpu* target = SceneTarget(sceneWidth, sceneHeight);
+    if (target == nullptr) {
+        sceneWidth = std::max(Screen::surfaceWidth(), 1);
+        sceneHeight = std::max(Screen::surfaceHeight(), 1);
     }
-    DrawView(*cam, static_cast<float>(width) / static_cast<float>(height), Mat4(1.0f), cam->cullingMask, true);
+    device_->BindTarget(target);
+    if (Camera* cam = activeCamera()) {
+        DrawView(*cam, sceneWidth, sceneHeight, static_cast<float>(width) / static_cast<float>(height), Mat4(1.0f),
+                 cam->cullingMask, true);
+    } else {
+        device_->BeginScene(sceneWidth, sceneHeight, settings_, FrameUniforms{}, SkyClear(settings_));
+        device_->DrawBackground();
+    }
+    if (target != nullptr) {
+        // Onto the whole window, smoothly; the overlay then draws over it at the window's pixels.
+        device_->PresentTarget(*target, sceneWidth, sceneHeight, std::max(Screen::surfaceWidth(), 1),
+                               std::max(Screen::surfaceHeight(), 1));
+    }
 }
 
-void Renderer::DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32_t mask, bool background) {
+void Renderer::DrawView(Camera& cam, int width, int height, float aspect, const Mat4& flip, std::uint32_t mask,
+                        bool background) {
     const bool target = !background;
     // An opaque background colour on the screen's camera is the clear colour: no gradient pass at all.
     const bool flat = !target && cam.backgroundColor.a >= 1.0f;
@@ -391,16 +411,10 @@ void Renderer::DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32
     f.viewProj = flip * cam.projectionMatrix(aspect) * cam.viewMatrix();
     f.eye = cam.transform().position();
     const Vec3 viewDir = cam.transform().forward();
-    int height = 0;
+    device_->BeginScene(width, height, settings_, f,
+                        target || flat ? cam.backgroundColor : SkyClear(settings_));
     if (target) {
-        const RenderTexture& t = *cam.targetTexture;
-        height = t.height();
-        device_->BeginScene(t.width(), height, settings_, f, cam.backgroundColor);
         device_->BeginTarget();
-    } else {
-        height = std::max(Screen::height(), 1);
-        device_->BeginScene(std::max(Screen::width(), 1), height, settings_, f,
-                            flat ? cam.backgroundColor : SkyClear(settings_));
     }
     const float pixelsPerUnit = cam.projectionMatrix(aspect)[1][1] * 0.5f * static_cast<float>(height);
     Collect(f.viewProj, f.eye, viewDir, pixelsPerUnit, mask);

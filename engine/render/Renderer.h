@@ -3,9 +3,10 @@
 // MeshRenderer whose object is active in hierarchy:
 //
 //   opaque pass (instanced: one draw call per mesh and cull mode) → outlines → background gradient where
-//   nothing was drawn → blob shadows → transparent pass (back to front, no depth write) → the UI's 2D
-//   overlay (Renderer2D, submitted by services ordered after this one) → a requested screenshot
-//   (OnFrameEnd)
+//   nothing was drawn → blob shadows → transparent pass (back to front, no depth write) → the scene
+//   scaled onto the window when it was drawn at fewer pixels (SetScenePixelLimit, Screen::SetResolution)
+//   → the UI's 2D overlay at the window's pixels (Renderer2D, submitted by services ordered after this
+//   one) → a requested screenshot (OnFrameEnd)
 //
 // Graphics start when the app calls InitGraphics with a GLES 3.0 context current (engine/platform/sdl
 // makes one). Until then — and always when headless — it is the null renderer: components register and
@@ -67,6 +68,14 @@ class Renderer final : public Service {
     bool ReplaceLostGraphics();
     bool hasGraphics() const { return device_ != nullptr; }
 
+    // The most pixels the 3D scene of the screen is drawn with (0: no limit). A larger picture has its scene
+    // drawn at this many pixels, its shape kept, and scaled to the window; the overlay is still drawn at the
+    // window's own pixels. A phone's screen has far more pixels than its GPU can shade at the frame rate.
+    void SetScenePixelLimit(int pixels) { scenePixelLimit_ = pixels > 0 ? pixels : 0; }
+    int scenePixelLimit() const { return scenePixelLimit_; }
+    // The size the screen's scene is drawn at (the picture's size, or less under the limit).
+    static void SceneSize(int width, int height, int pixelLimit, int& sceneWidth, int& sceneHeight);
+
     RenderSettings& settings() { return settings_; }
     Renderer2D& overlay() { return overlay_; }
     const RenderStats& lastFrameStats() const { return last_; }
@@ -124,12 +133,13 @@ class Renderer final : public Service {
         bool doubleSided;
         bool transparent;
     };
-    // The passes of one view into the bound framebuffer.
-    void DrawView(Camera& cam, float aspect, const Mat4& flip, std::uint32_t mask, bool background);
+    // The passes of one view into the bound framebuffer, of width × height pixels.
+    void DrawView(Camera& cam, int width, int height, float aspect, const Mat4& flip, std::uint32_t mask,
+                  bool background);
     void RenderTarget(Camera& cam, RenderTexture& target);
-    // Where this frame's screen is drawn: the screen itself, or the picture scaled to it at the end of the
-    // frame when the game draws at another resolution (Screen::scaled).
-    const RenderTexture::Gpu* ScreenTarget();
+    // Where this frame's scene is drawn: the window itself (nullptr) when the scene has its pixels, else a
+    // picture of the scene's size, scaled onto the window once drawn.
+    const RenderTexture::Gpu* SceneTarget(int width, int height);
     void MakeTargetGpu(RenderTexture& t);
     // pixelsPerUnit: pixels a unit at unit distance along the view covers on the target (round shapes
     // drawn small use their coarse twins).
@@ -156,10 +166,13 @@ class Renderer final : public Service {
     std::vector<Instance> instances_;
     std::vector<Batch> batches_;
     bool viewCovered_ = false;  // an opaque flat square fills the whole view (Collect)
-    RenderTexture::Gpu screen_;
-    int screenWidth_ = 0;
-    int screenHeight_ = 0;
-    bool presentScreen_ = false;
+    int scenePixelLimit_ = 0;
+    RenderTexture::Gpu scene_;
+    int sceneWidth_ = 0;
+    int sceneHeight_ = 0;
+    // A size the GPU refused to make a scene picture of: the scene is drawn at the window's pixels instead.
+    int refusedWidth_ = 0;
+    int refusedHeight_ = 0;
     std::vector<std::string> screenshotPaths_;
     Picture screenshot_;
 };

@@ -196,7 +196,9 @@ void Renderer2D::Begin() {
     batchTexture_ = 0;
     vertices_.clear();
     if (device_ != nullptr) {
-        device_->Begin2D(Screen::width(), Screen::height());
+        // In the picture's pixels, drawn at the surface's own: a picture the game draws smaller than the
+        // window (Screen::SetResolution) still gets its text and edges at every pixel the window has.
+        device_->Begin2D(Screen::width(), Screen::height(), Screen::surfaceWidth(), Screen::surfaceHeight());
         device_->Clip2D(false, 0, 0, 0, 0);
     }
 }

@@ -61,13 +61,15 @@ TEST(OptionsTest, ReadsTheAdFillMode) {
     }
 }
 
-TEST(OptionsTest, ReadsMultisamplingAndTheStatsOverlay) {
-    auto r = ParseOptions({"--msaa", "2", "--stats"});
+TEST(OptionsTest, ReadsMultisamplingTheScenePixelsAndTheStatsOverlay) {
+    auto r = ParseOptions({"--msaa", "2", "--scene-pixels", "700000", "--stats"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.msaa, 2);
+    EXPECT_EQ(r.options.scenePixels, 700000);
     EXPECT_TRUE(r.options.stats);
     auto plain = ParseOptions({});
     EXPECT_FALSE(plain.options.msaa) << "unset: the window picks its measured default";
+    EXPECT_FALSE(plain.options.scenePixels);
     EXPECT_FALSE(plain.options.stats);
 }
 
@@ -110,6 +112,9 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--msaa", "3"}, "--msaa"},
         {{"--msaa", "8"}, "--msaa"},
         {{"--msaa"}, "--msaa"},
+        {{"--scene-pixels", "-1"}, "--scene-pixels"},
+        {{"--scene-pixels", "67108865"}, "--scene-pixels"},
+        {{"--scene-pixels", "1e6"}, "--scene-pixels"},
         {{"--frames", "5", "--seconds", "1"}, "--seconds"},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot"},
         {{"--ads"}, "--ads"},

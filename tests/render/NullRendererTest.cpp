@@ -245,3 +245,28 @@ TEST_F(NullRendererTest, ARenderTextureOutlivingTheRendererIsHarmless) {
     EXPECT_EQ(target->texture(), 0u);
     target.reset();
 }
+
+// The scene's size under a pixel limit: the picture's own size up to it, the same shape below it, never more
+// pixels than the limit and never less than one on a side.
+TEST(ScenePixelLimit, KeepsTheShapeAndStaysWithinTheLimit) {
+    struct Case {
+        int width, height, limit, sceneWidth, sceneHeight;
+    };
+    const Case cases[] = {
+        {1170, 2532, 0, 1170, 2532},             // no limit
+        {1080, 2337, 1080 * 2337, 1080, 2337},   // exactly at it
+        {540, 960, 1000000, 540, 960},           // a small window is left alone
+        {1080, 2337, 700000, 568, 1230},         // a phone's picture, shrunk to fit
+        {2000, 1000, 2000, 63, 31},              // landscape
+        {4000, 10, 100, 200, 1},                 // at least a pixel on a side
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        Renderer::SceneSize(c.width, c.height, c.limit, w, h);
+        EXPECT_EQ(w, c.sceneWidth) << c.width << "x" << c.height << " under " << c.limit;
+        EXPECT_EQ(h, c.sceneHeight) << c.width << "x" << c.height << " under " << c.limit;
+        if (c.limit > 0) {
+            EXPECT_LE(static_cast<long>(w) * h, std::max<long>(c.limit, w)) << c.width << "x" << c.height;
+        }
+    }
+}

@@ -512,3 +512,64 @@ TEST_F(WindowTest, APictureHasNoMoreSamplesThanTheWindow) {
         }
     }
 }
+
+// Under a pixel limit the scene is drawn smaller, in the same shape, and scaled onto the whole window; the
+// overlay still lands on the window's own pixels, so a one-pixel line stays one pixel wide and sharp.
+TEST_F(WindowTest, UnderAScenePixelLimitTheSceneIsScaledAndTheOverlayKeepsTheWindowsPixels) {
+    demo::Build();
+    auto& r = Engine::GetService<Renderer>();
+    r.SetScenePixelLimit(540 * 960 / 4);
+    struct UiPass final : Service {
+        int Order() const override { return 1000; }
+        void OnRender() override {
+            Renderer2D& o = Engine::GetService<Renderer>().overlay();
+            o.Begin();
+            o.DrawQuad({101, 40, 1, 100}, Color::Hex(0xFF00FF));
+            o.SetClip({301, 40, 1, 100});
+            o.DrawQuad({290, 40, 30, 100}, Color::Hex(0x00FFFF));
+            o.End();
+        }
+    };
+    Engine::GetService<UiPass>();
+    Frame();
+    const Picture img = Frame();
+    ExpectSceneLooksRight(img);
+    const Color magenta = Color::Hex(0xFF00FF);
+    EXPECT_EQ(img.AtScreen(101, 90), magenta);
+    EXPECT_NE(img.AtScreen(100, 90), magenta) << "the line is one window pixel wide";
+    EXPECT_NE(img.AtScreen(102, 90), magenta);
+    const Color cyan = Color::Hex(0x00FFFF);
+    EXPECT_EQ(img.AtScreen(301, 90), cyan) << "a clip of one pixel";
+    EXPECT_NE(img.AtScreen(300, 90), cyan);
+    EXPECT_NE(img.AtScreen(302, 90), cyan);
+    r.SetScenePixelLimit(0);
+}
+
+// A picture the game draws smaller than the window (Screen::SetResolution, as the screen manager caps a
+// large phone's) has its overlay in the picture's pixels drawn over the window's: a quad of the picture's
+// left half covers the window's left half.
+TEST_F(WindowTest, AScaledPictureHasItsOverlayDrawnOverTheWholeWindow) {
+    demo::Build();
+    Screen::SetResolution(270, 480);
+    struct UiPass final : Service {
+        int Order() const override { return 1000; }
+        void OnRender() override {
+            Renderer2D& o = Engine::GetService<Renderer>().overlay();
+            o.Begin();
+            o.DrawQuad({0, 0, 135, 480}, Color::Hex(0x00FF00));
+            o.End();
+        }
+    };
+    Engine::GetService<UiPass>();
+    Frame();
+    Picture img;
+    window_.PumpEvents();
+    Engine::Step(kDt);
+    ASSERT_TRUE(Engine::GetService<Renderer>().ReadFrame(img));
+    window_.SwapBuffers();
+    ASSERT_EQ(img.width, 540) << "the window's pixels";
+    ASSERT_EQ(img.height, 960);
+    EXPECT_EQ(img.AtScreen(268, 900), Color(0, 1, 0, 1));
+    EXPECT_NE(img.AtScreen(272, 900), Color(0, 1, 0, 1));
+    Screen::SetResolution(0, 0);
+}
