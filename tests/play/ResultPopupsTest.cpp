@@ -140,6 +140,53 @@ TEST_F(ResultPopups, AFullBarWithAGoldCharacterLeftOffersItOverTheWinPopup) {
     EXPECT_TRUE(Tappable(win->btn_Claim.Get()));
 }
 
+// The one preview stage is handed from the win popup to the level reward over it and back: each popup shows
+// its own character for as long as it is up, and neither takes away the other's when it goes.
+TEST_F(ResultPopups, TheSharedPreviewGoesFromTheWinToTheOfferAndBackEachShowingItsOwnCharacter) {
+    BootToRunningLevel(5);
+    game::MiniCharacterStudio* studio = game::MiniCharacterStudio::Instance();
+    const int inUse = game::ProfileManager::GetSelectedCharacter();
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(studio->owner(), win);
+    EXPECT_EQ(studio->previewedId(), inUse);
+    EXPECT_EQ(studio->shownOn(), win->img_Char.Get());
+
+    // The bar fills for a second, then the offer opens over the win popup, which fades out under it.
+    ASSERT_TRUE(StepUntil([] { return Open<game::PopupLevelReward>() != nullptr; }, 3));
+    auto* offer = Open<game::PopupLevelReward>();
+    ASSERT_NE(offer->m_CharId, 0);
+    float up = 0;
+    for (float t : {0.3f, 1.0f, 3.0f}) {
+        Seconds(t - up);
+        up = t;
+        SCOPED_TRACE("the offer " + std::to_string(t).substr(0, 3) + " s up");
+        ASSERT_FALSE(win->gameObject().activeSelf()) << "the win popup has faded out under it";
+        EXPECT_EQ(studio->owner(), offer);
+        EXPECT_EQ(studio->previewedId(), offer->m_CharId) << "the character on offer, not an empty circle";
+        EXPECT_NE(studio->renderTexture(), nullptr);
+        EXPECT_EQ(studio->shownOn(), offer->img_Preview.Get());
+    }
+
+    // Declined: the win popup is back with the character in use posed again, and keeps it.
+    Tap(offer->btn_NoThanks.Get());
+    float back = 0;
+    for (float t : {0.1f, 0.5f, 2.0f}) {
+        Seconds(t - back);
+        back = t;
+        SCOPED_TRACE("the win popup " + std::to_string(t).substr(0, 3) + " s back");
+        ASSERT_EQ(Open<game::PopupWin>(), win);
+        EXPECT_EQ(studio->owner(), win);
+        EXPECT_EQ(studio->previewedId(), inUse);
+        EXPECT_NE(studio->renderTexture(), nullptr);
+        EXPECT_EQ(studio->shownOn(), win->img_Char.Get());
+    }
+    // Claimed: the preview goes with the popup.
+    Tap(win->btn_Claim.Get());
+    Frames(2);
+    EXPECT_EQ(studio->previewedId(), 0);
+}
+
 TEST_F(ResultPopups, ASecondTapOnClaimReloadsOnce) {
     BootToRunningLevel(3);
     engine::LogCapture log;

@@ -23,6 +23,7 @@
 #include "game/ui/pictures/CharacterPortraits.h"
 #include "game/ui/pictures/MiniCharacterStudio.h"
 #include "game/ui/popups/PopupCaller.h"
+#include "game/ui/popups/PopupLevelReward.h"
 #include "game/ui/popups/PopupLose.h"
 #include "game/ui/popups/PopupPause.h"
 #include "game/ui/popups/PopupWin.h"
@@ -70,6 +71,7 @@ std::string OpenPopup() {
     return dynamic_cast<game::PopupWin*>(popup) != nullptr    ? "win"
            : dynamic_cast<game::PopupLose*>(popup) != nullptr ? "lose"
            : dynamic_cast<game::PopupPause*>(popup) != nullptr ? "pause"
+           : dynamic_cast<game::PopupLevelReward*>(popup) != nullptr ? "level reward"
                                                               : "";
 }
 
@@ -80,6 +82,9 @@ engine::Vec2 PreviewMiddle() {
     }
     if (auto* lose = dynamic_cast<game::PopupLose*>(popup)) {
         return Middle(&lose->img_Char->gameObject());
+    }
+    if (auto* offer = dynamic_cast<game::PopupLevelReward*>(popup)) {
+        return Middle(&offer->img_Preview->gameObject());
     }
     return engine::Vec2(-1);
 }

@@ -386,6 +386,15 @@ TEST_F(ResultWindow, TheWinPopupShowsTheCharacterOnItsStageCoinsInTheAirAndTheBa
     EXPECT_TRUE(Greenish(At(picture, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the claim button";
 }
 
+TEST_F(ResultWindow, TheLevelRewardAfterAWinShowsItsCharacterASecondIn) {
+    RunLevel(5);
+    playwindow::EndLevel(true);
+    ASSERT_TRUE(Until([] { return playwindow::OpenPopup() == "level reward"; }, 5));
+    Seconds(1);
+    const engine::Picture picture = Shot("popup_level_reward_after_win");
+    EXPECT_GT(ColoursAround(picture, playwindow::PreviewMiddle(), 60), 12) << "the character on offer";
+}
+
 TEST_F(ResultWindow, TheLosePopupShowsTheCharacterSulkingAndRetry) {
     RunLevel(3);
     playwindow::EndLevel(false);

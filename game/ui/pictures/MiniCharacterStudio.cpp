@@ -24,15 +24,27 @@ void MiniCharacterStudio::SetLayerBelow(engine::GameObject& object, int layer) {
     }
 }
 
-void MiniCharacterStudio::SpawnMiniCharacterIdle(int id) {
-    Spawn(id, "Idle");
+void MiniCharacterStudio::SpawnMiniCharacterIdle(int id, const void* owner) {
+    Spawn(id, "Idle", owner);
 }
 
-void MiniCharacterStudio::SpawnMiniCharacter(std::string_view anim) {
-    Spawn(ProfileManager::GetSelectedCharacter(), anim);
+void MiniCharacterStudio::SpawnMiniCharacter(std::string_view anim, const void* owner) {
+    Spawn(ProfileManager::GetSelectedCharacter(), anim, owner);
 }
 
-void MiniCharacterStudio::Spawn(int id, std::string_view trigger) {
+const engine::Image* MiniCharacterStudio::shownOn() const {
+    return shownOn_.Get();
+}
+
+void MiniCharacterStudio::ReleaseChar(const void* owner) {
+    if (g_Char && owner_ == owner) {
+        DestroyChar();
+    }
+}
+
+void MiniCharacterStudio::Spawn(int id, std::string_view trigger, const void* owner) {
+    owner_ = owner;
+    previewedId_ = id;
     if (engine::GameObject* old = g_Char.Get()) {
         // Out of the picture this frame already, gone at its end.
         old->SetActive(false);
@@ -137,12 +149,12 @@ void MiniCharacterStudio::LateUpdate() {
 
 void MiniCharacterStudio::OnEnable() {
     EventManagerWithParam<int>::AddListener(
-        GameEvent::LOAD_OUTFIT_CHARACTER, ListenerWith<int>::Of<&MiniCharacterStudio::SpawnMiniCharacterIdle>(this));
+        GameEvent::LOAD_OUTFIT_CHARACTER, ListenerWith<int>::Of<&MiniCharacterStudio::OnCharacterViewed>(this));
 }
 
 void MiniCharacterStudio::OnDisable() {
     EventManagerWithParam<int>::RemoveListener(
-        GameEvent::LOAD_OUTFIT_CHARACTER, ListenerWith<int>::Of<&MiniCharacterStudio::SpawnMiniCharacterIdle>(this));
+        GameEvent::LOAD_OUTFIT_CHARACTER, ListenerWith<int>::Of<&MiniCharacterStudio::OnCharacterViewed>(this));
 }
 
 void MiniCharacterStudio::OnDestroy() {

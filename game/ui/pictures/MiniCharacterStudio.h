@@ -33,12 +33,23 @@ class MiniCharacterStudio : public Singleton<MiniCharacterStudio> {
     engine::Ref<engine::Camera> cam_Stage;
     int m_Layer = 0;
 
-    // The preview of character `id`, posed "Idle" (the shop).
-    void SpawnMiniCharacterIdle(int id);
-    // The preview of the character in use, with the pose trigger `anim` ("Win", "Lose").
-    void SpawnMiniCharacter(std::string_view anim);
+    // The preview of character `id`, posed "Idle" (the shop, the level reward), for the screen `owner`: the
+    // preview is that screen's until another takes the stage.
+    void SpawnMiniCharacterIdle(int id, const void* owner);
+    // The preview of the character in use, with the pose trigger `anim` ("Win", "Lose"), for `owner`.
+    void SpawnMiniCharacter(std::string_view anim, const void* owner);
     // Removes the preview and frees its picture.
     void DestroyChar();
+    // Removes the preview if it is still `owner`'s. Screens share the one stage and hand it on to each
+    // other (the win popup to the level reward over it, and back): a screen that goes away takes away only
+    // a preview it still owns, never the one the next screen has just made.
+    void ReleaseChar(const void* owner);
+
+    // The screen the preview is for, and its character (0 without a preview).
+    const void* owner() const { return g_Char ? owner_ : nullptr; }
+    int previewedId() const { return g_Char ? previewedId_ : 0; }
+    // The image the picture shows on.
+    const engine::Image* shownOn() const;
 
     // Puts an object and everything below it on `layer` (a stage's camera sees only its own layer).
     static void SetLayerBelow(engine::GameObject& object, int layer);
@@ -54,7 +65,9 @@ class MiniCharacterStudio : public Singleton<MiniCharacterStudio> {
     void OnDestroy() override;
 
   private:
-    void Spawn(int id, std::string_view trigger);
+    // A shop card viewed a character: the preview of it, still its owner's.
+    void OnCharacterViewed(int id) { SpawnMiniCharacterIdle(id, owner_); }
+    void Spawn(int id, std::string_view trigger, const void* owner);
     void StageOn();
     void StageOff();
     // The side, pixels, of the square the image last shown on covers on the screen (kTextureSize without one).
@@ -63,6 +76,8 @@ class MiniCharacterStudio : public Singleton<MiniCharacterStudio> {
     void FitPicture();
 
     engine::Ref<engine::Image> shownOn_;
+    const void* owner_ = nullptr;
+    int previewedId_ = 0;
     std::shared_ptr<engine::RenderTexture> target_;
     // What images hold: an overlay picture drawn by the renderer (empty while the stage is off).
     engine::UITexture picture_;

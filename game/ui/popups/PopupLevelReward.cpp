@@ -64,7 +64,7 @@ void PopupLevelReward::OnEnable() {
         }
     }
     MiniCharacterStudio* studio = MiniCharacterStudio::Instance();
-    studio->SpawnMiniCharacterIdle(m_CharId);
+    studio->SpawnMiniCharacterIdle(m_CharId, this);
     studio->ShowOn(img_Preview.Get());
     StartCoroutine(IEShowNoThanks());
     StartListenToEvent();
@@ -72,6 +72,7 @@ void PopupLevelReward::OnEnable() {
 
 void PopupLevelReward::OnDisable() {
     StopListenToEvent();
+    MiniCharacterStudio::Instance()->ReleaseChar(this);
 }
 
 void PopupLevelReward::OnDestroy() {
@@ -125,7 +126,8 @@ void PopupLevelReward::OnWatchVideoRewardAnim() {
 
 void PopupLevelReward::OnClose() {
     UICanvas::OnClose();
-    MiniCharacterStudio::Instance()->DestroyChar();
+    // The win popup under it has just shown again with a preview of its own: only this offer's goes.
+    MiniCharacterStudio::Instance()->ReleaseChar(this);
 }
 
 }  // namespace game

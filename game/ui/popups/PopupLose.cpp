@@ -43,7 +43,7 @@ void PopupLose::Awake() {
 void PopupLose::OnEnable() {
     const std::int32_t streak = ++FlowLinks::Losses();
     if (MiniCharacterStudio* studio = MiniCharacterStudio::Instance()) {
-        studio->SpawnMiniCharacter("Lose");
+        studio->SpawnMiniCharacter("Lose", this);
         studio->ShowOn(img_Char.Get());
     }
     engine::Log("PopupLose: " + LevelCaption() + ", lose streak " + std::to_string(streak));
@@ -52,7 +52,7 @@ void PopupLose::OnEnable() {
 void PopupLose::OnDisable() {
     // The preview is there while the popup shows it.
     if (MiniCharacterStudio* studio = MiniCharacterStudio::Instance()) {
-        studio->DestroyChar();
+        studio->ReleaseChar(this);
     }
 }
 

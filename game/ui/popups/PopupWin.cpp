@@ -89,7 +89,7 @@ void PopupWin::OnEnable() {
     SetText(txt_GoldLevel, "+" + gold.ToString());
     SetText(txt_TotalGold, ProfileManager::GetGold());
     if (MiniCharacterStudio* studio = MiniCharacterStudio::Instance()) {
-        studio->SpawnMiniCharacter("Win");
+        studio->SpawnMiniCharacter("Win", this);
         studio->ShowOn(img_Char.Get());
     }
     if (!m_OpenAgain) {
@@ -105,9 +105,9 @@ void PopupWin::OnEnable() {
 
 void PopupWin::OnDisable() {
     StopListenToEvent();
-    // The preview is there while the popup shows it.
+    // The preview is there while the popup shows it; the level reward over it has its own by now.
     if (MiniCharacterStudio* studio = MiniCharacterStudio::Instance()) {
-        studio->DestroyChar();
+        studio->ReleaseChar(this);
     }
 }
 
@@ -215,7 +215,7 @@ void PopupWin::OnClose() {
     StopEffects();
     UICanvas::OnClose();
     if (MiniCharacterStudio* studio = MiniCharacterStudio::Instance()) {
-        studio->DestroyChar();
+        studio->ReleaseChar(this);
     }
     InGameObjectsManager::Instance()->RemoveEffectFlyer();
     BlockPanel::Instance()->Close();

@@ -70,7 +70,7 @@ void PopupOutfit::OnEnable() {
     Write(txt_TotalGold, ProfileManager::GetGold());
     SetChar(m_SelectedCharacter);
     MiniCharacterStudio* studio = MiniCharacterStudio::Instance();
-    studio->SpawnMiniCharacterIdle(m_SelectedCharacter);
+    studio->SpawnMiniCharacterIdle(m_SelectedCharacter, this);
     studio->ShowOn(img_Preview.Get());
     CharacterPortraits::Ensure(studio->m_Layer);
     StartListenToEvent();
@@ -241,7 +241,7 @@ void PopupOutfit::SpawnGoldEffect() {
 
 void PopupOutfit::OnClose() {
     UICanvas::OnClose();
-    MiniCharacterStudio::Instance()->DestroyChar();
+    MiniCharacterStudio::Instance()->ReleaseChar(this);
     if (InGameObjectsManager* level = InGameObjectsManager::Instance()) {
         level->RemoveEffectFlyer();
     }

@@ -5,13 +5,15 @@
 #include "game/profile/ProfileManager.h"
 #include "game/ui/pictures/CharacterPortraits.h"
 #include "game/ui/pictures/MiniCharacterStudio.h"
+#include "game/ui/shop/PopupOutfit.h"
 #include "game/ui/shop/UICharacterCard.h"
 
 namespace game {
 
 void UICharacterOutfit::Awake() {
     LoadCharacterCards();
-    MiniCharacterStudio::Instance()->SpawnMiniCharacterIdle(ProfileManager::GetSelectedCharacter());
+    MiniCharacterStudio::Instance()->SpawnMiniCharacterIdle(ProfileManager::GetSelectedCharacter(),
+                                                            GetComponentInParent<PopupOutfit>());
     if (engine::ScrollList* list = m_ScrollList.Get()) {
         list->SetDataSource(this);
     }
