@@ -281,6 +281,48 @@ TEST_F(ResultPopups, FifteenCoinsEachArriveASecondAfterTheirScatterWithOneGoldSo
     EXPECT_TRUE(level->m_IEffectFlyer.empty()) << "coins back in their pool leave the list";
 }
 
+// The burst's coins start on one spot over the gold earned: none shows there, each fades in as it gets clear,
+// so the first frames show the coins bursting out, not a heap over "+175".
+TEST_F(ResultPopups, TheCoinsOfABurstShowOnlyOnceClearOfTheSpotTheyStartFrom) {
+    BootToRunningLevel(2);
+    End(GameEvent::CHAR_WIN);
+    ASSERT_TRUE(StepUntil([] { return Open<game::PopupWin>() != nullptr; }, 2.5f));
+    game::PopupWin* win = Open<game::PopupWin>();
+    std::vector<game::Flyer*> coins;
+    for (const auto& f : game::InGameObjectsManager::Instance()->m_IEffectFlyer) {
+        coins.push_back(dynamic_cast<game::Flyer*>(f.Get()));
+        ASSERT_EQ(coins.back()->m_Image->color().a, 0.0f) << "none shows as it is spawned";
+    }
+    ASSERT_EQ(coins.size(), 15u);
+    // Once the popup has swollen back to its size, where the coins came out lies where it did then.
+    const int swell = static_cast<int>(std::ceil(0.2f / kFrame));
+    Frames(swell);
+    const engine::Vec3 start = win->m_GoldEffectStart->transform().position();
+    std::vector<bool> shown(coins.size(), false);
+    // Every scatter is over within 1.5 s (the longest, three draws along both axes, takes √2 s).
+    for (int frame = swell; frame < 135; ++frame) {
+        for (std::size_t i = 0; i < coins.size(); ++i) {
+            game::Flyer* coin = coins[i];
+            if (coin == nullptr || !coin->gameObject().activeInHierarchy()) {
+                continue;
+            }
+            const engine::RectTransform& rect = engine::RectOf(coin->gameObject());
+            const float size = rect.ScreenRect().width();
+            const engine::Vec3 at = coin->transform().position();
+            const float away = std::hypot(at.x - start.x, at.y - start.y);
+            const float alpha = coin->m_Image->color().a;
+            // While it scatters, overlapping a coin on the spot. On its way to the counter afterwards a coin
+            // may pass over the spot, shown.
+            if (static_cast<float>(frame) * kFrame < coin->lastScatterSeconds() && away < size) {
+                EXPECT_EQ(alpha, 0.0f) << "frame " << frame << ": a coin shows on its burst's spot";
+            }
+            shown[i] = shown[i] || alpha == 1.0f;
+        }
+        Frames(1);
+    }
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 15) << "every coin shows on its way";
+}
+
 TEST_F(ResultPopups, CoinsRemovedMidFlightStopWhereTheyAreAndThePoolHandsEachOutOnce) {
     BootToRunningLevel(2);
     game::PopupWin* win = Win();

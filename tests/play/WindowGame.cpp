@@ -75,6 +75,10 @@ std::string OpenPopup() {
                                                               : "";
 }
 
+bool WinPopupUp() {
+    return dynamic_cast<game::PopupWin*>(Current()) != nullptr && Current()->gameObject().activeInHierarchy();
+}
+
 engine::Vec2 PreviewMiddle() {
     game::UICanvas* popup = Current();
     if (auto* win = dynamic_cast<game::PopupWin*>(popup)) {

@@ -41,6 +41,8 @@ void EndLevel(bool won);
 void Pause();
 // Which popup is open and done fading in: "win", "lose", "pause" or "".
 std::string OpenPopup();
+// The win popup has just been shown (it may still be fading in).
+bool WinPopupUp();
 // The middle of the open result popup's character preview, and of one of its buttons.
 engine::Vec2 PreviewMiddle();
 engine::Vec2 PrimaryButton();

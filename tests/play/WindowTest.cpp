@@ -386,6 +386,22 @@ TEST_F(ResultWindow, TheWinPopupShowsTheCharacterOnItsStageCoinsInTheAirAndTheBa
     EXPECT_TRUE(Greenish(At(picture, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the claim button";
 }
 
+TEST_F(ResultWindow, TheWinPopupsFirstFramesShowTheCoinsBurstingOutNotInAHeap) {
+    RunLevel(3);
+    playwindow::EndLevel(true);
+    ASSERT_TRUE(Until(playwindow::WinPopupUp, 3));
+    Frame();
+    Frame();
+    Shot("popup_win_frame_2");
+    Seconds(0.15f);
+    Shot("popup_win_0_2s");
+    Seconds(0.3f);
+    Shot("popup_win_0_5s");
+    Seconds(0.4f);
+    Shot("popup_win_0_9s");
+    EXPECT_GT(playwindow::CoinsInFlight(), 0) << "coins mid-air";
+}
+
 TEST_F(ResultWindow, TheLevelRewardAfterAWinShowsItsCharacterASecondIn) {
     RunLevel(5);
     playwindow::EndLevel(true);

@@ -1,5 +1,6 @@
 #include "game/ui/effects/Flyer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/Yielders.h"
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/PoolMember.h"
@@ -49,6 +51,9 @@ engine::Routine Flyer::IEFlyToTargetOneSide(engine::Vec3 target, FlyerCallback c
     const engine::Vec3 at = transform().position();
     const float d = std::sqrt(r1 * r1 + r2 * r2) / 3.0f;
     m_LastScatter = d;
+    m_BurstStart = at;
+    m_NearStart = true;
+    SetShown(0);
     engine::Tweens::Move(transform(), at + engine::Vec3(r2 * unit, r1 * unit, 0), d).SetEase(engine::Ease::InOutQuad);
     co_await engine::WaitForSeconds(d);
     const engine::Ref<engine::Component> self(this);
@@ -146,7 +151,34 @@ engine::Routine Flyer::FlyToBottle(engine::Vec3 target, float time) {
     co_await Yielders::EndOfFrame();
 }
 
+void Flyer::SetShown(float share) {
+    if (engine::Image* image = m_Image.Get()) {
+        engine::Color c = image->color();
+        c.a = share;
+        image->SetColor(c);
+    }
+}
+
+void Flyer::LateUpdate() {
+    if (!m_NearStart) {
+        return;
+    }
+    const engine::Image* image = m_Image.Get();
+    const engine::RectTransform* rect = image != nullptr ? image->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+    // The coin's own size on the screen, in the pixels positions are in.
+    const float coin = rect != nullptr ? std::max(rect->rect().width(), rect->rect().height()) * CanvasScale() : 0.0f;
+    const engine::Vec3 offset = transform().position() - m_BurstStart;
+    const float away = std::sqrt(offset.x * offset.x + offset.y * offset.y);
+    // Hidden while it still overlaps a coin on the spot, whole half a coin further out.
+    const float share = coin > 0 ? std::clamp((away - coin) / (coin * 0.5f), 0.0f, 1.0f) : 1.0f;
+    SetShown(share);
+    m_NearStart = share < 1.0f;
+}
+
 void Flyer::ReturnToPool() {
+    // Whole again for whatever flight takes it out of the pool next.
+    m_NearStart = false;
+    SetShown(1);
     if (InGameObjectsManager* level = InGameObjectsManager::Instance()) {
         level->ForgetEffectFlyer(*this);
     }

@@ -37,7 +37,9 @@ class Flyer : public engine::Component, public IEffectFlyer {
 
     // Scatter by up to 3 draws along each axis over √(r1² + r2²) / 3 s (in-out quad), then 1 s to `target`
     // (in-out quad), the gold sound on arrival, back to the pool, then `callback`. `rotate`, `side` and
-    // `scaleTo` do not change the flight.
+    // `scaleTo` do not change the flight. A burst's coins all start on one spot: each shows only as it gets
+    // clear of it (fading in between one and one and a half coins away), so no heap of coins ever covers
+    // what lies there.
     void FlyToTargetOneSide(const engine::Vec3& target, FlyerCallback callback, bool rotate = true, int side = -1,
                             float scaleTo = 1.0f);
     // y to the target's over 1.5 s (in-back) while x goes there (in-quad): a curve; then back to the pool.
@@ -58,6 +60,9 @@ class Flyer : public engine::Component, public IEffectFlyer {
     // world may despawn every flyer it ever listed without handing one out twice.
     void Despawn() override;
 
+    // Fades the coin in as it leaves the spot its burst started from.
+    void LateUpdate() override;
+
   private:
     engine::Routine IEFlyToTargetOneSide(engine::Vec3 target, FlyerCallback callback);
     engine::Routine IEFlyToTargetType1(engine::Vec3 target, FlyerCallback callback);
@@ -67,7 +72,13 @@ class Flyer : public engine::Component, public IEffectFlyer {
     // The end of a flight that returns the flyer: off the level world's list, back to the pool.
     void ReturnToPool();
 
+    // Shows the coin with this share of its colour's alpha.
+    void SetShown(float share);
+
     float m_LastScatter = 0;
+    // Where the burst started (world), while the coin is still hidden near it.
+    bool m_NearStart = false;
+    engine::Vec3 m_BurstStart{0, 0, 0};
 };
 
 }  // namespace game
