@@ -9,7 +9,9 @@
 #include "engine/runtime/Find.h"
 #include "engine/runtime/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIService.h"
 #include "game/core/ConfigKeys.h"
 #include "game/core/EventManager.h"
@@ -114,6 +116,18 @@ class TutorialTest : public PlayHarness {
         WinAndClaim();
     }
 
+    // Where a label's letters are on the screen: its rectangle narrowed to the text's size, as it aligns it.
+    static engine::UIRect Letters(engine::Text& label) {
+        const engine::UIRect box = engine::RectOf(label.gameObject()).ScreenRect();
+        const float scale = label.GetComponentInParent<engine::Canvas>()->scaleFactor();
+        const float w = std::min(label.PreferredSize().x * scale, box.width());
+        const float h = std::min(label.PreferredSize().y * scale, box.height());
+        const int anchor = static_cast<int>(label.alignment());
+        const float x = box.min.x + (box.width() - w) * (anchor % 3) * 0.5f;
+        const float y = box.min.y + (box.height() - h) * (1.0f - (anchor / 3) * 0.5f);
+        return {{x, y}, {x + w, y + h}};
+    }
+
     // The fingertip on the widget and the whole hand on the screen, at each window size the game runs in.
     static void ExpectHandOn(engine::RectTransform& widget, const std::string& what) {
         const int width = engine::Screen::surfaceWidth();
@@ -137,6 +151,17 @@ class TutorialTest : public PlayHarness {
             EXPECT_LE(drawn.max.y, static_cast<float>(engine::Screen::height()) + 0.5f) << at;
             EXPECT_TRUE(Tappable(widget.gameObject().GetComponentInChildren<engine::Button>()))
                 << at << ": the lifted widget takes the tap";
+            // Every word on the widget stays readable: the hand covers none of their letters.
+            std::vector<engine::Text*> labels;
+            widget.gameObject().GetComponentsInChildren<engine::Text>(labels);
+            for (engine::Text* label : labels) {
+                if (!label->gameObject().activeInHierarchy() || label->text().empty()) {
+                    continue;
+                }
+                const engine::UIRect letters = Letters(*label);
+                EXPECT_TRUE(engine::UIRect::Intersect(letters, drawn).Empty())
+                    << at << ": the hand covers \"" << label->text() << '"';
+            }
         }
         engine::Screen::Set(width, height);
         Frames(2);

@@ -360,6 +360,11 @@ engine::Vec2 TutorialFingertip() {
     return {tip.x, tip.y};
 }
 
+bool TutorialHandAbove() {
+    const game::PopupTutorial* t = Tutorial();
+    return t != nullptr && t->rect_Hand && t->rect_Hand->transform().localScale().y < 0;
+}
+
 bool TutorialFingertipOnLifted() {
     const game::PopupTutorial* t = Tutorial();
     return t != nullptr && t->Lifted() != nullptr && t->Lifted()->ScreenRect().Contains(TutorialFingertip());

@@ -91,6 +91,8 @@ engine::Vec2 TutorialLiftedMiddle();
 engine::Vec2 TutorialLiftedAboveMiddle();
 engine::Vec2 TutorialFingertip();
 bool TutorialFingertipOnLifted();
+// The hand hangs above its fingertip (turned over), not below it.
+bool TutorialHandAbove();
 bool TutorialOverlayShown();
 bool TutorialPassed();
 bool Character2Owned();

@@ -160,13 +160,15 @@ bool Greenish(const Color& c) {
 bool Orangeish(const Color& c) {
     return c.r > 0.8f && c.g > 0.45f && c.b < 0.35f;
 }
-// The hand's skin just below its fingertip, and the fingertip on the lifted widget.
+// The hand's skin just past its fingertip (below it, or above it when the hand is turned over), and the
+// fingertip on the lifted widget.
 void ExpectHandOnLifted(const engine::Picture& picture, const std::string& step) {
     const Vec2 tip = playwindow::TutorialFingertip();
     EXPECT_TRUE(playwindow::TutorialFingertipOnLifted()) << step;
+    const int away = playwindow::TutorialHandAbove() ? 1 : -1;
     int skin = 0;
     for (int dy = 10; dy <= 60; dy += 5) {
-        const Color c = picture.AtScreen(static_cast<int>(tip.x), static_cast<int>(tip.y) - dy);
+        const Color c = picture.AtScreen(static_cast<int>(tip.x), static_cast<int>(tip.y) + away * dy);
         skin += c.r > 0.85f && c.g > 0.75f && c.b > 0.6f && c.b < 0.9f ? 1 : 0;
     }
     EXPECT_GE(skin, 5) << step << ": the hand's finger under its tip";

@@ -1,11 +1,16 @@
 #include "game/ui/tutorial/PopupTutorial.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollList.h"
+#include "engine/ui/Text.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/ScreenLinks.h"
 
@@ -13,10 +18,8 @@ namespace game {
 
 namespace {
 
-// Where on the lifted widget the fingertip rests: a little below its middle, so its caption stays readable.
-constexpr float kFingertipDrop = 0.18f;
-// Share of the hand's width that lies right of the fingertip.
-constexpr float kHandRightShare = 0.6f;
+// How far in from the widget's corner the fingertip rests, as a share of its width and height.
+constexpr float kTipInset = 0.15f;
 
 }  // namespace
 
@@ -195,6 +198,28 @@ void PopupTutorial::PutBack(engine::RectTransform* widget) {
     }
 }
 
+namespace {
+
+// Where the letters of a label lie on the screen: its rectangle narrowed to the text's own size, placed as
+// the label aligns it.
+engine::UIRect LettersOf(engine::Text& label) {
+    const engine::UIRect box = engine::RectOf(label.gameObject()).ScreenRect();
+    const engine::Canvas* canvas = label.GetComponentInParent<engine::Canvas>();
+    const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+    const engine::Vec2 size = glm::min(label.PreferredSize() * scale, box.size());
+    const int anchor = static_cast<int>(label.alignment());
+    const float fx = (anchor % 3) * 0.5f;         // left, centre, right
+    const float fy = 1.0f - (anchor / 3) * 0.5f;  // upper, middle, lower
+    const engine::Vec2 min{box.min.x + (box.width() - size.x) * fx, box.min.y + (box.height() - size.y) * fy};
+    return {min, min + size};
+}
+
+bool Overlaps(const engine::UIRect& a, const engine::UIRect& b) {
+    return !engine::UIRect::Intersect(a, b).Empty();
+}
+
+}  // namespace
+
 void PopupTutorial::PointAtLifted() {
     engine::RectTransform* widget = m_Lifted.widget.Get();
     engine::RectTransform* hand = rect_Hand.Get();
@@ -208,14 +233,51 @@ void PopupTutorial::PointAtLifted() {
     const engine::UIRect handNow = hand->ScreenRect();
     const float handW = handNow.width();
     const float handH = handNow.height();
-    engine::Vec2 tip{target.center().x, target.center().y - target.height() * kFingertipDrop};
-    // It hangs below the fingertip and to its right; turned over where the screen ends first.
-    const bool above = tip.y - handH < bounds.min.y;
-    if (above) {
-        tip.y = target.center().y + target.height() * kFingertipDrop;
+    const engine::Vec2 pivot = hand->pivot();
+    // What the player must still read on the widget: a price, a name, a caption.
+    std::vector<engine::UIRect>& words = m_Words;
+    words.clear();
+    m_Labels.clear();
+    widget->gameObject().GetComponentsInChildren<engine::Text>(m_Labels);
+    for (engine::Text* label : m_Labels) {
+        if (label->gameObject().activeInHierarchy() && !label->text().empty()) {
+            words.push_back(LettersOf(*label));
+        }
     }
-    const bool mirrored = tip.x + handW * kHandRightShare > bounds.max.x;
-    hand->transform().SetLocalScale({mirrored ? -1.0f : 1.0f, above ? -1.0f : 1.0f, 1.0f});
+    // The fingertip rests near a corner of the widget and the hand hangs away from it, out over what lies
+    // beside the widget: below it first, then above; the first way that leaves every word of the widget
+    // readable and the whole hand on the screen.
+    struct Way {
+        float fx, fy;  // the fingertip, as fractions of the widget from its lower left corner
+        bool mirrored, above;
+    };
+    constexpr Way kWays[] = {{1 - kTipInset, kTipInset, false, false},
+                             {kTipInset, kTipInset, true, false},
+                             {1 - kTipInset, 1 - kTipInset, false, true},
+                             {kTipInset, 1 - kTipInset, true, true}};
+    const Way* chosen = nullptr;
+    engine::Vec2 tip{};
+    for (const Way& way : kWays) {
+        const engine::Vec2 at{target.min.x + target.width() * way.fx, target.min.y + target.height() * way.fy};
+        const float left = way.mirrored ? at.x - handW * (1 - pivot.x) : at.x - handW * pivot.x;
+        const float bottom = way.above ? at.y - handH * (1 - pivot.y) : at.y - handH * pivot.y;
+        const engine::UIRect drawn{{left, bottom}, {left + handW, bottom + handH}};
+        const bool onScreen = drawn.min.x >= bounds.min.x && drawn.max.x <= bounds.max.x &&
+                              drawn.min.y >= bounds.min.y && drawn.max.y <= bounds.max.y;
+        const bool readable =
+            std::none_of(words.begin(), words.end(), [&drawn](const engine::UIRect& w) { return Overlaps(w, drawn); });
+        if (onScreen && readable) {
+            chosen = &way;
+            tip = at;
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+        // Nowhere leaves it all clear: the first way, on the screen at least.
+        chosen = &kWays[0];
+        tip = {target.min.x + target.width() * chosen->fx, target.min.y + target.height() * chosen->fy};
+    }
+    hand->transform().SetLocalScale({chosen->mirrored ? -1.0f : 1.0f, chosen->above ? -1.0f : 1.0f, 1.0f});
     const engine::Vec3 at = hand->transform().position();
     hand->transform().SetPosition({tip.x, tip.y, at.z});
 }

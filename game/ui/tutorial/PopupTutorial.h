@@ -5,8 +5,11 @@
 // siblings, anchors, pivot, size, position, scale, rotation), so no screen's layout depends on ours. A
 // widget lifted out of a recycling grid holds the grid still until it is back, so the grid cannot hand the
 // cell to another item or hide it meanwhile.
+#include <vector>
+
 #include "engine/runtime/Math.h"
 #include "engine/runtime/Object.h"
+#include "engine/ui/UIRect.h"
 #include "game/ui/UICanvas.h"
 #include "game/ui/tutorial/TutorialManager.h"
 
@@ -15,6 +18,7 @@ class Button;
 class GameObject;
 class RectTransform;
 class ScrollList;
+class Text;
 class Transform;
 }  // namespace engine
 
@@ -76,10 +80,15 @@ class PopupTutorial : public UICanvas {
     void PutBack(engine::RectTransform* widget = nullptr);
     // The lifted widget over its stand-in, at its size and scale.
     void FollowStandIn();
-    // The fingertip on the lifted widget, the hand turned so it stays on the screen.
+    // The fingertip on the lifted widget, the hand turned so that it stays on the screen and covers none of
+    // the widget's words (its price, its name).
     void PointAtLifted();
 
     Place m_Lifted;
+    // The lifted widget's labels and where their words lie (kept between frames, so pointing allocates
+    // nothing).
+    std::vector<engine::Text*> m_Labels;
+    std::vector<engine::UIRect> m_Words;
 };
 
 }  // namespace game
