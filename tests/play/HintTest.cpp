@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/content/maps/MapLoader.h"
 #include "game/ui/hud/DangerHint.h"
 #include "tests/play/PlayHarness.h"
@@ -45,6 +48,18 @@ class Hint : public PlayHarness {
             }
         }
         return 0;
+    }
+
+    // The line's letters lie inside the pill with some room at each end, and the pill on the screen.
+    void ExpectTheLineInItsPill() const {
+        engine::Text* line = hint_->txt_Hint.Get();
+        const engine::Canvas* canvas = line->GetComponentInParent<engine::Canvas>();
+        const float scale = canvas != nullptr ? canvas->scaleFactor() : 1.0f;
+        const float letters = line->PreferredSize().x * scale;
+        const engine::UIRect pill = engine::RectOf(hint_->gameObject()).ScreenRect();
+        EXPECT_LE(letters + 20 * scale, pill.width()) << '"' << line->text() << "\" runs past its pill";
+        EXPECT_GE(pill.min.x, 0.0f);
+        EXPECT_LE(pill.max.x, static_cast<float>(engine::Screen::width()));
     }
 
     DangerHint* hint_ = nullptr;
@@ -88,6 +103,32 @@ TEST_F(Hint, TheFirstLevelThatBringsEachDangerExplainsIt) {
         EXPECT_TRUE(Shown());
         EXPECT_EQ(Line(), h.text);
         EXPECT_EQ(engine::SettingsStore::Get().GetInt(h.key, 0), 1);
+        ExpectTheLineInItsPill();
+    }
+}
+
+// The pill grows with its line, on every shape of screen: the line's letters inside the pill with room at
+// both ends, the pill inside the screen.
+TEST_F(Hint, EveryHintsPillHoldsItsLineOnEveryShapeOfScreen) {
+    BootToLevel(2);
+    const std::vector<DangerHint::Hint> offered = hint_->m_Hints;
+    for (const DangerHint::Hint& h : offered) {
+        for (const DangerHint::Hint& other : offered) {
+            engine::SettingsStore::Get().SetInt(other.key, other.key == h.key ? 0 : 1);
+        }
+        const int level = FirstLevelWith(h.danger);
+        if (level == 0) {
+            continue;
+        }
+        RestartOnLevel(level);
+        ASSERT_TRUE(Shown());
+        for (const auto& [w, h2] : {std::pair{540, 960}, std::pair{1080, 2400}, std::pair{1200, 1600}, std::pair{720, 1280}}) {
+            SCOPED_TRACE(h.text + " at " + std::to_string(w) + " x " + std::to_string(h2));
+            engine::Screen::Set(w, h2);
+            Frames(2);
+            ExpectTheLineInItsPill();
+        }
+        engine::Screen::Set(540, 960);
     }
 }
 

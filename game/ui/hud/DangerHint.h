@@ -5,7 +5,8 @@
 // are data (m_Hints, from the game's data file). Once a map is loaded, the first hint whose danger the map
 // holds and that this player has not been shown appears, and its key is stored at once; it stays up on the
 // home screen and goes at the first push of the joystick. At most one hint a level: a second new danger is
-// explained on the next level that holds it.
+// explained on the next level that holds it. The pill grows with its line, and the line is set smaller only
+// when even the whole width of the screen would not hold it.
 #include <string>
 #include <vector>
 
@@ -33,13 +34,25 @@ class DangerHint : public engine::Component {
     // The hint shown on this level, empty while none is.
     const std::string& ShownKey() const { return m_ShownKey; }
 
+    // Room kept between the line and the pill's ends, and between the pill and the screen's edges (canvas
+    // units).
+    static constexpr float kPillPadding = 40;
+    static constexpr float kScreenMargin = 30;
+
     void Awake() override;
     void Update() override;
+    void LateUpdate() override;
+
+    // Sizes the pill to the line it shows now, within the screen's width.
+    void FitPill();
 
   private:
     void Decide();
 
     bool m_Decided = false;
+    // The line's size as laid out, and the width the pill was last fitted in.
+    float m_FontSize = 0;
+    float m_FittedRoom = -1;
     std::string m_ShownKey;
     engine::AxisId m_AxisX;
     engine::AxisId m_AxisY;
