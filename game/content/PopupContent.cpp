@@ -293,7 +293,7 @@ void BuildRateUs(GameObject& root) {
     Backdrop(root);
     Card(root, {0, 0}, {920, 1000});
     auto* popup = root.AddComponent<PopupRateUs>();
-    ShadowedText("Title", &root, {0.5f, 0.5f}, {0, 360}, {880, 140}, "ENJOYING THE GAME?", 76, kGold);
+    ShadowedText("Title", &root, {0.5f, 0.5f}, {0, 350}, {800, 140}, "ENJOYING THE GAME?", 68, kGold);
     ShadowedText("Ask", &root, {0.5f, 0.5f}, {0, 250}, {880, 90}, "TAP A STAR TO RATE US", 50, kWhite);
     // Small at the ends, large in the middle, as the pictures are drawn.
     constexpr float kSizes[5] = {120, 150, 180, 150, 120};
@@ -315,8 +315,9 @@ void BuildRateUs(GameObject& root) {
                                  Sprite(GameSprite::Star), nullptr, "RATE", 76);
     popup->btn_NotNow = IconButton("NotNow", &root, {0.5f, 0.5f}, {0, -370}, {460, 130},
                                    Color(0.4f, 0.44f, 0.6f, 1), Sprite(GameSprite::Close), nullptr, "NOT NOW", 54);
-    // The card's own close, as every other popup with a way out has: it does what not now does.
-    popup->btn_Close = IconButton("Close", &root, {0.5f, 0.5f}, {390, 430}, {110, 110}, kRetryOrange,
+    // The card's own close, on its corner, as every other popup with a way out has: it does what not now
+    // does.
+    popup->btn_Close = IconButton("Close", &root, {0.5f, 0.5f}, {425, 465}, {110, 110}, kRetryOrange,
                                   Sprite(GameSprite::Close));
 }
 

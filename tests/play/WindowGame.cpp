@@ -279,6 +279,10 @@ engine::Vec2 ShopCardMiddle(int id) {
     return engine::Vec2(0);
 }
 
+void OpenRateUs() {
+    game::PopupCaller::OpenRateUsPopup();
+}
+
 void OpenLevelReward() {
     game::PopupCaller::OpenLevelRewardPopup();
 }

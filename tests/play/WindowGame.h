@@ -73,6 +73,7 @@ void ViewInShop(int id);
 engine::Vec2 ShopPreviewMiddle();
 engine::Vec2 ShopCardMiddle(int id);
 // Opens the level reward offer over the home screen.
+void OpenRateUs();
 void OpenLevelReward();
 bool LevelRewardShown();
 // A house ad on the whole screen now, and asking for ads: the between-levels one, a rewarded video.

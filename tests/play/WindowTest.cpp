@@ -573,6 +573,13 @@ TEST_F(MoneyWindow, TheLevelRewardOffersACharacterOnThePreview) {
     EXPECT_GT(ColoursAround(picture, {270, 560}, 60), 12) << "the character on offer";
 }
 
+TEST_F(MoneyWindow, TheRateUsQuestionShowsItsStarsAndItsClose) {
+    BootToHome(2);
+    playwindow::OpenRateUs();
+    Seconds(0.5f);
+    Shot("popup_rate_us");
+}
+
 TEST_F(MoneyWindow, AnInterstitialCoversTheScreenWithItsCountdown) {
     BootToHome(2);
     Seconds(1);
