@@ -1,13 +1,14 @@
 #include "engine/platform/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "engine/platform/PersistentFolder.h"
 
@@ -37,6 +38,45 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+constexpr std::string_view kTmpInfix = ".tmp.";
+constexpr std::size_t kSuffixLength = 6;
+
+// A fresh ending for the temporary's name. It need not be secret: the exclusive create refuses any name
+// that is already taken, and a taken one only costs another try.
+void FillSuffix(std::string& tmp) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::uint64_t counter = 0;
+    std::uint64_t x = (static_cast<std::uint64_t>(::getpid()) << 32) ^
+                      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                      (++counter * 0x9E3779B97F4A7C15ull);
+    // splitmix64's finaliser spreads the bits of the counter and the clock over the whole word.
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    for (std::size_t i = tmp.size() - kSuffixLength; i < tmp.size(); ++i) {
+        tmp[i] = kAlphabet[x % (sizeof kAlphabet - 1)];
+        x /= sizeof kAlphabet - 1;
+    }
+}
+
+// Creates the temporary under a fresh name: never an existing file, never through a link planted there.
+int CreateTemporary(std::string& tmp) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        FillSuffix(tmp);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 int FsyncRetrying(int fd) {
     int rc;
     do {
@@ -59,10 +99,48 @@ std::string ParentDir(const std::string& path) {
 }
 
 AtomicFileNames::AtomicFileNames(std::string p) : path(std::move(p)) {
-    // One fixed temporary name: a copy left behind by a killed run is simply truncated by the next save
-    // instead of piling up.
-    tmp = path + ".tmp";
+    tmp = path + std::string(kTmpInfix) + std::string(kSuffixLength, 'X');
     folder = ParentDir(path);
+}
+
+bool MakeOwnFolders(const std::string& folder, std::string* error) {
+    if (folder.empty() || IsFolder(folder)) {
+        return true;
+    }
+    // Each missing folder on the way down, made by us and so for the player alone.
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) != 0 && !(errno == EEXIST && IsFolder(part))) {
+            SetError(error, "cannot create folder", part, errno == EEXIST ? ENOTDIR : errno);
+            return false;
+        }
+        if (end == std::string::npos) {
+            return true;
+        }
+    }
+}
+
+void RemoveLeftoverTemporaries(const AtomicFileNames& names) {
+    const std::size_t slash = names.path.find_last_of('/');
+    const std::string base = slash == std::string::npos ? names.path : names.path.substr(slash + 1);
+    const std::string older = base + ".tmp";
+    const std::string prefix = base + std::string(kTmpInfix);
+    DIR* dir = ::opendir(names.folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        const bool ours = name == older ||
+                          (name.size() == prefix.size() + kSuffixLength && name.starts_with(prefix));
+        struct stat st {};
+        // Removing a name never follows it; still, only plain files are ours to remove.
+        if (ours && ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
+            ::unlinkat(dirFd, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
@@ -71,27 +149,18 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes, std:
 
 bool ReplaceFileAtomically(const AtomicFileNames& names, std::string_view bytes, std::string* error) {
     const std::string& path = names.path;
-    const std::string& tmp = names.tmp;
+    std::string& tmp = names.tmp;
     const std::string& dir = names.folder;
-    struct stat folder {};
-    if (::stat(dir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        if (ec) {
-            if (error != nullptr) {
-                *error = "cannot create folder " + dir + ": " + ec.message();
-            }
-            return false;
-        }
+    if (!MakeOwnFolders(dir, error)) {
+        return false;
     }
 
-    // The player's own: nobody else on the device reads it. A temporary left by an older build may still
-    // be open to others, and O_CREAT keeps an existing file's mode, so the mode is set either way.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = CreateTemporary(tmp);
     if (fd < 0) {
         SetError(error, "cannot create", tmp, errno);
         return false;
     }
+    // The player's own: nobody else on the device reads it, whatever the process's umask.
     if (::fchmod(fd, 0600) != 0) {
         int err = errno;
         ::close(fd);

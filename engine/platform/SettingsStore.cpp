@@ -399,6 +399,7 @@ void SettingsStore::KeepToMemory(DiskState why) {
 }
 
 void SettingsStore::Load() {
+    RemoveLeftoverTemporaries(names_);
     std::string text;
     std::string error;
     const ReadResult read =

@@ -53,6 +53,7 @@ void NotificationManager::Awake() {
     m_LedgerPath.clear();
     if (store.IsPersistent() && !store.FilePath().empty()) {
         m_LedgerPath = engine::ParentDir(store.FilePath()) + "/" + std::string(kLedgerFileName);
+        engine::RemoveLeftoverTemporaries(engine::AtomicFileNames(m_LedgerPath));
         ReadLedger(m_LedgerPath, m_Channels, m_Scheduled);
     }
     CreateFreeNormalBoxNotiChannel();

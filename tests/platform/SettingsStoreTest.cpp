@@ -278,6 +278,76 @@ TEST(SettingsStore, ALeftoverTemporaryFileFromAKilledRunDoesNotMatter) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST(SettingsStore, APlantedTemporaryLinkIsLeftAloneAndWhatItPointsToIsUnchanged) {
+    TempDir dir;
+    LogCapture log;
+    ::umask(0022);
+    const std::string data = dir / "data";
+    const std::string victim = dir / "victim.txt";
+    std::filesystem::create_directories(data);
+    WriteFile(victim, "not the game's");
+    ::chmod(victim.c_str(), 0644);
+    // Every name a save might have used before, and a guess at the new form.
+    ASSERT_EQ(::symlink(victim.c_str(), (data + "/settings.json.tmp").c_str()), 0);
+    ASSERT_EQ(::symlink(victim.c_str(), (data + "/settings.json.tmp.AAAAAA").c_str()), 0);
+    {
+        SettingsStore store(At(data));
+        store.SetInt("x", 1);
+        ASSERT_TRUE(store.Save());
+        store.SetInt("x", 2);
+        ASSERT_TRUE(store.Save());
+    }
+    EXPECT_EQ(ReadFile(victim), "not the game's");
+    struct stat st {};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    for (const char* link : {"/settings.json.tmp", "/settings.json.tmp.AAAAAA"}) {
+        ASSERT_EQ(::lstat((data + link).c_str(), &st), 0) << link;
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+    }
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"data", "victim.txt"}));
+    EXPECT_EQ(ReadJson(data + "/settings.json")["ints"]["x"], 2);
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(data)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"settings.json", "settings.json.tmp", "settings.json.tmp.AAAAAA"}));
+}
+
+TEST(SettingsStore, FoldersItCreatesAreTheOwnersAlone) {
+    TempDir dir;
+    LogCapture log;
+    ::umask(0022);
+    ::chmod(dir.path().c_str(), 0755);
+    SettingsStore store(At(dir / "a/b/c"));
+    store.SetInt("x", 1);
+    ASSERT_TRUE(store.Save());
+    for (const char* folder : {"a", "a/b", "a/b/c"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / folder).c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+    // A folder that was there already keeps its mode.
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+}
+
+TEST(SettingsStore, TemporariesOfAKilledSaveAreRemovedButNothingElse) {
+    TempDir dir;
+    LogCapture log;
+    WriteFile(dir / "settings.json", R"({"ints":{"x":1},"strings":{}})");
+    WriteFile(dir / "settings.json.tmp.q1W2e3", R"({"ints":{"x":)");
+    WriteFile(dir / "settings.json.tmp.toolong", "someone else's");
+    WriteFile(dir / "notes.txt", "the player's");
+    std::filesystem::create_directories(dir / "settings.json.tmp.Folder");
+    SettingsStore store(At(dir.path()));
+    EXPECT_EQ(store.GetInt("x"), 1);
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"notes.txt", "settings.json", "settings.json.tmp.Folder",
+                                                    "settings.json.tmp.toolong"}));
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // When the disk copy is written
 
