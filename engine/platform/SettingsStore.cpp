@@ -17,6 +17,7 @@
 #include "engine/platform/DataDir.h"
 #include "engine/platform/SettingsService.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/JsonText.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -103,23 +104,6 @@ bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-std::optional<std::int32_t> AsInt32(const Json& v) {
-    if (v.is_number_unsigned()) {
-        auto u = v.get<std::uint64_t>();
-        if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
-            return static_cast<std::int32_t>(u);
-        }
-        return std::nullopt;
-    }
-    if (v.is_number_integer()) {
-        auto i = v.get<std::int64_t>();
-        if (i >= std::numeric_limits<std::int32_t>::min() && i <= std::numeric_limits<std::int32_t>::max()) {
-            return static_cast<std::int32_t>(i);
-        }
-    }
-    return std::nullopt;
-}
-
 // Reads the stored form into `out`; on a file we did not write, returns why it was refused. Every part of a
 // refused file is kept (it is moved aside whole), so refusing is never a loss, while half-accepting would
 // drop the rest at the next save.
@@ -128,9 +112,9 @@ std::optional<std::string> ParseStore(std::string_view text, Map& out) {
     if (IsBlank(text)) {
         return "the file is empty";
     }
-    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        return "not valid JSON, or cut short";
+    Json root;
+    if (const std::optional<JsonFault> fault = ParseJson(text, root)) {
+        return fault->tooDeep ? fault->Text() : "not valid JSON, or cut short (" + fault->Text() + ")";
     }
     if (!root.is_object()) {
         return "the top level is not an object";
@@ -145,7 +129,7 @@ std::optional<std::string> ParseStore(std::string_view text, Map& out) {
     }
     if (auto ints = root.find(kInts); ints != root.end()) {
         for (const auto& [key, value] : ints->items()) {
-            auto i = AsInt32(value);
+            auto i = JsonWholeNumber<std::int32_t>(value);
             if (!i) {
                 return "a value under \"ints\" is not a 32-bit integer";
             }
@@ -463,45 +447,7 @@ void SettingsStore::Serialize() {
     // valid UTF-8 on the way in, so only quotes, backslashes and control characters need escaping.
     std::string& out = text_;
     out.clear();
-    const auto quoted = [&out](std::string_view s) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out += '"';
-        for (const char ch : s) {
-            const auto c = static_cast<unsigned char>(ch);
-            switch (c) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\b':
-                    out += "\\b";
-                    break;
-                case '\f':
-                    out += "\\f";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                default:
-                    if (c < 0x20) {
-                        out += "\\u00";
-                        out += kHex[c >> 4];
-                        out += kHex[c & 15];
-                    } else {
-                        out += ch;
-                    }
-            }
-        }
-        out += '"';
-    };
+    const auto quoted = [&out](std::string_view s) { AppendJsonString(out, s); };
     const auto section = [&](std::string_view name, bool ints) {
         quoted(name);
         out += ":{";

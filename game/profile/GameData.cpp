@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "engine/runtime/JsonText.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Resources.h"
 
@@ -165,10 +166,8 @@ void GameData::LoadCharacterConfig() {
         return;
     }
     Json root;
-    try {
-        root = Json::parse(*text);
-    } catch (const Json::exception& e) {
-        refuse(std::string("it is not JSON (") + e.what() + ")");
+    if (const std::optional<engine::JsonFault> fault = engine::ParseJson(*text, root)) {
+        refuse("it is " + fault->Text());
         return;
     }
     if (!root.is_array() && !root.is_object()) {

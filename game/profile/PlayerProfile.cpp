@@ -7,6 +7,7 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/FloatText.h"
+#include "engine/runtime/JsonText.h"
 #include "game/core/ConfigKeys.h"
 #include "game/profile/GameData.h"
 #include "game/profile/ProfileManager.h"
@@ -21,43 +22,7 @@ using Json = nlohmann::json;
 // than left to a library's idea of spacing and number format.
 
 void AppendString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += ch;  // UTF-8 passes through as it is
-                }
-        }
-    }
-    out += '"';
+    engine::AppendJsonString(out, text);
 }
 
 void AppendInt(std::string& out, std::int64_t value) {
@@ -82,30 +47,8 @@ void AppendFloat(std::string& out, float value) {
 // ---- Reading.
 
 bool ReadInt32(const Json& value, std::int32_t& out) {
-    constexpr auto lo = std::numeric_limits<std::int32_t>::min();
-    constexpr auto hi = std::numeric_limits<std::int32_t>::max();
-    if (value.is_number_integer() && !value.is_number_unsigned()) {
-        const auto v = value.get<std::int64_t>();
-        if (v < lo || v > hi) {
-            return false;
-        }
-        out = static_cast<std::int32_t>(v);
-        return true;
-    }
-    if (value.is_number_unsigned()) {
-        const auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(hi)) {
-            return false;
-        }
-        out = static_cast<std::int32_t>(v);
-        return true;
-    }
-    if (value.is_number_float()) {
-        const double v = value.get<double>();
-        if (!std::isfinite(v) || std::trunc(v) != v || v < lo || v > hi) {
-            return false;
-        }
-        out = static_cast<std::int32_t>(v);
+    if (const std::optional<std::int32_t> read = engine::JsonWholeNumber<std::int32_t>(value)) {
+        out = *read;
         return true;
     }
     return false;
@@ -134,11 +77,14 @@ bool ReadRecord(const Json& object, CharacterProfileData& record, std::string& e
                 return false;
             }
         } else if (name == "m_RunSpeed") {
-            if (!value.is_number()) {
-                error = "\"m_RunSpeed\" is not a number";
+            // Checked before it is narrowed: a double past a float's range has no float to become.
+            const double speed = value.is_number() ? value.get<double>() : 0.0;
+            if (!value.is_number() || !std::isfinite(speed) ||
+                std::abs(speed) > static_cast<double>(std::numeric_limits<float>::max())) {
+                error = "\"m_RunSpeed\" is not a number a run speed can be";
                 return false;
             }
-            record.m_RunSpeed = static_cast<float>(value.get<double>());
+            record.m_RunSpeed = static_cast<float>(speed);
         } else if (name == "m_AdsNumber") {
             if (!ReadInt32(value, record.m_AdsNumber)) {
                 error = "\"m_AdsNumber\" is not a whole number";
@@ -215,7 +161,9 @@ std::string PlayerProfile::ObjectToJsonString() const {
 }
 
 nlohmann::json PlayerProfile::StringToJsonObject(std::string_view text) {
-    return Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    Json root;
+    engine::ParseJson(text, root);
+    return root;
 }
 
 std::optional<PlayerProfile> PlayerProfile::FromJsonString(std::string_view text, std::string* error) {
@@ -227,9 +175,9 @@ std::optional<PlayerProfile> PlayerProfile::FromJsonString(std::string_view text
         return std::nullopt;
     };
 
-    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        return fail("not JSON");
+    Json root;
+    if (const std::optional<engine::JsonFault> fault = engine::ParseJson(text, root)) {
+        return fail(fault->Text());
     }
     if (!root.is_object()) {
         return fail("not a JSON object");
@@ -241,8 +189,14 @@ std::optional<PlayerProfile> PlayerProfile::FromJsonString(std::string_view text
                 return fail("\"ic_Gold\" is not text");
             }
             profile.ic_Gold = value.get<std::string>();
-            if (!BigNumber::TryParse(profile.ic_Gold)) {
+            const std::optional<BigNumber> gold = BigNumber::TryParse(profile.ic_Gold);
+            if (!gold) {
                 return fail("\"ic_Gold\" is not an amount of gold");
+            }
+            // No play takes gold below nothing (a price is paid only when it is owned): a negative amount
+            // was written by hand or by a fault, and playing on from it would hide either.
+            if (gold->v < 0) {
+                return fail("\"ic_Gold\" is negative (" + profile.ic_Gold + ")");
             }
         } else if (name == "m_Level") {
             if (!ReadInt32(value, profile.m_Level)) {

@@ -129,14 +129,28 @@ void ProfileManager::Load(const std::string& text) {
     m_LocalProfile = std::move(*read);
     MergeDuplicateRecords();
     const bool movedRecords = DropUnknownCharacters();
+    const bool gaveStarter = GiveStarterIfNone();
     ClampLevel();
     m_LocalProfile.LoadLocalProfile();
     m_Gold = m_LocalProfile.GetGold();
-    if (movedRecords) {
+    if (movedRecords || gaveStarter) {
         // Where the records went and the profile without them reach the disk in one store write, so a
         // record is never only in memory.
         SaveData();
     }
+}
+
+bool ProfileManager::GiveStarterIfNone() {
+    if (!m_LocalProfile.m_CharacterData.empty()) {
+        return false;
+    }
+    // A player always has a character to play: with none, the one a new player starts with, in use.
+    constexpr CharacterType kStarter = CharacterType::BLUEBOY;
+    m_LocalProfile.UnlockCharacter(kStarter);
+    m_LocalProfile.m_SelectedCharacter = static_cast<std::int32_t>(kStarter);
+    engine::LogWarning("Profile: the stored profile owns no character; gave it character " +
+                       std::to_string(static_cast<std::int32_t>(kStarter)) + ", as a new player has");
+    return true;
 }
 
 void ProfileManager::KeepCorrupt(const std::string& text) {

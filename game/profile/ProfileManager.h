@@ -10,12 +10,14 @@
 // runs, so that order holds for the whole process. Creating the manager lazily, after the play scene, would
 // break it: create it at boot.
 //
-// A stored profile that cannot be read (not JSON, wrong shape, gold that is not an amount) is kept under
+// A stored profile that cannot be read (not JSON or nested too deep, wrong shape, gold that is not an
+// amount or is negative, a number out of its range) is kept under
 // "SuperFetch.corrupt.<UTC moment>" (the newest kKeptCorrupt of them) and a new player starts. Records of
 // one character stored more than once are merged into the first (the most videos counted). Records naming
 // characters a whole catalogue does not know are moved to "SuperFetch.dropped", and come back once the
 // catalogue knows them again; a catalogue that was refused checks nothing. A selection naming no character
-// of the catalogue falls back to character 1, and a level outside 1…50 is brought into range. Each of these
+// of the catalogue falls back to character 1, a profile that owns no character gets character 1 in use (as a
+// new player has), and a level outside 1…50 is brought into range. Each of these
 // writes one log line; a repair that moved records saves the profile at once, together with where they
 // went, so no record is ever only in memory.
 #include <cstdint>
@@ -105,6 +107,8 @@ class ProfileManager : public engine::Component {
     // The load-time repairs described at the top; one log line each.
     // True when records moved between the profile and "SuperFetch.dropped".
     bool DropUnknownCharacters();
+    // True when a profile with no character at all was given the starting one.
+    bool GiveStarterIfNone();
     void MergeDuplicateRecords();
     void ClampLevel();
     // Keeps an unreadable stored text under a key of its own, dropping the oldest beyond kKeptCorrupt.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/JsonText.h"
 #include "engine/runtime/Log.h"
 #include "game/profile/CoolDown.h"
 #include "game/profile/WallClock.h"
@@ -39,6 +41,21 @@ T Field(const Json& object, const char* key, T fallback) {
     } catch (const Json::exception&) {
         return fallback;
     }
+}
+
+// A whole number from `lo` to `hi` under `key`, or `fallback` when the key is absent. Anything else there
+// (1e30, a fraction, text) marks the ledger `damaged`: it is never converted.
+template <class Int>
+Int Number(const Json& object, const char* key, Int fallback, Int lo, Int hi, bool& damaged) {
+    const auto it = object.find(key);
+    if (it == object.end()) {
+        return fallback;
+    }
+    if (const std::optional<Int> value = engine::JsonWholeNumber<Int>(*it, lo, hi)) {
+        return *value;
+    }
+    damaged = true;
+    return fallback;
 }
 
 }  // namespace
@@ -148,17 +165,21 @@ void NotificationManager::ReadLedger(const std::string& path, std::vector<Channe
         case engine::ReadResult::kRead:
             break;
     }
-    const Json root = Json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (!root.is_object()) {
-        engine::LogWarning("Notification ledger is damaged; starting a new one");
+    Json root;
+    const std::optional<engine::JsonFault> fault = engine::ParseJson(bytes, root);
+    if (fault || !root.is_object()) {
+        engine::LogWarning("Notification ledger is damaged (" + (fault ? fault->Text() : "not an object") +
+                           "); starting a new one");
         return;
     }
+    bool damaged = false;
     if (const auto it = root.find("channels"); it != root.end() && it->is_array()) {
         for (const Json& c : *it) {
             if (c.is_object()) {
+                const auto importance = Number<std::int32_t>(c, "importance", 3, 0, 4, damaged);
                 channels.push_back({Field<std::string>(c, "id", ""), Field<std::string>(c, "name", ""),
                                     Field<std::string>(c, "description", ""),
-                                    static_cast<Importance>(Field<std::int32_t>(c, "importance", 3))});
+                                    static_cast<Importance>(importance)});
             }
         }
     }
@@ -168,17 +189,26 @@ void NotificationManager::ReadLedger(const std::string& path, std::vector<Channe
                 continue;
             }
             Notification notification;
-            notification.id = Field<std::int32_t>(n, "id", 0);
+            // The next notification's id is one more than the largest: that one must still fit.
+            notification.id =
+                Number<std::int32_t>(n, "id", 0, 0, std::numeric_limits<std::int32_t>::max() - 1, damaged);
             notification.channel = Field<std::string>(n, "channel", "");
             notification.title = Field<std::string>(n, "title", "");
             notification.text = Field<std::string>(n, "text", "");
             notification.smallIcon = Field<std::string>(n, "smallIcon", "");
             notification.largeIcon = Field<std::string>(n, "largeIcon", "");
             notification.fireTimeLocal = Field<std::string>(n, "fireTimeLocal", "");
-            notification.fireTimeUtcTicks = Field<std::int64_t>(n, "fireTimeUtcTicks", 0);
-            notification.scheduledAtUtcTicks = Field<std::int64_t>(n, "scheduledAtUtcTicks", 0);
+            notification.fireTimeUtcTicks =
+                Number<std::int64_t>(n, "fireTimeUtcTicks", 0, 0, WallClock::kMaxTicks, damaged);
+            notification.scheduledAtUtcTicks =
+                Number<std::int64_t>(n, "scheduledAtUtcTicks", 0, 0, WallClock::kMaxTicks, damaged);
             scheduled.push_back(std::move(notification));
         }
+    }
+    if (damaged) {
+        channels.clear();
+        scheduled.clear();
+        engine::LogWarning("Notification ledger is damaged (a number out of its range); starting a new one");
     }
 }
 

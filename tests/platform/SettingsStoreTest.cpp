@@ -633,6 +633,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"InvalidUtf8InAString", "{\"strings\":{\"a\":\"\xC3\x28\"}}"}),
     [](const testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
+// Nesting past the reader's depth is refused before anything walks it, and the file kept aside whole.
+TEST(SettingsStore, AFileNestedTooDeepIsMovedAsideWithTheReason) {
+    TempDir dir;
+    LogCapture log;
+    const std::string deep =
+        R"({"ints":{"a":1},"strings":{"b":)" + std::string(20000, '[') + std::string(20000, ']') + "}}";
+    WriteFile(dir / "settings.json", deep);
+    SettingsStore store(At(dir.path()));
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_TRUE(log.Contains("nested deeper than 64 levels at line 1"));
+    const std::vector<std::string> aside = AsideFiles(dir);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadFile(dir / aside[0]), deep);
+}
+
 TEST(SettingsStore, AFileOfOnlyOneSectionOrNoneIsFine) {
     const std::pair<std::string, std::optional<int>> cases[] = {
         {"{}", std::nullopt},

@@ -165,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
         Damaged{"RecordNameNumber", R"({"m_CharacterData":[{"m_Cid":1,"m_Name":5}]})"},
         Damaged{"RecordSpeedText", R"({"m_CharacterData":[{"m_Cid":1,"m_RunSpeed":"fast"}]})"},
         Damaged{"RecordVideosFraction", R"({"m_CharacterData":[{"m_Cid":1,"m_AdsNumber":0.5}]})"},
-        Damaged{"EmbeddedNul", std::string("{\"ic_Gold\":\"6\0\"}", 16)}),
+        Damaged{"EmbeddedNul", std::string("{\"ic_Gold\":\"6\0\"}", 16)},
+        Damaged{"GoldNegative", R"({"ic_Gold":"-5","m_Level":7})"},
+        Damaged{"GoldNegativeLarge", R"({"ic_Gold":"-1.5K","m_Level":7})"},
+        Damaged{"RecordSpeedPastAFloat", R"({"m_CharacterData":[{"m_Cid":1,"m_RunSpeed":1e300}]})"},
+        Damaged{"LevelPastAnInt", R"({"m_Level":1e30})"},
+        Damaged{"NestedTooDeep", R"({"m_Level":3,"x":)" + std::string(20000, '[') + std::string(20000, ']') + "}"}),
     [](const ::testing::TestParamInfo<Damaged>& info) { return std::string(info.param.what); });
 
 // Each unreadable profile is kept, not only the last: the player may have lost progress twice.
@@ -293,7 +298,34 @@ TEST_F(ProfileTest, AbsentFieldsKeepTheirDefaultsAndUnknownNamesAreSkipped) {
     EXPECT_EQ(ProfileManager::GetGold(), "0");
     EXPECT_EQ(ProfileManager::GetLevel(), 4);
     EXPECT_EQ(ProfileManager::GetSelectedCharacter(), 1);  // 0 is no character: falls back to 1
-    EXPECT_TRUE(ProfileManager::MyProfile().m_CharacterData.empty());
+    // No character at all: the one a new player starts with.
+    ASSERT_EQ(ProfileManager::MyProfile().m_CharacterData.size(), 1u);
+    EXPECT_TRUE(ProfileManager::IsOwned(1));
+}
+
+// A profile left with no records (a hand edit, a repeated key whose last copy holds only a level) plays on
+// with the starting character in use, stored at once; its level and gold stay as they were.
+TEST_F(ProfileTest, AProfileWithNoCharacterGetsTheStartingOneInUse) {
+    for (const char* text : {R"({"m_Level":1})",
+                             R"({"ic_Gold":"1.2K","m_Level":9,"m_SelectedCharacter":5,"m_CharacterData":[]})"}) {
+        SCOPED_TRACE(text);
+        StoreProfile(text);
+        Boot();
+        const PlayerProfile& profile = ProfileManager::MyProfile();
+        ASSERT_EQ(profile.m_CharacterData.size(), 1u);
+        EXPECT_EQ(profile.m_CharacterData[0].m_Cid, CharacterType::BLUEBOY);
+        EXPECT_EQ(*profile.m_CharacterData[0].m_Name, "Sneaky Fox");
+        EXPECT_EQ(ProfileManager::GetSelectedCharacter(), 1);
+        EXPECT_TRUE(KeptCorrupt().empty());
+        EXPECT_EQ(log_.Count("owns no character"), 1);
+        const std::optional<PlayerProfile> stored = PlayerProfile::FromJsonString(Stored());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->m_CharacterData.size(), 1u);
+        EXPECT_EQ(stored->m_Level, profile.m_Level);
+        EXPECT_EQ(stored->ic_Gold, profile.ic_Gold);
+        Restart();
+        log_.Clear();
+    }
 }
 
 // ---- The stored form

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/core/ConfigKeys.h"
 #include "game/core/EventManager2.h"
@@ -215,6 +216,44 @@ TEST_F(NotificationTest, ADamagedLedgerIsReplacedAndTheGameGoesOn) {
     EXPECT_EQ(Scheduled().size(), 1u);
     EXPECT_FALSE(nlohmann::json::parse(testutil::ReadFile(dir_ / "notifications.json"), nullptr, false)
                      .is_discarded());
+}
+
+// A number the ledger cannot hold is damage, found before it is converted (1e30 into 64 bits is undefined,
+// and wrote INT64_MIN back); so is nesting past the reader's depth.
+TEST_F(NotificationTest, ANumberOutOfItsRangeOrDeepNestingIsADamagedLedger) {
+    const std::string entry = R"({"id":1,"channel":"Default Channel","title":"Lurkabout","text":"x",)"
+                              R"("fireTimeLocal":"2030-01-01T00:00:00",)";
+    const std::vector<std::string> ledgers = {
+        R"({"channels":[],"scheduled":[)" + entry + R"("fireTimeUtcTicks":1e30,"scheduledAtUtcTicks":0}]})",
+        R"({"channels":[],"scheduled":[)" + entry + R"("fireTimeUtcTicks":-1,"scheduledAtUtcTicks":0}]})",
+        R"({"channels":[],"scheduled":[)" + entry + R"("fireTimeUtcTicks":0,"scheduledAtUtcTicks":2.5}]})",
+        R"({"channels":[],"scheduled":[{"id":2147483647}]})",
+        R"({"channels":[],"scheduled":[{"id":-1e300}]})",
+        R"({"channels":[{"id":"Default Channel","importance":1e10}],"scheduled":[]})",
+        R"({"channels":[],"scheduled":[)" + std::string(20000, '[') + std::string(20000, ']') + "]}",
+    };
+    for (const std::string& ledger : ledgers) {
+        SCOPED_TRACE(ledger.substr(0, 120));
+        testutil::WriteFile(dir_ / "notifications.json", ledger);
+        std::vector<NotificationManager::Channel> channels;
+        std::vector<NotificationManager::Notification> scheduled;
+        log_.Clear();
+        NotificationManager::ReadLedger(dir_ / "notifications.json", channels, scheduled);
+        EXPECT_TRUE(channels.empty());
+        EXPECT_TRUE(scheduled.empty());
+        EXPECT_EQ(log_.Count("Notification ledger is damaged"), 1);
+    }
+    // The largest moment and id that are in range still read.
+    testutil::WriteFile(dir_ / "notifications.json",
+                        R"({"channels":[],"scheduled":[{"id":2147483646,"fireTimeUtcTicks":3155378975999999999,)"
+                        R"("scheduledAtUtcTicks":3.0}]})");
+    std::vector<NotificationManager::Channel> channels;
+    std::vector<NotificationManager::Notification> scheduled;
+    NotificationManager::ReadLedger(dir_ / "notifications.json", channels, scheduled);
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].id, 2147483646);
+    EXPECT_EQ(scheduled[0].fireTimeUtcTicks, 3155378975999999999);
+    EXPECT_EQ(scheduled[0].scheduledAtUtcTicks, 3);
 }
 
 TEST_F(NotificationTest, AKindWithoutATextIsNotScheduled) {

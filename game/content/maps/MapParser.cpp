@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/runtime/JsonText.h"
+
 namespace game::content {
 namespace {
 
@@ -29,7 +31,13 @@ struct MapFault {
 }
 
 std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
+    // Appended rather than "'" + std::string(s): GCC 12 warns falsely (-Wrestrict) on that once inlined.
+    std::string out;
+    out.reserve(s.size() + 2);
+    out += '\'';
+    out += s;
+    out += '\'';
+    return out;
 }
 
 // ---- JSON helpers
@@ -682,11 +690,15 @@ class Parser {
 MapParser::Result MapParser::Parse(std::string_view text, std::string_view file) {
     Result result;
     json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        result.error =
-            std::string(file) + ": file: not JSON (syntax error at byte " + std::to_string(e.byte) + ")";
+    if (const std::optional<engine::JsonFault> fault = engine::ParseJson(text, root)) {
+        result.error = std::string(file) + ": file: ";
+        if (fault->tooDeep) {
+            result.error += fault->Text();
+        } else {
+            result.error += "not JSON (syntax error at byte ";
+            result.error += std::to_string(fault->byte);
+            result.error += ')';
+        }
         return result;
     }
     try {
