@@ -26,6 +26,7 @@
 #include "game/content/Boot.h"
 #include "game/content/LevelContent.h"
 #include "game/content/TuningRanges.h"
+#include "game/core/Tuning.h"
 #include "game/enemy/Enemy.h"
 #include "game/flow/CheatGame.h"
 #include "game/profile/ProfileManager.h"
@@ -163,15 +164,27 @@ bool App::Start() {
     using namespace engine;
     Run& r = *run_;
     const Options& o = r.o;
+    // What the game cannot start without, each named once in the one line the run ends with: nothing
+    // after it would say more than what follows from it.
+    const auto refuse = [&r](const std::string& error) {
+        std::fprintf(stderr, "lurkabout: %s\n", error.c_str());
+        r.code = 1;
+        return false;
+    };
+    if (std::error_code ec; !fs::is_directory(Resources::AssetRoot(), ec)) {
+        return refuse("no assets folder at " + Resources::AssetRoot() + " (--assets names one)");
+    }
+    game::Tuning::Load();
+    if (!game::Tuning::Fault().empty()) {
+        return refuse(game::Tuning::Fault());
+    }
     SettingsStore::Open(r.autoplayData->StoreOptions(o));
     game::content::RegisterAll();
-    for (const std::string& error :
-         {game::content::TuningRanges::CheckLoaded(), game::content::CheckAdUnitIds()}) {
-        if (!error.empty()) {
-            std::fprintf(stderr, "lurkabout: %s\n", error.c_str());
-            r.code = 1;
-            return false;
-        }
+    if (const std::string error = game::content::TuningRanges::CheckLoaded(); !error.empty()) {
+        return refuse(error);
+    }
+    if (const std::string error = game::content::CheckAdUnitIds(); !error.empty()) {
+        return refuse(error);
     }
     r.booted = true;
     // A window shows what a phone would: ads that fill. Headless runs are the bot's and the tests', which

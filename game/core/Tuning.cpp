@@ -1,8 +1,10 @@
 #include "game/core/Tuning.h"
 
+#include <sys/stat.h>
+
 #include <string>
 
-#include "engine/runtime/Log.h"
+#include "engine/runtime/JsonText.h"
 #include "engine/runtime/Resources.h"
 
 namespace game {
@@ -12,6 +14,7 @@ nlohmann::json& Loaded() {
     return root;
 }
 bool g_loaded = false;
+std::string g_fault;
 }  // namespace
 
 const nlohmann::json& Tuning::Root() {
@@ -23,18 +26,33 @@ const nlohmann::json& Tuning::Root() {
 
 void Tuning::Load() {
     g_loaded = true;
+    g_fault.clear();
     Loaded() = nlohmann::json::object();
-    auto text = engine::Resources::ReadText("data/tuning.json");
+    constexpr std::string_view kFile = "data/tuning.json";
+    const std::string path = engine::Resources::AssetPath(kFile);
+    auto text = engine::Resources::ReadText(kFile);
     if (!text) {
-        engine::LogWarning("Tuning file data/tuning.json is missing; using built-in values");
+        struct stat st {};
+        g_fault = "tuning file " + path + (::stat(path.c_str(), &st) == 0 ? " cannot be read" : " is missing");
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    nlohmann::json parsed;
+    if (const std::optional<engine::JsonFault> fault = engine::ParseJson(*text, parsed)) {
+        g_fault = "tuning file " + path + " is " + fault->Text();
+        return;
+    }
     if (!parsed.is_object()) {
-        engine::LogWarning("Tuning file data/tuning.json is not a JSON object; using built-in values");
+        g_fault = "tuning file " + path + " is not a JSON object";
         return;
     }
     Loaded() = std::move(parsed);
+}
+
+const std::string& Tuning::Fault() {
+    if (!g_loaded) {
+        Load();
+    }
+    return g_fault;
 }
 
 const nlohmann::json& Tuning::Section(std::string_view name) {
