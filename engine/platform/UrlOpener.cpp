@@ -74,12 +74,12 @@ void SystemUrlOpener::Open(std::string_view url) {
         return;
     }
     Engine::GetService<UrlService>();
-    m_Started.push_back({static_cast<int>(pid), std::move(link)});
+    started_.push_back({static_cast<int>(pid), std::move(link)});
 #endif
 }
 
 void SystemUrlOpener::Poll() {
-    for (auto it = m_Started.begin(); it != m_Started.end();) {
+    for (auto it = started_.begin(); it != started_.end();) {
         int status = 0;
         const pid_t done = waitpid(it->pid, &status, WNOHANG);
         if (done == 0) {
@@ -89,7 +89,7 @@ void SystemUrlOpener::Poll() {
         if (done == it->pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
             Log("Nothing here opens " + std::string(SchemeOf(it->url)) + " links: " + it->url);
         }
-        it = m_Started.erase(it);
+        it = started_.erase(it);
     }
 }
 

@@ -31,7 +31,7 @@ class SystemUrlOpener : public UrlOpener {
     // Reaps openers that have finished and logs those that failed (the URL service calls it).
     void Poll();
     // Openers started and not yet reaped.
-    std::size_t running() const { return m_Started.size(); }
+    std::size_t running() const { return started_.size(); }
     ~SystemUrlOpener() override;
 
   private:
@@ -39,7 +39,7 @@ class SystemUrlOpener : public UrlOpener {
         int pid;
         std::string url;
     };
-    std::vector<Started> m_Started;
+    std::vector<Started> started_;
 };
 
 // Writes each link to the log only (headless runs), and keeps them (tests).

@@ -55,7 +55,11 @@ TEST(UrlOpener, TheLinkIsOneArgumentAndNoShellReadsIt) {
     FakeOpener fake("printf '%s\\n' \"$#\" \"$1\" > \"${0%/*}/args\"");
     engine::LogCapture log;
     engine::SystemUrlOpener opener;
-    const std::string link = "mailto:a@b.c?subject=Hi%20there&body=$(touch pwned);rm -rf x `id`";
+    // Were a shell to read the link, each of these would write a file into the stand-in's folder with
+    // nothing but the shell's own words (no program from PATH is needed, and the path is whole).
+    const std::string pwned = fake.File("pwned");
+    const std::string link = "mailto:a@b.c?subject=Hi%20there&body=$(echo 1 >" + pwned + "-1);echo 2 >" + pwned +
+                             "-2;`echo 3 >" + pwned + "-3`|echo 4 >" + pwned + "-4";
     opener.Open(link);
     const std::string args = fake.File("args");
     for (int i = 0; i < 500 && Read(args).find('\n') == std::string::npos; ++i) {
@@ -63,7 +67,9 @@ TEST(UrlOpener, TheLinkIsOneArgumentAndNoShellReadsIt) {
     }
     Reap(opener, log, nullptr);
     EXPECT_EQ(Read(args), "1\n" + link + "\n");
-    EXPECT_FALSE(std::filesystem::exists(fake.File("pwned")));
+    for (const char* n : {"-1", "-2", "-3", "-4"}) {
+        EXPECT_FALSE(std::filesystem::exists(pwned + n)) << "a shell ran the link's " << n;
+    }
     EXPECT_EQ(log.Lines().size(), 0u) << "a link that went is not news";
 }
 
