@@ -36,6 +36,7 @@
 #include "game/level/MapController.h"
 #include "game/level/SimplePool.h"
 #include "game/player/Character.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -48,10 +49,6 @@ constexpr int kBusiestLevel = 50;
 class Level {
   public:
     explicit Level(bool withSeekers, bool withPatrols = true) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            dir_ = pattern;
-        }
         engine::Engine::Reset();
         game::SimplePool::Release();
         game::LevelLinks::Clear();
@@ -60,7 +57,7 @@ class Level {
         game::SeekerTuning::Reload();
         engine::Random::InitState(50);
         engine::SettingsStore::Options options;
-        options.directory = dir_;
+        options.directory = dir_.path();
         engine::SettingsStore::Open(options);
         game::content::RegisterSeekerContent();
         game::content::RegisterPlayContent();
@@ -133,8 +130,6 @@ class Level {
         game::SimplePool::Release();
         game::LevelLinks::Clear();
         engine::SettingsStore::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     void Frame() {
@@ -161,7 +156,7 @@ class Level {
     game::Enemy* watcher() const { return watcher_ != nullptr ? watcher_ : seekers_.front(); }
 
   private:
-    std::string dir_;
+    testutil::TempDir dir_;
     game::GameManager* flow_ = nullptr;
     game::InGameObjectsManager* world_ = nullptr;
     std::vector<game::Enemy*> seekers_;

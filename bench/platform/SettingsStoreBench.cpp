@@ -9,28 +9,13 @@
 #include "AllocCounter.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Log.h"
+#include "tests/support/TempDir.h"
 
 using engine::SettingsStore;
 
 namespace {
 
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using ScratchDir = testutil::TempDir;
 
 // About what the game keeps: the profile text with all 13 characters, toggles, tutorial steps, the timer.
 void FillLikeTheGame(SettingsStore& store) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "../platform/TempDir.h"
+#include "tests/support/TempDir.h"
 #include "app/Options.h"
 #include "engine/platform/FrameLoop.h"
 #include "engine/runtime/Log.h"

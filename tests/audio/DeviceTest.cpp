@@ -16,6 +16,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -92,15 +93,13 @@ int Peak(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
 }
 
 TEST_F(DeviceTest, TheDiskDriverShowsAPlayedClipReallyReachedTheMix) {
-    const fs::path dir = fs::temp_directory_path() / ("lurkabout-disk-" + std::to_string(getpid()));
-    fs::create_directories(dir);
+    const testutil::TempDir dir;
     const fs::path out = dir / "mix.raw";
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     Audio::Configure({AudioBackendKind::Device, "disk"});
     const AudioClip* gold = AudioClip::Load("audio/gold.ogg");
     ASSERT_NE(gold, nullptr);
     if (Audio::OutputName() != "disk") {
-        fs::remove_all(dir);
         GTEST_SKIP() << "SDL has no disk driver here; the dummy driver test covers the mixer path";
     }
     // A stretch of silence first, then the coin.
@@ -121,7 +120,6 @@ TEST_F(DeviceTest, TheDiskDriverShowsAPlayedClipReallyReachedTheMix) {
     waitFor(before + bytesPerSecond);  // a second of mix: the whole clip and then some
     Audio::Shutdown();
     const std::vector<std::int16_t> samples = ReadSamples(out);
-    fs::remove_all(dir);
     ASSERT_GT(samples.size(), before / 2);
     // Silence until the play, the coin after it (the clip peaks near full scale).
     EXPECT_EQ(Peak(samples, 0, before / 2 / 2), 0);

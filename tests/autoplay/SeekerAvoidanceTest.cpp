@@ -39,6 +39,7 @@
 #include "game/level/PrefabManager.h"
 #include "game/level/SimplePool.h"
 #include "game/player/Character.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -86,11 +87,8 @@ class Avoidance : public ::testing::Test {
         seekers_.clear();
         patrols_.clear();
         hider_ = nullptr;
-        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-avoid-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         engine::SettingsStore::Options options;
-        options.directory = dir_;
+        options.directory = dir_.path();
         engine::SettingsStore::Open(options);
 
         GameObject* root = GameObject::Create("Managers");
@@ -110,8 +108,6 @@ class Avoidance : public ::testing::Test {
         engine::Input::Clear();
         engine::Time::SetTimeScale(1);
         engine::SettingsStore::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
 
     // A static box that is part of the baked floor plan (a floor, or a wall the mesh leaves out).
@@ -312,7 +308,7 @@ class Avoidance : public ::testing::Test {
     // On the first levels a zombie keeps to its post.
     int level_ = 1;
     bool door_ = false;  // the target is the door
-    std::string dir_;
+    testutil::TempDir dir_;
     game::GameManager* flow_ = nullptr;
     game::InGameObjectsManager* world_ = nullptr;
     engine::NavMeshSurface* surface_ = nullptr;
@@ -630,7 +626,7 @@ TEST_F(Avoidance, TheBotsModelOfASeekerFollowsTheTuningTheGameBootsWith) {
     const auto watch = [&](const std::function<void(nlohmann::json&)>& edit) {
         TearDown();
         SetUp();
-        BootFromAssetsWith(dir_, edit);
+        BootFromAssetsWith(dir_.path(), edit);
         Bake();
         MakeHider(Vec3(0));
         MakeSeeker(kBat, Vec3(0, 0, -2), 180);
@@ -656,7 +652,7 @@ TEST_F(Avoidance, AWiderChaseRangeInTheTuningKeepsTheBotFartherFromAChaser) {
     const auto unsafe = [&](const std::function<void(nlohmann::json&)>& edit) {
         TearDown();
         SetUp();
-        BootFromAssetsWith(dir_, edit);
+        BootFromAssetsWith(dir_.path(), edit);
         Bake();
         MakeHider(Vec3(-9, 0, -9));
         MakeSeeker(kBat, Vec3(0, 0, -5), 180);
@@ -677,7 +673,7 @@ TEST_F(Avoidance, TheBotsModelOfTheHiderFollowsItsCharactersTuning) {
     const auto model = [&](const std::function<void(nlohmann::json&)>& edit) {
         TearDown();
         SetUp();
-        BootFromAssetsWith(dir_, edit);
+        BootFromAssetsWith(dir_.path(), edit);
         Bake();
         MakeHider(Vec3(0));
         MakeSeeker(kBat, Vec3(0, 0, -2), 180);

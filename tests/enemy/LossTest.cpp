@@ -28,6 +28,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/hud/PanelInGame.h"
 #include "game/ui/popups/PopupLose.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -50,11 +51,8 @@ class Loss : public ::testing::Test {
         engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
         game::Tuning::Load();
         game::SeekerTuning::Reload();
-        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-loss-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         engine::SettingsStore::Options options;
-        options.directory = dir_;
+        options.directory = dir_.path();
         engine::SettingsStore::Open(options);
         g_spotted = 0;
         game::EventManager::AddListener(game::GameEvent::CHAR_SPOTTED, game::Listener::Of<&CountSpotted>());
@@ -69,8 +67,6 @@ class Loss : public ::testing::Test {
         engine::Input::Clear();
         engine::Time::SetTimeScale(1);
         engine::SettingsStore::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     static bool StepUntil(const std::function<bool()>& done, float seconds) {
         for (float t = 0; t < seconds; t += 1.0f / 90.0f) {
@@ -93,7 +89,7 @@ class Loss : public ::testing::Test {
     static bool LevelRunningWithSeekers() {
         return game::GameManager::Instance()->LevelRunning() && !Seekers().empty();
     }
-    std::string dir_;
+    testutil::TempDir dir_;
 };
 
 TEST_F(Loss, ACatchEndsTheLevelOnceTheHiderDiesAndTheLevelIsRetried) {

@@ -31,6 +31,7 @@
 #include "game/level/PrefabManager.h"
 #include "game/level/SimplePool.h"
 #include "game/player/Character.h"
+#include "tests/support/TempDir.h"
 
 namespace seekertest {
 
@@ -42,25 +43,7 @@ inline constexpr float kFrame = 1.0f / 90.0f;
 // Height of the bare hider's ray start, where seekers aim, and of the bare seekers' eyes.
 inline constexpr float kAimHeight = 0.85f;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-seekers-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using testutil::TempDir;
 
 // A static box on a layer (walls block sight; floors carry the hider and, with a navigation source, the
 // seekers).

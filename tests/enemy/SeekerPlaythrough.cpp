@@ -25,6 +25,7 @@
 #include "game/level/InGameObjectsManager.h"
 #include "game/player/Character.h"
 #include "game/profile/ProfileManager.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 // What ended each lost attempt: the seeker that caught the hider, or the ground it fell into.
@@ -132,14 +133,14 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::string dir = (std::filesystem::temp_directory_path() / "lurkabout-playthrough-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) {
+    const testutil::TempDir dir;
+    if (dir.path().empty()) {
         return 2;
     }
     engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
     engine::Random::InitState(seed);
     engine::SettingsStore::Options options;
-    options.directory = dir;
+    options.directory = dir.path();
     engine::SettingsStore::Open(options);
     game::Tuning::Load();
 
@@ -195,7 +196,5 @@ int main(int argc, char** argv) {
     engine::Engine::SendQuit();
     engine::Engine::Reset();
     engine::SettingsStore::Close();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
     return code;
 }

@@ -34,6 +34,7 @@
 #include "game/level/SimplePool.h"
 #include "game/player/CamController.h"
 #include "game/player/Character.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -52,11 +53,8 @@ class SeekerWindow : public ::testing::Test {
         engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
         game::Tuning::Load();
         game::SeekerTuning::Reload();
-        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-seekshot-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         engine::SettingsStore::Options options;
-        options.directory = dir_;
+        options.directory = dir_.path();
         engine::SettingsStore::Open(options);
         engine::WindowOptions o;
         o.title = "Lurkabout seeker tests";
@@ -77,8 +75,6 @@ class SeekerWindow : public ::testing::Test {
         game::SimplePool::Release();
         game::LevelLinks::Clear();
         engine::SettingsStore::Close();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     void Frame(Picture* read = nullptr) {
         window_.PumpEvents();
@@ -102,7 +98,7 @@ class SeekerWindow : public ::testing::Test {
         return img.AtScreen(static_cast<int>(p.x), static_cast<int>(p.y));
     }
     engine::Window window_;
-    std::string dir_;
+    testutil::TempDir dir_;
 };
 
 TEST_F(SeekerWindow, ASeekerThatSeesTheHiderTintsItsConeTowardsRed) {

@@ -33,6 +33,7 @@
 #include "game/level/SimplePool.h"
 #include "game/level/MapKeys.h"
 #include "tests/level/MapFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -411,18 +412,16 @@ class BrokenMaps : public LevelWorld {
   protected:
     void SetUp() override {
         LevelWorld::SetUp();
-        root_ = std::filesystem::temp_directory_path() / ("lurkabout-level-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_ / "maps");
-        engine::Resources::SetAssetRoot(root_.string());
+        engine::Resources::SetAssetRoot(root_.path());
     }
     void TearDown() override {
         LevelWorld::TearDown();
-        std::filesystem::remove_all(root_);
     }
     void Write(int level, const std::string& text) {
-        std::ofstream(root_ / "maps" / ("Map" + std::to_string(level) + ".tmj")) << text;
+        std::ofstream(root_ / ("maps/Map" + std::to_string(level) + ".tmj")) << text;
     }
-    std::filesystem::path root_;
+    testutil::TempDir root_;
 };
 
 TEST_F(BrokenMaps, ABrokenMapIsReportedAndTheLevelBeforeItIsSetUpInstead) {

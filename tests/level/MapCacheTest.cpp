@@ -11,6 +11,7 @@
 
 #include "engine/runtime/Resources.h"
 #include "game/content/maps/MapCache.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -21,16 +22,14 @@ using game::content::MapResult;
 class MapCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() / ("map_cache_" + std::to_string(getpid()));
         std::filesystem::create_directories(root_ / "maps");
-        engine::Resources::SetAssetRoot(root_.string());
+        engine::Resources::SetAssetRoot(root_.path());
     }
     void TearDown() override {
         engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
-        std::filesystem::remove_all(root_);
     }
     void Write(const std::string& name, const std::string& text) {
-        std::ofstream(root_ / "maps" / name) << text;
+        std::ofstream(root_ / ("maps/" + name)) << text;
     }
 
     // Reads "good" as a map and anything else as a fault.
@@ -46,7 +45,7 @@ class MapCacheTest : public ::testing::Test {
         };
     }
 
-    std::filesystem::path root_;
+    testutil::TempDir root_;
     int reads_ = 0;
 };
 

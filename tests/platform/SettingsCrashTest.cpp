@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Log.h"
 

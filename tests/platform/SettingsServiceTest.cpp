@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/platform/SettingsService.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"

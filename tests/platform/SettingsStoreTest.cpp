@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataDir.h"
 #include "engine/runtime/Log.h"

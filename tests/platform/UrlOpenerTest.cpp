@@ -12,7 +12,7 @@
 
 #include "engine/platform/UrlOpener.h"
 #include "engine/runtime/Log.h"
-#include "tests/platform/TempDir.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

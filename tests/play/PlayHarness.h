@@ -28,31 +28,13 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/hud/PanelInGame.h"
 #include "game/ui/tutorial/TutorialManager.h"
+#include "tests/support/TempDir.h"
 
 namespace playtest {
 
 inline constexpr float kFrame = 1.0f / 90.0f;
 
-// A folder of its own, removed afterwards.
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-play-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
+using testutil::TempDir;
 
 // The first scene as the game has it: the persistent root with the text-keyed bus, the profile's managers,
 // then the play loop's managers.

@@ -36,6 +36,7 @@
 #include "game/ui/hud/PanelInGame.h"
 #include "tests/level/MapFixture.h"
 #include "tests/play/WindowGame.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -78,10 +79,8 @@ class Readability : public ::testing::Test {
         engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
         game::Tuning::Load();
         game::SeekerTuning::Reload();
-        data_ = std::filesystem::temp_directory_path() / ("lurkabout-readability-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_);
         engine::SettingsStore::Options options;
-        options.directory = data_.string();
+        options.directory = data_.path();
         engine::SettingsStore::Open(options);
         std::filesystem::create_directories(LURKABOUT_SHOTS);
     }
@@ -94,7 +93,6 @@ class Readability : public ::testing::Test {
         engine::Input::Clear();
         engine::SettingsStore::Close();
         game::Enemy::s_BlindForDebug = false;
-        std::filesystem::remove_all(data_);
     }
 
     void Frame() {
@@ -170,7 +168,7 @@ class Readability : public ::testing::Test {
     }
 
     engine::Window window_;
-    std::filesystem::path data_;
+    testutil::TempDir data_;
 };
 
 Vec2 OnScreen(const Vec3& world) {

@@ -16,6 +16,7 @@
 #include "engine/runtime/Runtime.h"
 #include "game/core/Tuning.h"
 #include "tests/play/WindowGame.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -39,10 +40,8 @@ class PlayWindow : public ::testing::Test {
         ASSERT_TRUE(Engine::GetService<engine::Renderer>().InitGraphics());
         engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
         game::Tuning::Load();
-        data_ = std::filesystem::temp_directory_path() / ("lurkabout-window-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(data_);
         engine::SettingsStore::Options options;
-        options.directory = data_.string();
+        options.directory = data_.path();
         engine::SettingsStore::Open(options);
         std::filesystem::create_directories(LURKABOUT_SHOTS);
     }
@@ -54,7 +53,6 @@ class PlayWindow : public ::testing::Test {
         Engine::Reset();
         engine::Input::Clear();
         engine::SettingsStore::Close();
-        std::filesystem::remove_all(data_);
     }
 
     void Frame() {
@@ -148,7 +146,7 @@ class PlayWindow : public ::testing::Test {
     }
 
     engine::Window window_;
-    std::filesystem::path data_;
+    testutil::TempDir data_;
 };
 
 Color At(const engine::Picture& picture, Vec2 p) {

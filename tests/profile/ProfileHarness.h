@@ -16,40 +16,9 @@
 #include "game/core/EventManager2.h"
 #include "game/core/Managers.h"
 #include "game/profile/WallClock.h"
+#include "tests/support/TempDir.h"
 
 namespace testutil {
-
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lurkabout-profile-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) {
-            path_ = pattern;
-        }
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& leaf) const { return path_ + "/" + leaf; }
-
-  private:
-    std::string path_;
-};
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // A calendar clock that only moves when told to.
 class ManualClock {
@@ -118,7 +87,7 @@ class GameTest : public ::testing::Test {
         }
     }
 
-    TempFolder dir_;
+    TempDir dir_;
     ManualClock clock_;
     engine::LogCapture log_;
     engine::SettingsStore* store_ = nullptr;

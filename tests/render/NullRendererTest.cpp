@@ -8,6 +8,7 @@
 
 #include "engine/render/Render.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -183,8 +184,8 @@ TEST_F(NullRendererTest, OverlayMisuseIsRefusedAndLogged) {
 
 TEST_F(NullRendererTest, AScreenshotWithoutGraphicsSaysSoAndWritesNothing) {
     LogCapture log;
-    const auto path = std::filesystem::temp_directory_path() / "lurkabout_null_shot.png";
-    std::filesystem::remove(path);
+    const testutil::TempDir shots;
+    const std::filesystem::path path = shots / "null_shot.png";
     Engine::GetService<Renderer>().RequestScreenshot(path.string());
     Engine::Step(0.01f);
     EXPECT_TRUE(log.Contains("no graphics"));

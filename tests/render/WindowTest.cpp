@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/Window.h"
 #include "engine/render/Render.h"
 #include "engine/runtime/Runtime.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -146,8 +147,8 @@ TEST_F(WindowTest, OpensPortraitWithAGlesContext) {
 TEST_F(WindowTest, DrawsTheSceneWherePrimitivesAreProjectedAndSavesAScreenshot) {
     demo::Build();
     Frame();
-    const auto path = std::filesystem::temp_directory_path() / "lurkabout_window_scene.png";
-    std::filesystem::remove(path);
+    const testutil::TempDir shots;
+    const std::filesystem::path path = shots / "window_scene.png";
     Engine::GetService<Renderer>().RequestScreenshot(path.string());
     const Picture img = Frame();
     ExpectSceneLooksRight(img);
@@ -163,8 +164,8 @@ TEST_F(OffscreenWindowTest, WorksWithNoDisplayThroughTheOffscreenDriver) {
     EXPECT_STREQ(window_.videoDriver(), "offscreen");
     demo::Build();
     Frame();
-    const auto path = std::filesystem::temp_directory_path() / "lurkabout_offscreen_scene.png";
-    std::filesystem::remove(path);
+    const testutil::TempDir shots;
+    const std::filesystem::path path = shots / "offscreen_scene.png";
     Engine::GetService<Renderer>().RequestScreenshot(path.string());
     ExpectSceneLooksRight(Frame());
     EXPECT_TRUE(IsPng(path));

@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder per test, removed with everything in it afterwards.
+// The one temporary folder of the tests and benchmarks: a fresh folder (mkdtemp, the owner's alone), removed
+// with everything in it afterwards; and whole-file reads and writes.
 #include <unistd.h>
 
 #include <algorithm>
