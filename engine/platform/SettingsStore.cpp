@@ -415,6 +415,7 @@ void SettingsStore::SetAside(std::string_view reason) {
         aside = stem + "-" + std::to_string(n) + ".corrupt";
     }
     if (::rename(path_.c_str(), aside.c_str()) == 0) {
+        setAside_ = true;
         PersistentFolder::Changed();
         LogWarning("Settings: " + path_ + " is damaged (" + std::string(reason) + "); moved it to " + aside +
                    " and started with empty settings");

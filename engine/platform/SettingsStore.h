@@ -101,6 +101,8 @@ class SettingsStore {
     // Successful disk writes since this store was opened.
     std::uint64_t DiskWriteCount() const { return diskWrites_; }
     DiskState State() const;
+    // A damaged file was found when the store opened and moved aside whole: the store started empty.
+    bool SetAsideWhenOpened() const { return setAside_; }
     // Full path of the store file (empty when memory only from the start).
     const std::string& FilePath() const { return path_; }
 
@@ -131,6 +133,7 @@ class SettingsStore {
     double retryDelay_ = 0.0;
     DiskState memoryOnlyWhy_ = DiskState::kOnDisk;
     std::uint64_t diskWrites_ = 0;
+    bool setAside_ = false;
 };
 
 }  // namespace engine

@@ -106,10 +106,12 @@ PanelInGame* BuildHud() {
         Counter("Gold", content, {0, 1}, {230, -120}, {380, 110}, Sprite(GameSprite::Coin), "0", &gold);
     hud->g_Gold = gold;
 
-    // Below the caption, clear of the buttons: what the player must know about their progress.
-    GameObject* notice = UIObject("Notice", content, {0.5f, 1}, {0, -470}, {1000, 80});
+    // Below the caption, clear of the buttons: what the player must know about their progress. Room for two
+    // lines: the longest notice (a saved game kept aside) is a sentence.
+    GameObject* notice = UIObject("Notice", content, {0.5f, 1}, {0, -490}, {1000, 120});
     AddImage(notice, Sprite(engine::BuiltinSprite::Panel), Color(0.45f, 0.08f, 0.05f, 0.8f), true);
     hud->txt_Notice = AddText(Stretched("Label", notice), "", 38, Color::Hex(0xFFE08A));
+    hud->txt_Notice->SetWrap(true);
     notice->SetActive(false);
     hud->g_Notice = notice;
 

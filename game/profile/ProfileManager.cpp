@@ -123,6 +123,7 @@ void ProfileManager::Load(const std::string& text) {
         // Writing a new player over the text would lose the progress in it for good: keep it aside first.
         engine::LogWarning("Profile: the stored profile cannot be read (" + reason + ")");
         KeepCorrupt(text);
+        m_KeptUnreadable = true;
         CreateNewPlayer();
         return;
     }
@@ -316,6 +317,11 @@ void ProfileManager::SaveDataText(std::string_view text) {
         return;
     }
     engine::SettingsStore::Get().SetString(ConfigKeys::SuperFetch, text);
+}
+
+bool ProfileManager::KeptUnreadableProfile() {
+    const ProfileManager* live = m_Instance.Get();
+    return live != nullptr && live->m_KeptUnreadable;
 }
 
 void ProfileManager::EquipChar(std::int32_t id) {

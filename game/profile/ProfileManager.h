@@ -55,6 +55,9 @@ class ProfileManager : public engine::Component {
     static void SaveDataText(std::string_view text);
     // The EQUIP_CHAR handler: selects the character and saves.
     void EquipChar(std::int32_t id);
+    // The live manager found the stored profile unreadable when it loaded, and kept it aside (the player
+    // starts anew and is told so). False while no manager is live.
+    static bool KeptUnreadableProfile();
     void TestDisplayGold() {}
 
     // ---- Static operations on MyProfile().
@@ -121,6 +124,7 @@ class ProfileManager : public engine::Component {
   private:
 
     PlayerProfile m_LocalProfile;
+    bool m_KeptUnreadable = false;
 
     static inline engine::Ref<ProfileManager> m_Instance;
 };

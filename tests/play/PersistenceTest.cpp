@@ -48,6 +48,13 @@ class Persistence : public PlayHarness {
         Seconds(2);
     }
     static SettingsStore& Store() { return *SettingsStore::Current(); }
+    static void Quit() {
+        engine::Engine::SendQuit();
+        engine::Engine::Reset();
+        engine::Input::Clear();
+        engine::Time::SetTimeScale(1);
+        engine::SettingsStore::Close();
+    }
     std::string SettingsFile() const { return dataDir_.path() + "/settings.json"; }
     static bool NoticeShown() {
         game::PanelInGame* hud = Hud();
@@ -152,6 +159,32 @@ TEST_F(Persistence, ASettingsFileThatCannotBeReadIsLeftAloneAndTheHomeScreenSays
                             std::filesystem::directory_iterator()),
               1)
         << "nothing moved aside or written beside it";
+}
+
+// A saved game that cannot be read is kept aside and a new one begins: the home screen says so, for that run,
+// whether it was the settings file or the profile in it. The next run, on the new game, says nothing.
+TEST_F(Persistence, ASavedGameThatCannotBeReadIsKeptAsideAndTheHomeScreenSaysSo) {
+    const std::string settings = R"({"ints":{},"strings":{"SuperFetch":"{\"ic_Gold\":\"-5\"}"}})";
+    for (const std::string& damaged : {std::string("not a settings file{"), settings}) {
+        SCOPED_TRACE(damaged);
+        engine::SettingsStore::Close();
+        std::filesystem::remove_all(dataDir_.path());
+        std::filesystem::create_directories(dataDir_.path());
+        std::ofstream(SettingsFile()) << damaged;
+        OpenStoreOnGameTime();
+        BootToLevel(2);
+        EXPECT_TRUE(NoticeShown());
+        EXPECT_EQ(NoticeText(), "Your saved game could not be read; a copy was kept");
+        Hud()->SetIngame();
+        EXPECT_FALSE(NoticeShown());
+        Hud()->SetOutGame();
+        EXPECT_TRUE(NoticeShown());
+        Quit();
+        OpenStoreOnGameTime();
+        BootToLevel(2);
+        EXPECT_FALSE(NoticeShown()) << NoticeText();
+        Quit();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "game/ui/hud/HomeNotice.h"
 
+#include "game/profile/ProfileManager.h"
+
 namespace game {
 
 namespace {
@@ -45,7 +47,13 @@ std::string_view HomeNotice::Current() {
     const engine::SettingsStore* store = engine::SettingsStore::Current();
     const std::string_view progress =
         ForStore(store != nullptr ? store->State() : engine::SettingsStore::DiskState::kNoFolder);
-    return progress.empty() ? std::string_view(MapNotice()) : progress;
+    if (!progress.empty()) {
+        return progress;
+    }
+    if ((store != nullptr && store->SetAsideWhenOpened()) || ProfileManager::KeptUnreadableProfile()) {
+        return kSavedGameKept;
+    }
+    return MapNotice();
 }
 
 std::uint32_t HomeNotice::Version() {

@@ -1,7 +1,8 @@
 #pragma once
 // The one short line the home screen shows when something is not what it seems: the player's progress kept
-// in memory only or not reaching the disk, or a level whose map could not be loaded. Progress comes first:
-// with both, the line tells of the progress. Empty when all is well.
+// in memory only or not reaching the disk; a saved game that could not be read, kept aside, and a new one
+// begun (for the rest of that run); or a level whose map could not be loaded. In that order: the first that
+// holds is the line. Empty when all is well.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ class HomeNotice {
   public:
     // The line for the store's state; empty while saving works.
     static std::string_view ForStore(engine::SettingsStore::DiskState state);
+    // The line of a run that found the saved game unreadable (the settings file or the stored profile) and
+    // kept a copy aside.
+    static constexpr std::string_view kSavedGameKept = "Your saved game could not be read; a copy was kept";
+
     // The line for a level whose map could not be loaded ("LEVEL 7 COULD NOT BE LOADED"); `shown` is the
     // level set up instead. Empty when they are the same.
     static std::string ForMap(int requested, int shown);
