@@ -70,6 +70,17 @@ void InstallSeekerAvoidance() {
 void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
     gridMesh_ = &mesh;
     const engine::Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    gridLo_ = lo;
+    gridHi_ = hi;
+    gridPolygons_ = mesh.polygonCount();
+    // Every cell kept from the last grid names a cell of another level: the safe spot being run to above
+    // all, which the next plan would read and plan to (a bonus level after a larger one lay past its end).
+    path_.clear();
+    escape_.clear();
+    spare_.clear();
+    way_.clear();
+    best_.clear();
+    escapeGoal_ = -1;
     origin_ = engine::Vec3(lo.x, 0, lo.z);
     nx_ = std::max(1, static_cast<int>(std::ceil((hi.x - lo.x) / p_.cell)));
     nz_ = std::max(1, static_cast<int>(std::ceil((hi.z - lo.z) / p_.cell)));
@@ -80,6 +91,7 @@ void SeekerAvoidance::BuildGrid(engine::NavMeshData& mesh) {
     g_.assign(n, 0.0f);
     from_.assign(n, -1);
     closed_.assign(n, 0);
+    toGoal_.assign(n, kNoWay);
     const float midY = (lo.y + hi.y) * 0.5f;
     const float reach = (hi.y - lo.y) * 0.5f + 0.6f;  // the mesh's whole height, and a little
     for (int z = 0; z < nz_; ++z) {
@@ -922,7 +934,9 @@ engine::Vec3 SeekerAvoidance::Steer(const SteeringQuery& q) {
     if (mesh == nullptr) {
         return q.desired;
     }
-    if (mesh != gridMesh_) {
+    // A new level's mesh may be made where the last one was freed: its bounds and size tell them apart.
+    if (mesh != gridMesh_ || mesh->boundsMin() != gridLo_ || mesh->boundsMax() != gridHi_ ||
+        mesh->polygonCount() != gridPolygons_) {
         BuildGrid(*mesh);
         watchers_.clear();
         replanIn_ = 0;

@@ -157,6 +157,8 @@ class SeekerAvoidance final : public engine::Service {
 
     // The grid over the mesh: walkable cells and the height of the floor there.
     const engine::NavMeshData* gridMesh_ = nullptr;
+    engine::Vec3 gridLo_{0, 0, 0}, gridHi_{0, 0, 0};
+    int gridPolygons_ = 0;
     engine::Vec3 origin_{0, 0, 0};
     int nx_ = 0, nz_ = 0;
     std::vector<float> height_;        // NaN: not walkable

@@ -367,6 +367,47 @@ TEST_F(Avoidance, FarFromEverySeekerTheBotsOwnSteeringPassesThroughUnchanged) {
 
 // ---- A chaser close by
 
+// The grid is the level's: the next level's grid is another, and nothing of the last (the safe spot being run
+// to, near the far edge of a large floor) may name a cell of it. Here the next level is smaller, as a bonus
+// level after a large one is, so those cells lie past its end; then the hider stands at the grid's very edge
+// and beyond it. (Under contracts a cell outside the grid stops the run at once.)
+TEST_F(Avoidance, TheNextLevelsGridKeepsNoCellOfTheLastAndItsEdgeHolds) {
+    Bake();
+    MakeHider(Vec3(8, 0, 8));
+    MakeSeeker(kBat, Vec3(8, 0, 5.5f), 0);
+    const Outcome first = Follow(Vec3(-9, 0, -9), 1.5f);
+    ASSERT_FALSE(first.caught) << first.trace;
+
+    // The next level: a floor six units wide, baked on a surface of its own, with its own hider and seeker.
+    engine::DestroyImmediate(&hider_->gameObject());
+    engine::DestroyImmediate(&seekers_[0]->gameObject());
+    seekers_.clear();
+    engine::DestroyImmediate(&surface_->gameObject());
+    surface_ = GameObject::Create("NextSurface")->AddComponent<engine::NavMeshSurface>();
+    Box("SmallFloor", Vec3(0, -0.25f, 0), Vec3(6, 0.5f, 6), Layers::Ground, engine::NavSourceKind::Walkable);
+    Bake();
+    MakeHider(Vec3(0));
+    MakeSeeker(kBat, Vec3(0, 0, -2), 0);
+    const engine::NavMeshData* mesh = engine::Engine::GetService<engine::NavigationService>().activeMesh();
+    ASSERT_NE(mesh, nullptr);
+    const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+    for (int frame = 0; frame < 90; ++frame) {
+        const Vec3 push = Avoid().Steer(Query(Vec3(2.5f, 0, 2.5f)));
+        ASSERT_TRUE(std::isfinite(push.x) && std::isfinite(push.z)) << "frame " << frame;
+        const Vec3 end = Avoid().heading();
+        EXPECT_TRUE(end.x >= lo.x - 0.5f && end.x <= hi.x + 0.5f && end.z >= lo.z - 0.5f && end.z <= hi.z + 0.5f)
+            << "frame " << frame << ": the way ends at " << end.x << ", " << end.z << ", off this level";
+        engine::Engine::Step(kFrame);
+    }
+    // At the grid's edge and past it, on every side.
+    for (const Vec3& at : {Vec3(hi.x, 0, hi.z), Vec3(lo.x, 0, lo.z), Vec3(hi.x + 3, 0, 0), Vec3(0, 0, lo.z - 3)}) {
+        hider_->transform().SetPosition(at);
+        const Vec3 push = Avoid().Steer(Query(Vec3(0)));
+        EXPECT_TRUE(std::isfinite(push.x) && std::isfinite(push.z)) << at.x << ", " << at.z;
+        engine::Engine::Step(kFrame);
+    }
+}
+
 TEST_F(Avoidance, AChaserCloseByIsGotAwayFromWithoutACatch) {
     // The chaser stands `behind` units behind the hider (-z), looking at it, and watches it `watched` seconds
     // before the hider moves. Where the way along the mesh alone is caught, the avoidance has to do better.
