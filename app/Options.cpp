@@ -34,6 +34,24 @@ bool ParseDouble(const std::string& s, double& out) {
     return ec == std::errc() && p == last && !s.empty() && std::isfinite(out);
 }
 
+// An argument as it can stand in the one line of an error: control characters (a newline, a carriage return
+// that would break the line or overwrite it on a terminal) written as \xNN.
+std::string Shown(const std::string& arg) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char ch : arg) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -181,7 +199,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.logLevel = *level;
         } else {
-            return fail("unknown option '" + a + "'");
+            return fail("unknown option '" + Shown(a) + "'");
         }
     }
     if (o.frames && o.seconds) {

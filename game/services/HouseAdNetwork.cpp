@@ -4,19 +4,6 @@
 
 namespace game {
 
-bool HouseAdNetwork::ParseFill(std::string_view word, Fill& fill) {
-    if (word == "fill") {
-        fill = Fill::Always;
-    } else if (word == "nofill") {
-        fill = Fill::Never;
-    } else if (word == "flaky") {
-        fill = Fill::Flaky;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 // A phone's network takes a moment to answer; half a second reads as one without holding anybody up.
 HouseAdNetwork::HouseAdNetwork(Fill fill)
     : SimulatedAdNetwork(Settings{.fill = fill, .loadSeconds = 0.5f, .initializeSeconds = 0.2f}) {

@@ -22,8 +22,20 @@ class HouseAdNetwork : public engine::SimulatedAdNetwork {
     // Sorting order of the ads' canvas: above the popups, the loading screens and the block panel.
     static constexpr int kSortingOrder = 1000;
 
-    // "fill", "nofill" or "flaky"; false when the word is none of them.
-    static bool ParseFill(std::string_view word, Fill& fill);
+    // "fill", "nofill" or "flaky"; false when the word is none of them. Here in the header, so the command
+    // line's reader (and its fuzz target) needs nothing else of the ad network.
+    static bool ParseFill(std::string_view word, Fill& fill) {
+        if (word == "fill") {
+            fill = Fill::Always;
+        } else if (word == "nofill") {
+            fill = Fill::Never;
+        } else if (word == "flaky") {
+            fill = Fill::Flaky;
+        } else {
+            return false;
+        }
+        return true;
+    }
 
     explicit HouseAdNetwork(Fill fill);
     ~HouseAdNetwork() override;

@@ -122,11 +122,14 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--log-level"}, "--log-level"},
         {{"--log-level", "warn"}, "--log-level"},
         {{"--log-level", "WARNING"}, "--log-level"},
+        // Control characters in an unknown option are shown, not printed: the error stays one line.
+        {{"--bo\ngus\r"}, "'--bo\\x0agus\\x0d'"},
+        {{std::string("--\x1b[2J\x7f", 7)}, "'--\\x1b[2J\\x7f'"},
     };
     for (const auto& c : cases) {
         auto r = ParseOptions(c.args);
         EXPECT_NE(r.error.find(c.named), std::string::npos) << c.args[0] << " -> " << r.error;
-        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(r.error.find_first_of("\r\n"), std::string::npos) << "one line";
     }
 }
 
