@@ -31,7 +31,7 @@ constexpr const char* kSmallMap = R"({
       {"id": 1, "type": "HiderSpawn", "name": "Hider", "point": true, "x": 80, "y": 48},
       {"id": 2, "type": "Door", "name": "Door", "point": true, "x": 16, "y": 48,
        "properties": [{"name": "facing", "type": "string", "value": "Left"}]},
-      {"id": 3, "type": "Key", "name": "K1", "point": true, "x": 16, "y": 80,
+      {"id": 3, "type": "Key", "name": "K1", "point": true, "x": 48, "y": 48,
        "properties": [{"name": "order", "type": "int", "value": 1}]},
       {"id": 4, "type": "Key", "name": "K0", "point": true, "x": 80, "y": 80,
        "properties": [{"name": "order", "type": "int", "value": 0}]},
@@ -85,6 +85,31 @@ TEST(MapParser, ASmallMapGivesItsTilesAndObjectsAndNoGeometry) {
     // Geometry is the next stage's work.
     EXPECT_TRUE(m.geometry.floors.empty());
     EXPECT_TRUE(m.geometry.floorMesh.empty());
+}
+
+// What the level validator holds every shipped map to, the loader refuses too: a thing the hider must reach,
+// or the hider itself, inside a wall or on ground that kills makes a level that cannot be won.
+TEST(MapParser, AThingToReachInsideAWallOrOnDeadlyGroundIsRefused) {
+    struct Row {
+        const char* from;  // the object's position in the small map
+        const char* to;
+        const char* error;
+    } rows[] = {
+        {R"("name": "K1", "point": true, "x": 48, "y": 48)", R"("name": "K1", "point": true, "x": 48, "y": 16)",
+         "Small.tmj: object 3 (Key 'K1'): stands inside a wall"},
+        {R"("name": "K0", "point": true, "x": 80, "y": 80)", R"("name": "K0", "point": true, "x": 48, "y": 80)",
+         "Small.tmj: object 4 (Key 'K0'): stands on deadly ground or a hole"},
+        {R"("name": "Hider", "point": true, "x": 80, "y": 48)", R"("name": "Hider", "point": true, "x": 112, "y": 48)",
+         "Small.tmj: object 1 (HiderSpawn 'Hider'): stands on deadly ground or a hole"},
+        {R"("name": "Door", "point": true, "x": 16, "y": 48)", R"("name": "Door", "point": true, "x": 16, "y": 80)",
+         "Small.tmj: object 2 (Door 'Door'): stands on deadly ground or a hole"},
+    };
+    for (const Row& r : rows) {
+        std::string text = kSmallMap;
+        ASSERT_NE(text.find(r.from), std::string::npos) << r.from;
+        text.replace(text.find(r.from), std::string(r.from).size(), r.to);
+        EXPECT_EQ(MapParser::Parse(text, "Small.tmj").error, r.error);
+    }
 }
 
 TEST(MapParser, AFaultNamesTheFileAndThePlace) {

@@ -458,7 +458,7 @@ class Parser {
         if (objects == nullptr || !objects->is_array()) {
             Fail("layer 'objects'", "has no object list");
         }
-        // Deadly areas first: the other objects are checked against them later, by the validator.
+        // Deadly areas first: the other objects are checked against them once all are read.
         std::vector<std::pair<const json*, ObjectRef>> rest;
         for (const json& o : *objects) {
             ObjectRef ref = RefOf(o);
@@ -483,6 +483,37 @@ class Parser {
         PutKeysInOrder();
         std::stable_sort(map_.seekers.begin(), map_.seekers.end(),
                          [](const MapSeekerSpawn& a, const MapSeekerSpawn& b) { return a.order < b.order; });
+        CheckPlacements();
+    }
+
+    // What the level validator holds every shipped map to, refused here too: the hider, a key or the door
+    // inside a wall or on ground that kills (water, lava, a hole, a Deadly area) makes a level that cannot
+    // be won or is lost at once; gold there cannot be taken, and a sentry there stands where no seeker can.
+    void CheckPlacements() const {
+        Place(map_.hider, "HiderSpawn");
+        for (const MapPoint& key : map_.keys) {
+            Place(key, "Key");
+        }
+        Place(map_.door.point, "Door");
+        for (const MapGoldSpawn& gold : map_.golds) {
+            Place(gold.point, "Gold");
+        }
+        for (const MapSentry& sentry : map_.sentries) {
+            Place(sentry.point, "Sentry");
+        }
+    }
+    void Place(const MapPoint& p, const char* type) const {
+        const int tx = MapData::TileX(p.position.x), ty = MapData::TileY(p.position.z);
+        const char* fault = map_.WallAt(tx, ty)     ? "stands inside a wall"
+                            : map_.DeadlyAt(tx, ty) ? "stands on deadly ground or a hole"
+                                                    : nullptr;
+        if (fault != nullptr) {
+            std::string where = "object " + std::to_string(p.id) + " (" + type;
+            if (!p.name.empty()) {
+                where += " " + Quoted(p.name);
+            }
+            Fail(where + ")", fault);
+        }
     }
 
     // One object of the objects layer, by its type.
