@@ -120,32 +120,37 @@ void NotificationManager::SendNoti(int seconds, CdType cdType) {
     WriteLedger();
 }
 
+std::string NotificationManager::LedgerText(const std::vector<Channel>& channels,
+                                            const std::vector<Notification>& scheduled) {
+    Json root;
+    Json& channelList = root["channels"] = Json::array();
+    for (const Channel& c : channels) {
+        channelList.push_back({{"id", c.id},
+                               {"name", c.name},
+                               {"description", c.description},
+                               {"importance", static_cast<std::int32_t>(c.importance)}});
+    }
+    Json& scheduledList = root["scheduled"] = Json::array();
+    for (const Notification& n : scheduled) {
+        scheduledList.push_back({{"id", n.id},
+                                 {"channel", n.channel},
+                                 {"title", n.title},
+                                 {"text", n.text},
+                                 {"smallIcon", n.smallIcon},
+                                 {"largeIcon", n.largeIcon},
+                                 {"fireTimeLocal", n.fireTimeLocal},
+                                 {"fireTimeUtcTicks", n.fireTimeUtcTicks},
+                                 {"scheduledAtUtcTicks", n.scheduledAtUtcTicks}});
+    }
+    return root.dump(2) + "\n";
+}
+
 void NotificationManager::WriteLedger() {
     if (m_LedgerPath.empty()) {
         return;
     }
-    Json root;
-    Json& channels = root["channels"] = Json::array();
-    for (const Channel& c : m_Channels) {
-        channels.push_back({{"id", c.id},
-                            {"name", c.name},
-                            {"description", c.description},
-                            {"importance", static_cast<std::int32_t>(c.importance)}});
-    }
-    Json& scheduled = root["scheduled"] = Json::array();
-    for (const Notification& n : m_Scheduled) {
-        scheduled.push_back({{"id", n.id},
-                             {"channel", n.channel},
-                             {"title", n.title},
-                             {"text", n.text},
-                             {"smallIcon", n.smallIcon},
-                             {"largeIcon", n.largeIcon},
-                             {"fireTimeLocal", n.fireTimeLocal},
-                             {"fireTimeUtcTicks", n.fireTimeUtcTicks},
-                             {"scheduledAtUtcTicks", n.scheduledAtUtcTicks}});
-    }
     std::string error;
-    if (!engine::ReplaceFileAtomically(m_LedgerPath, root.dump(2) + "\n", &error)) {
+    if (!engine::ReplaceFileAtomically(m_LedgerPath, LedgerText(m_Channels, m_Scheduled), &error)) {
         engine::LogWarning("Notification ledger cannot be written (" + error + ")");
     }
 }
@@ -165,8 +170,15 @@ void NotificationManager::ReadLedger(const std::string& path, std::vector<Channe
         case engine::ReadResult::kRead:
             break;
     }
+    ParseLedger(bytes, channels, scheduled);
+}
+
+void NotificationManager::ParseLedger(std::string_view text, std::vector<Channel>& channels,
+                                      std::vector<Notification>& scheduled) {
+    channels.clear();
+    scheduled.clear();
     Json root;
-    const std::optional<engine::JsonFault> fault = engine::ParseJson(bytes, root);
+    const std::optional<engine::JsonFault> fault = engine::ParseJson(text, root);
     if (fault || !root.is_object()) {
         engine::LogWarning("Notification ledger is damaged (" + (fault ? fault->Text() : "not an object") +
                            "); starting a new one");

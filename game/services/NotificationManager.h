@@ -76,6 +76,11 @@ class NotificationManager : public Singleton<NotificationManager> {
     // Reads a ledger file (for tests and tools); a missing or unreadable file gives empty lists.
     static void ReadLedger(const std::string& path, std::vector<Channel>& channels,
                            std::vector<Notification>& scheduled);
+    // The ledger's text as the file holds it, and the lists it holds: a damaged text (not JSON, nested too
+    // deep, not an object, a number outside its range) gives empty lists and one log line.
+    static void ParseLedger(std::string_view text, std::vector<Channel>& channels,
+                            std::vector<Notification>& scheduled);
+    static std::string LedgerText(const std::vector<Channel>& channels, const std::vector<Notification>& scheduled);
 
   private:
     void WriteLedger();
