@@ -87,6 +87,14 @@ TEST(MapParser, ASmallMapGivesItsTilesAndObjectsAndNoGeometry) {
     EXPECT_TRUE(m.geometry.floorMesh.empty());
 }
 
+// The small map with one text of it replaced (the text must be there).
+std::string SmallMapWith(const char* from, const char* to) {
+    std::string text = kSmallMap;
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, std::string(from).size(), to);
+}
+
 // What the level validator holds every shipped map to, the loader refuses too: a thing the hider must reach,
 // or the hider itself, inside a wall or on ground that kills makes a level that cannot be won.
 TEST(MapParser, AThingToReachInsideAWallOrOnDeadlyGroundIsRefused) {
@@ -105,10 +113,25 @@ TEST(MapParser, AThingToReachInsideAWallOrOnDeadlyGroundIsRefused) {
          "Small.tmj: object 2 (Door 'Door'): stands on deadly ground or a hole"},
     };
     for (const Row& r : rows) {
-        std::string text = kSmallMap;
-        ASSERT_NE(text.find(r.from), std::string::npos) << r.from;
-        text.replace(text.find(r.from), std::string(r.from).size(), r.to);
-        EXPECT_EQ(MapParser::Parse(text, "Small.tmj").error, r.error);
+        EXPECT_EQ(MapParser::Parse(SmallMapWith(r.from, r.to), "Small.tmj").error, r.error);
+    }
+}
+
+// A number is checked against what it is read into before it is converted: a width past an int's range read
+// as 4 (4294967300 wraps), an order as 0.
+TEST(MapParser, ANumberItsFieldCannotHoldIsRefused) {
+    struct Row {
+        const char* from;
+        const char* to;
+        const char* error;
+    } rows[] = {
+        {R"("width": 4, "height": 3, "tilewidth")", R"("width": 4294967300, "height": 3, "tilewidth")",
+         "Small.tmj: map: bad size 0 x 3"},
+        {R"("type": "int", "value": 1})", R"("type": "int", "value": 4294967297})",
+         "Small.tmj: object 3 (Key 'K1'): property 'order' must be an int"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(MapParser::Parse(SmallMapWith(r.from, r.to), "Small.tmj").error, r.error);
     }
 }
 

@@ -1,9 +1,12 @@
 #include "game/content/maps/MapParser.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <utility>
 
 #include "engine/runtime/JsonText.h"
@@ -50,9 +53,24 @@ const json* Member(const json& object, std::string_view key) {
     return it == object.end() ? nullptr : &*it;
 }
 
+// A whole number an int holds; anything else (4294967300 would have read as 4) is the fallback, which every
+// caller refuses.
 int IntOr(const json& object, std::string_view key, int fallback) {
     const json* v = Member(object, key);
-    return v != nullptr && v->is_number_integer() ? v->get<int>() : fallback;
+    if (v == nullptr || !v->is_number_integer()) {
+        return fallback;
+    }
+    return engine::JsonWholeNumber<int>(*v).value_or(fallback);
+}
+
+// A number a float holds: past that it would not be the number written.
+std::optional<float> AsFloat(const json& v) {
+    const double d = v.is_number() ? v.get<double>() : 0.0;
+    if (!v.is_number() || !std::isfinite(d) ||
+        std::abs(d) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return std::nullopt;
+    }
+    return static_cast<float>(d);
 }
 
 double NumberOr(const json& object, std::string_view key, double fallback) {
@@ -110,10 +128,11 @@ int RequiredInt(const json& o, const ObjectRef& ref, std::string_view name) {
     if (v == nullptr) {
         Fail(ref.Where(), "missing property " + Quoted(name));
     }
-    if (!v->is_number_integer()) {
+    const std::optional<int> value = v->is_number_integer() ? engine::JsonWholeNumber<int>(*v) : std::nullopt;
+    if (!value) {
         Fail(ref.Where(), "property " + Quoted(name) + " must be an int");
     }
-    return v->get<int>();
+    return *value;
 }
 
 std::optional<float> OptionalFloat(const json& o, const ObjectRef& ref, std::string_view name) {
@@ -121,10 +140,11 @@ std::optional<float> OptionalFloat(const json& o, const ObjectRef& ref, std::str
     if (v == nullptr) {
         return std::nullopt;
     }
-    if (!v->is_number()) {
+    const std::optional<float> value = AsFloat(*v);
+    if (!value) {
         Fail(ref.Where(), "property " + Quoted(name) + " must be a number");
     }
-    return v->get<float>();
+    return *value;
 }
 
 std::optional<bool> OptionalBool(const json& o, const ObjectRef& ref, std::string_view name) {
@@ -637,10 +657,11 @@ class Parser {
         if (mass == nullptr) {
             Fail(ref.Where(), "missing property 'mass'");
         }
-        if (!mass->is_number() || !(mass->get<double>() > 0)) {
+        const std::optional<float> value = AsFloat(*mass);
+        if (!value || !(*value > 0)) {
             Fail(ref.Where(), "mass must be a number above 0, is " + mass->dump());
         }
-        ob.mass = mass->get<float>();
+        ob.mass = *value;
         const float w = a.x1 - a.x0, d = a.z1 - a.z0;
         // A little smaller than its rectangle, so it does not start wedged against a wall beside it.
         const float side = std::min(w, d) * 0.9f;
