@@ -370,10 +370,18 @@ class ResultWindow : public PlayWindow {
     static bool PauseShown() { return playwindow::OpenPopup() == "pause"; }
 };
 
-TEST_F(ResultWindow, TheWinPopupShowsTheCharacterOnItsStageCoinsInTheAirAndTheBarFilling) {
+// One win for both looks: its first frames while it fades in (the coins burst out of the gold icon, not in a
+// heap over it), and the popup half a second in.
+TEST_F(ResultWindow, TheWinPopupShowsTheCharacterOnItsStageCoinsBurstingOutAndTheBarFilling) {
     RunLevel(3);
     playwindow::EndLevel(true);
-    ASSERT_TRUE(Until(WinShown, 3));
+    ASSERT_TRUE(Until(playwindow::WinPopupUp, 3));
+    Frame();
+    Frame();
+    Shot("popup_win_frame_2");
+    Seconds(0.15f);
+    Shot("popup_win_0_2s");
+    ASSERT_TRUE(Until(WinShown, 1));
     Seconds(0.3f);
     EXPECT_GT(playwindow::CoinsInFlight(), 0) << "coins mid-air";
     const float fill = playwindow::RewardBarFill();
@@ -384,19 +392,6 @@ TEST_F(ResultWindow, TheWinPopupShowsTheCharacterOnItsStageCoinsInTheAirAndTheBa
     EXPECT_EQ(playwindow::PreviewFramesDrawn(), drawn + 1);
     EXPECT_GT(ColoursAround(picture, playwindow::PreviewMiddle(), 60), 12) << "the character on the preview";
     EXPECT_TRUE(Greenish(At(picture, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the claim button";
-}
-
-TEST_F(ResultWindow, TheWinPopupsFirstFramesShowTheCoinsBurstingOutNotInAHeap) {
-    RunLevel(3);
-    playwindow::EndLevel(true);
-    ASSERT_TRUE(Until(playwindow::WinPopupUp, 3));
-    Frame();
-    Frame();
-    Shot("popup_win_frame_2");
-    Seconds(0.15f);
-    Shot("popup_win_0_2s");
-    Seconds(0.3f);
-    Shot("popup_win_0_5s");
     Seconds(0.4f);
     Shot("popup_win_0_9s");
     EXPECT_GT(playwindow::CoinsInFlight(), 0) << "coins mid-air";
