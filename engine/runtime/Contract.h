@@ -16,6 +16,17 @@ namespace engine {
 
 }  // namespace engine
 
+namespace engine {
+
+// Whether this build checks its contracts (tests of a broken one skip where they are compiled out).
+#if defined(LURKABOUT_CONTRACTS)
+inline constexpr bool kContractsChecked = true;
+#else
+inline constexpr bool kContractsChecked = false;
+#endif
+
+}  // namespace engine
+
 #if defined(LURKABOUT_CONTRACTS)
 #define LURK_EXPECT(condition, what) \
     ((condition) ? static_cast<void>(0) : ::engine::ContractBroken(what, #condition, __FILE__, __LINE__))

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/runtime/Component.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/EngineCore.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
@@ -121,6 +122,9 @@ void RoutineScheduler::Finish(RoutineState& s) {
 }
 
 void RoutineScheduler::Resume(RoutineState& s) {
+    // Whatever destroys or deactivates a component stops its routines first: one resumed past its owner
+    // would run its steps on an object that is gone.
+    LURK_EXPECT(s.owner.Get() != nullptr, "a routine resumed after its owner died");
     std::coroutine_handle<> h = s.waiting;
     s.waiting = nullptr;
     s.kind = WaitKind::None;

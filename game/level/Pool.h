@@ -20,10 +20,14 @@ class Pool : public std::enable_shared_from_this<Pool> {
     // An idle copy placed at the world position and rotation and activated, or a new copy named
     // "<template> (<n>)" when none is idle. Copies destroyed while idle (with their scene) are skipped.
     engine::GameObject* Spawn(const engine::Vec3& position, const engine::Quat& rotation);
+    // Puts one of this pool's own copies, deactivated, on top of the idle stack: the one way onto it.
+    // Anything else (a copy of another pool, an object no pool made, a copy already idle) would be handed
+    // out by a later spawn as this pool's copy, or twice: a broken contract.
+    void TakeBack(engine::GameObject& copy);
 
     // Number given to the next copy made (the first is 1).
     int nextId = 1;
-    // Idle copies; the back is the top of the stack.
+    // Idle copies; the back is the top of the stack. Spawn takes from it, TakeBack puts on it.
     std::vector<engine::Ref<engine::GameObject>> inactive;
     engine::Template prefab;
 };

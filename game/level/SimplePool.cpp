@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Log.h"
 #include "game/level/PoolMember.h"
 
@@ -38,6 +39,15 @@ engine::GameObject* Pool::Spawn(const engine::Vec3& position, const engine::Quat
     object->transform().SetRotation(rotation);
     object->SetActive(true);
     return object;
+}
+
+void Pool::TakeBack(engine::GameObject& copy) {
+    auto* member = copy.GetComponent<PoolMember>();
+    LURK_EXPECT(member != nullptr && member->myPool.get() == this, "a pool given back an object it does not own");
+    LURK_EXPECT(!member->m_InPool, "a pool given back a copy that is idle in it already");
+    member->m_InPool = true;
+    copy.SetActive(false);
+    inactive.emplace_back(&copy);
 }
 
 SimplePool::PoolMap& SimplePool::pools() {
@@ -131,9 +141,7 @@ void SimplePool::Despawn(engine::GameObject* object) {
         return;
     }
     if (member->myPool) {
-        member->m_InPool = true;
-        object->SetActive(false);
-        member->myPool->inactive.emplace_back(object);
+        member->myPool->TakeBack(*object);
     }
     object->transform().SetParent(&Root().transform(), true);
 }

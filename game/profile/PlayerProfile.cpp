@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/FloatText.h"
 #include "engine/runtime/JsonText.h"
 #include "game/core/ConfigKeys.h"
@@ -236,6 +237,8 @@ void PlayerProfile::AddGold(const BigNumber& x) {
 }
 
 void PlayerProfile::ConsumeGold(const BigNumber& x) {
+    // Compared aligned, so an amount not in normal form is not refused for its form.
+    LURK_EXPECT(!(x > m_Gold), "gold spent that the player does not have");
     m_Gold = m_Gold - x;
     ic_Gold = m_Gold.ToString();
     SaveDataToLocal();

@@ -1,5 +1,6 @@
 #include "game/services/AdsManager.h"
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -28,6 +29,8 @@ RewardEvents EventsOf(RewardType type) {
         case RewardType::GOLD_2:
             return {GameEvent::ADS_GOLD_2_LOGIC, true, GameEvent::ADS_GOLD_2_ANIM};
     }
+    // A number cast to a kind that does not exist would pay a character video for it.
+    LURK_EXPECT(false, "a rewarded video of a kind that is not a RewardType");
     return {GameEvent::ADS_CHARACTER_LOGIC, false, GameEvent::ADS_CHARACTER_LOGIC};
 }
 

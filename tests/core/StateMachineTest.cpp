@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "engine/runtime/Contract.h"
 #include <string>
 #include <vector>
 
@@ -119,6 +121,43 @@ TEST(StateMachine, PreviousStateIsReadAfterExit) {
     EXPECT_EQ(w.journal, (Journal{"Enter A", "Exit A", "Exit A", "Enter B", "Enter C"}));
     EXPECT_EQ(w.machine.CurrentState(), C::Instance());
     EXPECT_EQ(w.machine.PreviousState(), B::Instance());
+}
+
+// Enter A changes to B, whose Enter changes back to A while A's first Enter still runs: A's entry would run
+// again inside itself and the outer one finish after it, thinking B current.
+TEST(StateMachineDeathTest, AStateEnteredAgainWhileItsOwnEnterRunsStopsTheProgram) {
+    if (!engine::kContractsChecked) {
+        GTEST_SKIP() << "contracts are compiled out of this build";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Walker w;
+    w.machine.Init(C::Instance());
+    w.hookAt = "Enter A";
+    w.hook = [&w] {
+        w.hookAt = "Enter B";
+        w.hook = [&w] { w.machine.ChangeState(A::Instance()); };
+        w.machine.ChangeState(B::Instance());
+    };
+    EXPECT_DEATH(w.machine.ChangeState(A::Instance()),
+                 "Contract broken: a state entered again while its own Enter still runs");
+}
+
+// A chain of changes inside Enters that never comes back to a state still entering is fine.
+TEST(StateMachine, ChangesInsideEntersMayChainOnToOtherStates) {
+    Walker w;
+    w.machine.Init(C::Instance());
+    w.hookAt = "Enter A";
+    w.hook = [&w] {
+        w.hookAt = "Enter B";
+        w.hook = [&w] { w.machine.ChangeState(C::Instance()); };
+        w.machine.ChangeState(B::Instance());
+    };
+    w.machine.ChangeState(A::Instance());
+    EXPECT_EQ(w.journal, (Journal{"Enter C", "Exit C", "Enter A", "Exit A", "Enter B", "Exit B", "Enter C"}));
+    EXPECT_EQ(w.machine.CurrentState(), C::Instance());
+    // Each Enter has finished: entering A again is an ordinary change.
+    w.machine.ChangeState(A::Instance());
+    EXPECT_EQ(w.machine.CurrentState(), A::Instance());
 }
 
 TEST(StateMachine, MisuseWithoutAStateIsIgnored) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Runtime.h"
 #include "game/level/PoolMember.h"
 #include "game/level/PrefabManager.h"
@@ -83,6 +84,27 @@ TEST_F(PoolTest, TheLastObjectReturnedIsTheFirstHandedOut) {
     EXPECT_TRUE(again->activeInHierarchy());
     EXPECT_EQ(again->transform().position(), Vec3(4, 5, 6));
     EXPECT_EQ(Probe::awakes, 2) << "reuse must not build new copies";
+}
+
+// A pool's idle stack holds its own copies only, each once: another pool's copy, an object no pool made, or
+// a copy already idle would come out of a later spawn as this pool's copy, or out of two spawns at once.
+using PoolDeathTest = PoolTest;
+TEST_F(PoolDeathTest, APoolGivenBackWhatItDoesNotHoldStopsTheProgram) {
+    if (!engine::kContractsChecked) {
+        GTEST_SKIP() << "contracts are compiled out of this build";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    SimplePool::Preload(Probed("Coin"), 1, "Coin");
+    SimplePool::Preload(Probed("Gem"), 1, "Gem");
+    game::Pool& gems = *SimplePool::Pools().at("Gem");
+    GameObject* coin = SimplePool::Spawn("Coin", Vec3(0), kIdentity);
+    EXPECT_DEATH(gems.TakeBack(*coin), "Contract broken: a pool given back an object it does not own");
+    GameObject* stray = GameObject::Create("Stray");
+    EXPECT_DEATH(gems.TakeBack(*stray), "Contract broken: a pool given back an object it does not own");
+    GameObject* gem = SimplePool::Spawn("Gem", Vec3(0), kIdentity);
+    gems.TakeBack(*gem);
+    EXPECT_EQ(SimplePool::GetPoolingObjectCount("Gem"), 1) << "its own copy goes back";
+    EXPECT_DEATH(gems.TakeBack(*gem), "Contract broken: a pool given back a copy that is idle in it already");
 }
 
 TEST_F(PoolTest, ReturningAnIdleCopyAgainIsIgnored) {

@@ -7,6 +7,7 @@
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/runtime/Contract.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Text.h"
@@ -153,6 +154,25 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceLeavesNothingAndPutsTheCharacterInUse)
     EXPECT_TRUE(Shown(shop->btn_Equipped));
     ASSERT_NE(Card(2), nullptr);
     EXPECT_TRUE(Shown(Card(2)->g_Equipped));
+}
+
+// Buying with gold is offered for gold characters not owned yet: selling one in use, one owned, or a video
+// character would take gold for nothing or unlock for gold what videos unlock.
+using ShopDeathTest = ShopTest;
+TEST_F(ShopDeathTest, SellingForGoldACharacterOwnedOrOneOfVideosStopsTheProgram) {
+    if (!engine::kContractsChecked) {
+        GTEST_SKIP() << "contracts are compiled out of this build";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    BootToHome(100000);
+    PopupOutfit* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    ProfileManager::UnlockNewCharacter(3);
+    for (int id : {1, 3, 4}) {  // in use, owned, a video character
+        View(id);
+        EXPECT_DEATH(shop->OnBuyByGold(), "Contract broken: the shop asked to sell for gold a character owned")
+            << id;
+    }
 }
 
 TEST_F(ShopTest, ShortGoldWarnsForTwoSecondsAndChangesNothing) {

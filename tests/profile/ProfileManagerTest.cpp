@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProfileHarness.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Runtime.h"
 #include "game/core/ConfigKeys.h"
 #include "game/core/EventManager.h"
@@ -493,6 +494,21 @@ TEST_F(ProfileTest, GoldChangesKeepTheTextInStep) {
     EXPECT_EQ(ProfileManager::GetGold2().v, 1500.0);
     EXPECT_EQ(ProfileManager::GetGold2().m, 0);
     EXPECT_EQ(ProfileManager::MyProfile().ic_Gold, "1.5K");
+}
+
+// The shop asks whether the gold is there before it spends any: spending gold the player does not have would
+// leave a debt nobody sees.
+using ProfileDeathTest = ProfileTest;
+TEST_F(ProfileDeathTest, SpendingMoreGoldThanOwnedStopsTheProgram) {
+    if (!engine::kContractsChecked) {
+        GTEST_SKIP() << "contracts are compiled out of this build";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Boot();
+    ProfileManager::SetGold(BigNumber(1834).Normalize());
+    ProfileManager::ConsumeGold(BigNumber(1000));  // in another form than the amount owned: still enough
+    EXPECT_EQ(ProfileManager::GetGold(), "834");
+    EXPECT_DEATH(ProfileManager::ConsumeGold(BigNumber(835)), "Contract broken: gold spent that the player does not have");
 }
 
 // ---- Level

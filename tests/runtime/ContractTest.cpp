@@ -11,13 +11,13 @@
 
 namespace {
 
-#if defined(LURKABOUT_CONTRACTS)
-constexpr bool kContracts = true;
-#else
-constexpr bool kContracts = false;
-#endif
+constexpr bool kContracts = engine::kContractsChecked;
 
 class Loose : public engine::Component {};
+
+engine::Routine WaitAFrame() {
+    co_await engine::NextFrame{};
+}
 
 TEST(ContractDeathTest, ABrokenContractAbortsAndNamesItself) {
     if (!kContracts) {
@@ -61,6 +61,18 @@ TEST(ContractDeathTest, ABrokenContractAbortsAndNamesItself) {
              (void)loose.gameObject();
          },
          "Contract broken: a component used before it is attached"},
+        // Every way of destroying a component stops its routines; this one takes the component away behind
+        // the runtime's back, as a way that forgot to would.
+        {"a routine whose owner died without it being stopped",
+         [] {
+             engine::GameObject* o = engine::GameObject::Create("Owner");
+             Loose* owner = o->AddComponent<Loose>();
+             owner->StartCoroutine(WaitAFrame());
+             engine::Registry::Kill(*owner);
+             engine::Engine::Step(1.0f / 90.0f);
+             engine::Engine::Step(1.0f / 90.0f);
+         },
+         "Contract broken: a routine resumed after its owner died"},
     };
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const Row& r : rows) {

@@ -10,6 +10,7 @@
 
 #include "engine/platform/AdNetwork.h"
 #include "engine/platform/SimulatedAdNetwork.h"
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -98,6 +99,19 @@ class AdsManagerTest : public ::testing::Test {
     std::vector<std::pair<SimulatedAdNetwork::Format, float>> presented_;
     engine::LogCapture log_;
 };
+
+// A reward is paid by the event of its kind; a number cast to a kind there is not would pay a character video.
+using AdsManagerDeathTest = AdsManagerTest;
+TEST_F(AdsManagerDeathTest, ARewardOfAKindThatIsNotARewardTypeStopsTheProgram) {
+    if (!engine::kContractsChecked) {
+        GTEST_SKIP() << "contracts are compiled out of this build";
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    AdsManager* ads = Boot();
+    ads->m_RewardType = static_cast<RewardType>(7);
+    ads->HandleUserEarnedReward();
+    EXPECT_DEATH(Frames(2), "Contract broken: a rewarded video of a kind that is not a RewardType");
+}
 
 TEST_F(AdsManagerTest, AGoldVideoShowsAfterTheLoadingWaitAndPaysOneFrameAfterTheRewardAndTheClose) {
     AdsManager* ads = Boot();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/runtime/Contract.h"
 #include "engine/runtime/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -150,6 +151,10 @@ void PopupOutfit::OnBuyByGold() {
     if (entry == nullptr) {
         return;
     }
+    // The buy-by-gold button shows only for a gold character not owned yet: selling another would take its
+    // price for nothing, or unlock a video character for gold.
+    LURK_EXPECT(!ProfileManager::IsOwned(m_SelectedCharacter) && !entry->CheckAds(),
+                "the shop asked to sell for gold a character owned already or one unlocked by videos");
     if (!ProfileManager::IsEnoughGold(entry->m_Price)) {
         ShowWarning();
         return;
