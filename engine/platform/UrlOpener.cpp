@@ -16,6 +16,17 @@
 
 extern char** environ;
 
+#ifdef __EMSCRIPTEN__
+// A page opens links in a new tab of its browser, which may refuse (a blocked pop-up): 1 when it opened one.
+EM_JS(int, lurkabout_open_tab, (const char* url), {
+    var tab = window.open(UTF8ToString(url), "_blank");
+    if (tab) {
+        tab.opener = null;
+    }
+    return tab ? 1 : 0;
+});
+#endif
+
 namespace engine {
 
 namespace {
@@ -51,17 +62,7 @@ void UrlOpener::SetCurrent(UrlOpener* opener) {
 void SystemUrlOpener::Open(std::string_view url) {
     std::string link(url);
 #ifdef __EMSCRIPTEN__
-    // A page opens links in a new tab of its browser (which may refuse: a blocked pop-up).
-    const int opened = EM_ASM_INT(
-        {
-            var tab = window.open(UTF8ToString($0), "_blank");
-            if (tab) {
-                tab.opener = null;
-            }
-            return tab ? 1 : 0;
-        },
-        link.c_str());
-    if (opened == 0) {
+    if (lurkabout_open_tab(link.c_str()) == 0) {
         Log("Cannot open " + link + ": the browser refused a new tab");
     }
 #else

@@ -5,7 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+// GCC 12 with the sanitizers warns -Wmaybe-uninitialized inside <regex>'s own automaton (a std::function its
+// states move only when they hold one), a false alarm about the library's code (its bug 105616): silenced for
+// that header alone.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #include <thread>
 
 #include "engine/render/Renderer.h"

@@ -63,7 +63,8 @@ TEST_F(ResultPopups, AWinOpensItsPopupTwoSecondsLaterAndClaimLoadsTheNextLevelsH
     Seconds(0.35f);
     game::PopupWin* win = Open<game::PopupWin>();
     ASSERT_NE(win, nullptr);
-    const std::string gold = "+" + Flow()->m_GoldLevel.ToString();
+    // A char, as the popup writes it: "+" before a temporary string trips a false -Wrestrict in GCC 12.
+    const std::string gold = '+' + Flow()->m_GoldLevel.ToString();
     EXPECT_EQ(win->txt_Level->text(), "LEVEL 2");
     EXPECT_EQ(win->txt_GoldLevel->text(), gold);
     EXPECT_TRUE(log.Contains("PopupWin: LEVEL 2, gold " + gold + ", bar 0.4"));

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/AdNetwork.h"
@@ -116,7 +117,9 @@ bool Under(const engine::GameObject& object, const engine::GameObject& root) {
 
 // What an input leaves: the screen on top, the time scale, and the levels started and ended meanwhile.
 struct After {
-    std::string top;
+    // A view of the literal a row names: as a std::string, GCC 12 at -O3 warns falsely that the table's strings
+    // may be used uninitialized while it builds the table (-Wmaybe-uninitialized).
+    std::string_view top;
     float timeScale = 1;
     int starts = 0;
     int ends = 0;

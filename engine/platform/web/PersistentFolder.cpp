@@ -12,6 +12,41 @@
 
 #include "engine/runtime/Log.h"
 
+// The browser's side, in JavaScript: a failure's text goes to `message` (256 bytes) before the game hears of
+// it through lurkabout_folder_loaded or lurkabout_folder_stored.
+
+// Mounts `folder` on the browser's storage and loads what it holds.
+EM_JS(void, lurkabout_mount_folder, (const char* folder, char* message), {
+    var path = UTF8ToString(folder);
+    var fail = function(err) {
+        stringToUTF8(String(err.message || err.name || err.errno || err), message, 256);
+        _lurkabout_folder_loaded(1);
+    };
+    try {
+        FS.mkdirTree(path);
+        FS.mount(IDBFS, {}, path);
+    } catch (err) {
+        fail(err);
+        return;
+    }
+    FS.syncfs(true, function(err) {
+        if (err) {
+            fail(err);
+        } else {
+            _lurkabout_folder_loaded(0);
+        }
+    });
+});
+// Writes the mounted folders back to the browser's storage.
+EM_JS(void, lurkabout_store_folder, (char* message), {
+    FS.syncfs(false, function(err) {
+        if (err) {
+            stringToUTF8(String(err.message || err.name || err.errno || err), message, 256);
+        }
+        _lurkabout_folder_stored(err ? 1 : 0);
+    });
+});
+
 namespace engine {
 namespace {
 
@@ -35,16 +70,7 @@ void StartStoring() {
     Storage& s = State();
     s.storing = true;
     s.again = false;
-    EM_ASM(
-        {
-            FS.syncfs(false, function(err) {
-                if (err) {
-                    stringToUTF8(String(err.message || err.name || err.errno || err), $0, 256);
-                }
-                _lurkabout_folder_stored(err ? 1 : 0);
-            });
-        },
-        s.message);
+    lurkabout_store_folder(s.message);
 }
 
 }  // namespace
@@ -91,29 +117,7 @@ void PersistentFolder::Mount(const std::string& folder, std::function<void()> re
     }
     s.folder = folder;
     s.ready = std::move(ready);
-    EM_ASM(
-        {
-            var path = UTF8ToString($0);
-            var fail = function(err) {
-                stringToUTF8(String(err.message || err.name || err.errno || err), $1, 256);
-                _lurkabout_folder_loaded(1);
-            };
-            try {
-                FS.mkdirTree(path);
-                FS.mount(IDBFS, {}, path);
-            } catch (err) {
-                fail(err);
-                return;
-            }
-            FS.syncfs(true, function(err) {
-                if (err) {
-                    fail(err);
-                } else {
-                    _lurkabout_folder_loaded(0);
-                }
-            });
-        },
-        folder.c_str(), s.message);
+    lurkabout_mount_folder(folder.c_str(), s.message);
 }
 
 void PersistentFolder::Changed() {

@@ -36,6 +36,13 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
     }
 }
 
+// The level's gold as its label shows it, "+12". The plus is a char: GCC 12 warns -Wrestrict inside
+// std::string when a string literal is put before a temporary string, a false alarm of its own (its bug
+// 105329) that a char does not raise.
+std::string GoldWon(const BigNumber& gold) {
+    return '+' + gold.ToString();
+}
+
 void StopEffects() {
     if (SoundManager* sound = SoundManager::Instance()) {
         if (engine::AudioSource* fx = sound->m_IngameShootingFx.Get()) {
@@ -86,7 +93,7 @@ void PopupWin::OnEnable() {
     const std::string label =
         InGameObjectsManager::Instance()->LoadedMapType() == MapType::BONUS ? std::string("BONUS LEVEL") : "LEVEL " + std::to_string(m_LevelWon);
     SetText(txt_Level, label);
-    SetText(txt_GoldLevel, "+" + gold.ToString());
+    SetText(txt_GoldLevel, GoldWon(gold));
     SetText(txt_TotalGold, ProfileManager::GetGold());
     if (MiniCharacterStudio* studio = MiniCharacterStudio::Instance()) {
         studio->SpawnMiniCharacter("Win", this);
@@ -202,7 +209,7 @@ void PopupWin::OnX3RewardLogic() {
     const BigNumber extra = gold * BigNumber(2);
     ProfileManager::AddGold(extra);
     gold = gold + extra;
-    SetText(txt_GoldLevel, "+" + gold.ToString());
+    SetText(txt_GoldLevel, GoldWon(gold));
     SetText(txt_TotalGold, ProfileManager::GetGold());
     if (engine::Button* x3 = btn_X3Reward.Get()) {
         x3->gameObject().SetActive(false);

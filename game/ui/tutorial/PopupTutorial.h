@@ -37,6 +37,8 @@ class PopupTutorial : public UICanvas {
     // Keeps the hand on the lifted widget whatever the window does.
     void LateUpdate() override;
 
+    // The lesson's own set-up, beside the one every screen has (which this one would hide otherwise).
+    using UICanvas::Setup;
     void Setup(TutorialType _tutType);
     void SetupTutShopByBuyGold_ClickShopIcon();
     void SetupTutShopByBuyGold_UnClickShopIcon();
