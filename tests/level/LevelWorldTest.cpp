@@ -389,7 +389,7 @@ TEST_F(LevelWorld, TheCheatJumpSwapsTheMapAndStoresTheLevel) {
     auto parsed = MapLoader::Parse(other.Text(), "Other.tmj");
     auto data = parsed.map;
     engine::Resources::Register(
-        "Maps/Map9", engine::Template{"Map9", [data](GameObject& root) { MapLoader::Build(root, data); }});
+        game::MapResourcePath(9), engine::Template{"Map9", [data](GameObject& root) { MapLoader::Build(root, data); }});
     World().LoadMap();
     Ref<MapController> old = World().m_Map;
     Ref<InGameObject> oldHider = World().m_Char;
