@@ -20,12 +20,16 @@ class UrlOpener {
     static void SetCurrent(UrlOpener* opener);
 };
 
-// The desktop's opener program, started with the link as its one argument and no shell between, so no
-// character of the link can become a command. Its exit is checked at the end of later frames.
+// The device's own opener. On a desktop, the opener program, started with the link as its one argument and
+// no shell between, so no character of the link can become a command; its exit is checked at the end of
+// later frames. In a page, a new tab of the browser (which may refuse it, as a blocked pop-up).
 class SystemUrlOpener : public UrlOpener {
   public:
-    // The program, found on the PATH.
+    // The desktop's program, found on the PATH.
     static constexpr const char* kProgram = "xdg-open";
+
+    // The one the process opens links with unless another was set.
+    static SystemUrlOpener& Shared();
 
     void Open(std::string_view url) override;
     // Reaps openers that have finished and logs those that failed (the URL service calls it).
