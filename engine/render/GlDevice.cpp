@@ -119,27 +119,7 @@ bool GlDevice::Init(std::string& error) {
     if (overlayProgram_ == 0) {
         return false;
     }
-    const GLuint p = sceneProgram_;
-    u_.viewProj = glGetUniformLocation(p, "u_viewProj");
-    u_.mode = glGetUniformLocation(p, "u_mode");
-    u_.outlineAlongPos = glGetUniformLocation(p, "u_outlineAlongPos");
-    u_.twoSided = glGetUniformLocation(p, "u_twoSided");
-    u_.eye = glGetUniformLocation(p, "u_eye");
-    u_.lightDir = glGetUniformLocation(p, "u_lightDir");
-    u_.lightColor = glGetUniformLocation(p, "u_lightColor");
-    u_.ambientSky = glGetUniformLocation(p, "u_ambientSky");
-    u_.ambientGround = glGetUniformLocation(p, "u_ambientGround");
-    u_.rimColor = glGetUniformLocation(p, "u_rimColor");
-    u_.fogColor = glGetUniformLocation(p, "u_fogColor");
-    u_.fog = glGetUniformLocation(p, "u_fog");
-    u_.outlineDarkness = glGetUniformLocation(p, "u_outlineDarkness");
-    shadow_.viewProj = glGetUniformLocation(shadowProgram_, "u_viewProj");
-    shadow_.color = glGetUniformLocation(shadowProgram_, "u_shadowColor");
-    sky_.top = glGetUniformLocation(skyProgram_, "u_top");
-    sky_.bottom = glGetUniformLocation(skyProgram_, "u_bottom");
-    sky_.height = glGetUniformLocation(skyProgram_, "u_size");
-    ov_.screen = glGetUniformLocation(overlayProgram_, "u_screen");
-    ov_.tex = glGetUniformLocation(overlayProgram_, "u_tex");
+    LookUpUniforms();
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceBuffer_);
@@ -186,6 +166,85 @@ bool GlDevice::Init(std::string& error) {
     return true;
 }
 
+void GlDevice::LookUpUniforms() {
+    const GLuint p = sceneProgram_;
+    u_.viewProj = glGetUniformLocation(p, "u_viewProj");
+    u_.mode = glGetUniformLocation(p, "u_mode");
+    u_.outlineAlongPos = glGetUniformLocation(p, "u_outlineAlongPos");
+    u_.twoSided = glGetUniformLocation(p, "u_twoSided");
+    u_.eye = glGetUniformLocation(p, "u_eye");
+    u_.lightDir = glGetUniformLocation(p, "u_lightDir");
+    u_.lightColor = glGetUniformLocation(p, "u_lightColor");
+    u_.ambientSky = glGetUniformLocation(p, "u_ambientSky");
+    u_.ambientGround = glGetUniformLocation(p, "u_ambientGround");
+    u_.rimColor = glGetUniformLocation(p, "u_rimColor");
+    u_.fogColor = glGetUniformLocation(p, "u_fogColor");
+    u_.fog = glGetUniformLocation(p, "u_fog");
+    u_.outlineDarkness = glGetUniformLocation(p, "u_outlineDarkness");
+    shadow_.viewProj = glGetUniformLocation(shadowProgram_, "u_viewProj");
+    shadow_.color = glGetUniformLocation(shadowProgram_, "u_shadowColor");
+    sky_.top = glGetUniformLocation(skyProgram_, "u_top");
+    sky_.bottom = glGetUniformLocation(skyProgram_, "u_bottom");
+    sky_.height = glGetUniformLocation(skyProgram_, "u_size");
+    ov_.screen = glGetUniformLocation(overlayProgram_, "u_screen");
+    ov_.tex = glGetUniformLocation(overlayProgram_, "u_tex");
+}
+
+bool GlDevice::SetOverdraw(bool on) {
+    if (on == overdraw_) {
+        return true;
+    }
+    if (on && otherPrograms_[0] == 0) {
+        // The same vertex programs, each with the counting fragment program.
+        std::string error;
+        const char* vertex[4] = {shaders::kSceneVertex, shaders::kShadowVertex, shaders::kSkyVertex,
+                                 shaders::kOverlayVertex};
+        for (int i = 0; i < 4; ++i) {
+            otherPrograms_[i] = Link(vertex[i], shaders::kOverdrawFragment, error);
+            if (otherPrograms_[i] == 0) {
+                LogError("Renderer: no overdraw view (" + error + ")");
+                for (GLuint& p : otherPrograms_) {
+                    if (p != 0) {
+                        glDeleteProgram(p);
+                    }
+                    p = 0;
+                }
+                return false;
+            }
+        }
+    }
+    std::swap(sceneProgram_, otherPrograms_[0]);
+    std::swap(shadowProgram_, otherPrograms_[1]);
+    std::swap(skyProgram_, otherPrograms_[2]);
+    std::swap(overlayProgram_, otherPrograms_[3]);
+    LookUpUniforms();
+    program_ = 0;
+    overdraw_ = on;
+    return true;
+}
+
+void GlDevice::SetBlend(Blend blend) {
+    if (overdraw_) {
+        // Every fragment adds its count, whatever it would have drawn.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        return;
+    }
+    switch (blend) {
+        case Blend::Off:
+            glDisable(GL_BLEND);
+            break;
+        case Blend::Straight:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case Blend::Premultiplied:
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+}
+
 GlDevice::~GlDevice() {
     if (abandoned_) {
         return;  // the context took every object with it
@@ -196,7 +255,8 @@ GlDevice::~GlDevice() {
             glDeleteBuffers(5, meshes_[i].buffers);
         }
     }
-    const GLuint programs[] = {sceneProgram_, shadowProgram_, skyProgram_, overlayProgram_};
+    const GLuint programs[] = {sceneProgram_,      shadowProgram_,    skyProgram_,       overlayProgram_,
+                               otherPrograms_[0], otherPrograms_[1], otherPrograms_[2], otherPrograms_[3]};
     for (GLuint p : programs) {
         if (p != 0) {
             glDeleteProgram(p);
@@ -310,7 +370,11 @@ void GlDevice::BeginScene(int width, int height, const RenderSettings& s, const 
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+    if (overdraw_) {
+        glClearColor(0, 0, 0, 1);  // no fragment yet
+    } else {
+        glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
+    }
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     sky_.colors[0] = s.skyTop;
@@ -344,7 +408,7 @@ void GlDevice::DrawBackground() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
+    SetBlend(Blend::Off);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
     UseProgram(skyProgram_);
@@ -430,14 +494,12 @@ void GlDevice::DrawInstances(const Mesh& mesh, int first, int count, Mode mode, 
         glUniform1f(u_.twoSided, cull == Cull::None ? 1.0f : 0.0f);
     }
     ApplyCull(cull);
+    SetBlend(blend ? Blend::Straight : Blend::Off);
     if (blend) {
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         // Decals on the ground (cones, shadows) lie in the floor's plane: pull them towards the camera.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -4.0f);
     } else {
-        glDisable(GL_BLEND);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDepthMask(depthWrite ? GL_TRUE : GL_FALSE);
@@ -540,14 +602,14 @@ void GlDevice::PresentTarget(const RenderTexture::Gpu& gpu, int width, int heigh
     // One quad over the whole screen. Drawn, not blitted: a blit may not scale into a multisampled screen.
     Begin2D(surfaceWidth, surfaceHeight);
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
+    SetBlend(Blend::Off);
     const float w = static_cast<float>(surfaceWidth), h = static_cast<float>(surfaceHeight);
     const Renderer2D::Vertex quad[4] = {{0, 0, 0, 0, 255, 255, 255, 255},
                                         {w, 0, 1, 0, 255, 255, 255, 255},
                                         {w, h, 1, 1, 255, 255, 255, 255},
                                         {0, h, 0, 1, 255, 255, 255, 255}};
     Draw2D(quad, gpu.color);
-    glEnable(GL_BLEND);
+    SetBlend(Blend::Premultiplied);
 }
 
 void GlDevice::EndTarget(const RenderTexture::Gpu& gpu, int width, int height) {
@@ -609,8 +671,7 @@ void GlDevice::Begin2D(int width, int height, int viewportWidth, int viewportHei
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);  // textures and colours are premultiplied
+    SetBlend(Blend::Premultiplied);  // textures and colours are premultiplied
     UseProgram(overlayProgram_);
     glUniform2f(ov_.screen, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
     glUniform1i(ov_.tex, 0);

@@ -80,6 +80,11 @@ class GlDevice {
     void Clip2D(bool on, int x, int y, int w, int h);
     void Draw2D(std::span<const Renderer2D::Vertex> quadVertices, std::uint32_t texture);
 
+    // Debug: each fragment adds one to its pixel's count instead of drawing its colour (Overdraw.h reads
+    // the counts from the frame). False (logged) when the counting programs cannot be made.
+    bool SetOverdraw(bool on);
+    bool overdraw() const { return overdraw_; }
+
     bool ReadPixels(Picture& out) const;
     // The (resolved) picture of a target: its rows already run from the top; colours un-premultiplied.
     bool ReadTarget(const RenderTexture::Gpu& gpu, int width, int height, Picture& out) const;
@@ -99,8 +104,12 @@ class GlDevice {
     };
     static constexpr int kMaxQuads = 4096;
 
+    enum class Blend : std::uint8_t { Off, Straight, Premultiplied };
+
     GlDevice() = default;
     bool Init(std::string& error);
+    void LookUpUniforms();
+    void SetBlend(Blend blend);
     GpuMesh& SlotFor(const Mesh& mesh);
     static void ReleaseHook(void* self, std::uint32_t index);
     void ApplyCull(Cull cull);
@@ -115,6 +124,10 @@ class GlDevice {
     std::uint32_t skyProgram_ = 0;
     std::uint32_t program_ = 0;  // in use
     std::uint32_t overlayProgram_ = 0;
+    // The programs not drawn with: the overdraw view's counting ones (scene, shadow, sky, overlay, made when
+    // first asked for), or while it is shown the normal ones.
+    std::uint32_t otherPrograms_[4] = {0, 0, 0, 0};
+    bool overdraw_ = false;
     std::uint32_t emptyVao_ = 0;
     std::uint32_t instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;

@@ -176,4 +176,15 @@ void main() {
 }
 )";
 
+// The overdraw view: every fragment adds the same small amount, whatever it would have drawn, so a pixel's
+// colour counts how often it was shaded. Blue counts exactly (one step of 255); red and green rise faster
+// so the picture reads as heat: dark red where a pixel is shaded once, bright red at 8, yellow from 32.
+inline constexpr const char* kOverdrawFragment = R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() {
+    o_color = vec4(1.0 / 8.0, 1.0 / 32.0, 1.0 / 255.0, 0.0);
+}
+)";
+
 }  // namespace engine::shaders

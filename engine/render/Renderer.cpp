@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Overdraw.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/runtime/Engine.h"
@@ -261,6 +262,9 @@ void Renderer::OnRender() {
     overlay_.ResetCounters();
     if (device_ != nullptr) {
         device_->ResetDrawCalls();
+        if (device_->overdraw() != overdraw_ && !device_->SetOverdraw(overdraw_)) {
+            overdraw_ = false;
+        }
     }
     // Pictures first, so the overlay that shows them later in the frame shows this frame's drawing.
     for (Camera* c : cameras_) {
@@ -334,6 +338,9 @@ void Renderer::OnFrameEnd() {
             LogError("Screenshot: no graphics, " + path + " not written");
         } else if (ReadFrame(screenshot_)) {
             WritePng(path, screenshot_);
+            if (overdraw_) {
+                Log("Overdraw: " + Describe(CountOverdraw(screenshot_)));
+            }
         } else {
             LogError("Screenshot: could not read the frame for " + path);
         }

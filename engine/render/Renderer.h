@@ -95,6 +95,11 @@ class Renderer final : public Service {
     bool ReadPicture(const RenderTexture& texture, Picture& out) const;
     // Waits until the GPU has finished everything submitted (benchmarks: the frame's whole cost).
     void FinishGpu() const;
+    // Debug: frames from the next one show how often each pixel is shaded instead of the scene (dark red
+    // once, bright red 8 times, yellow 32); CountOverdraw reads a frame's figures, and a screenshot logs
+    // them.
+    void ShowOverdraw(bool on) { overdraw_ = on; }
+    bool overdrawShown() const { return overdraw_; }
 
     // Registration, done by the components when they are enabled and disabled.
     void Add(MeshRenderer& r);
@@ -173,6 +178,7 @@ class Renderer final : public Service {
     // A size the GPU refused to make a scene picture of: the scene is drawn at the window's pixels instead.
     int refusedWidth_ = 0;
     int refusedHeight_ = 0;
+    bool overdraw_ = false;
     std::vector<std::string> screenshotPaths_;
     Picture screenshot_;
 };

@@ -333,6 +333,47 @@ TEST_F(WindowTest, TheOverlayDrawsOverTheSceneInSubmittedOrder) {
     EXPECT_EQ(Engine::GetService<Renderer>().lastFrameStats().overlayQuads, 4);
 }
 
+TEST_F(WindowTest, TheOverdrawViewCountsTheFragmentsEachPixelTook) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0, 10, -10});
+    eye->transform().LookAt({0, 0, 0});
+    eye->AddComponent<Camera>()->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1);
+    GameObject* floor = CreatePrimitive(PrimitiveType::Plane, "Floor");
+    floor->transform().SetLocalScale({8, 1, 8});
+    CreatePrimitive(PrimitiveType::Box, "Box")->transform().SetPosition({-2, 0.5f, 0});
+    GameObject* glass = CreatePrimitive(PrimitiveType::Sphere, "Glass", nullptr, Color(1, 1, 1, 0.5f));
+    glass->transform().SetPosition({2, 0.5f, 0});
+    struct UiPass final : Service {
+        int Order() const override { return 1000; }
+        void OnRender() override {
+            Renderer2D& o = Engine::GetService<Renderer>().overlay();
+            o.Begin();
+            o.DrawQuad({0, 0, 40, 40}, Color(0, 0, 0, 0.3f));
+            o.End();
+        }
+    };
+    Engine::GetService<UiPass>();
+    Renderer& renderer = Engine::GetService<Renderer>();
+    renderer.ShowOverdraw(true);
+    const Picture counts = Frame();
+    auto countAt = [&](const Vec2& p) {
+        return OverdrawAt(counts, static_cast<int>(p.x), counts.height - 1 - static_cast<int>(p.y));
+    };
+    EXPECT_EQ(countAt(Project({-2, 1.0f, 0})), 1) << "the box's top: the floor under it fails the depth test";
+    EXPECT_EQ(countAt(Project({0, 0, 2})), 1) << "the bare floor";
+    EXPECT_EQ(countAt(Project({2, 0.5f, 0})), 2) << "the see-through ball over the floor";
+    EXPECT_EQ(countAt({20, 20}), 1) << "the overlay's quad where nothing else was drawn";
+    EXPECT_EQ(countAt({520, 20}), 0) << "the clear";
+    const OverdrawCount c = CountOverdraw(counts);
+    EXPECT_EQ(c.most, 2);
+    EXPECT_GT(c.perPixel, 0.05);
+    EXPECT_LT(c.perPixel, 1.0);
+
+    renderer.ShowOverdraw(false);
+    const Color back = At(Frame(), {520, 20});
+    EXPECT_NEAR(back.b, 0.6f, 0.01f) << "the scene again: " << Describe(back);
+}
+
 TEST_F(WindowTest, MouseKeysFocusAndQuitReachTheEngine) {
     struct Listener final : Component {
         int focusLost = 0, paused = 0, resumed = 0;
