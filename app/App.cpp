@@ -1,13 +1,16 @@
 #include "app/App.h"
 
 #include "app/Demo.h"
+#include "app/FrameReport.h"
 #include "app/StatsOverlay.h"
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +32,7 @@
 #include "game/core/Tuning.h"
 #include "game/enemy/Enemy.h"
 #include "game/flow/CheatGame.h"
+#include "game/flow/GameManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/services/HouseAdNetwork.h"
 
@@ -59,6 +63,19 @@ std::string FindAssets(const Options& o, const char* argv0) {
 #else
     return "assets";
 #endif
+}
+
+bool LevelRunning() {
+    const game::GameManager* flow = game::GameManager::Instance();
+    return flow != nullptr && flow->LevelRunning();
+}
+
+// Wall-clock seconds, and the processor time of every thread of the process (the software renderer's too).
+double NowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+double CpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
 long FrameLimit(const Options& o) {
@@ -130,11 +147,22 @@ struct App::Run {
     std::unique_ptr<game::HouseAdNetwork> houseAds;
     engine::RecordingUrlOpener loggedLinks;
     std::unique_ptr<engine::Window> window;
+    FrameReport frameReport;
     long limit = -1;
     long frame = 0;
     bool booted = false;  // the game's content is up: the engine has something to take down
     bool finished = false;
     int code = 0;
+
+    // A window's frame starts: one log line when a level stopped running.
+    void ReportFrame(bool levelRunning) {
+        const int rate = engine::Time::targetFrameRate();
+        const std::string line =
+            frameReport.FrameStarted(levelRunning, NowSeconds(), CpuSeconds(), rate > 0 ? 1.0 / rate : 0.0);
+        if (!line.empty()) {
+            engine::Log(line);
+        }
+    }
 };
 
 App::App(const Options& o, const char* argv0) : run_(std::make_unique<Run>()) {
@@ -244,6 +272,7 @@ bool App::Start() {
     WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
+    wo.paced = !o.unpaced;
     if (o.msaa) {
         wo.msaaSamples = *o.msaa;
     }
@@ -256,6 +285,7 @@ bool App::Start() {
     }
     Engine::GetService<Renderer>().InitGraphics();
     Engine::GetService<Renderer>().SetScenePixelLimit(o.scenePixels.value_or(0));
+    Engine::GetService<Renderer>().ShowOverdraw(o.overdraw);
     Engine::GetService<StatsOverlay>().SetShown(o.stats);
     // Sound only with a window; without a sound card the mixer says so once and the game goes on silently.
     Audio::Configure({AudioBackendKind::Device, {}});
@@ -288,6 +318,7 @@ bool App::Step() {
     }
     // With --dt the frames advance by that fixed time, so a capture shows the same moment on every machine.
     const float real = r.window->WaitForNextFrame();
+    r.ReportFrame(LevelRunning());
     if (r.limit >= 0 && r.frame + 1 == r.limit && !o.screenshot.empty()) {
         Engine::GetService<Renderer>().RequestScreenshot(o.screenshot);
     }
@@ -318,6 +349,7 @@ int App::Finish() {
             r.code = game::autoplay::Finished() ? game::autoplay::ExitCode() : 1;
         }
         if (!o.headless && r.window != nullptr) {
+            r.ReportFrame(false);  // a level still running when the run stops
             Engine::SendQuit();
             Engine::GetService<Renderer>().ShutdownGraphics();
             Audio::Shutdown();

@@ -58,8 +58,9 @@ std::string Usage() {
     return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
            "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] "
            "[--attempts N]]\n"
-           "                 [--blind-seekers] [--cheats] [--debug-lines] [--seed N] [--demo] [--screenshot FILE.png]\n"
-           "                 [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4] [--scene-pixels N] [--stats]\n"
+           "                 [--blind-seekers] [--cheats] [--debug-lines] [--overdraw] [--seed N] [--demo]\n"
+           "                 [--screenshot FILE.png] [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4]\n"
+           "                 [--scene-pixels N] [--stats] [--unpaced]\n"
            "                 [--log-level info|warning|error] [--help]\n";
 }
 
@@ -92,6 +93,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.cheats = true;
         } else if (a == "--debug-lines") {
             o.debugLines = true;
+        } else if (a == "--overdraw") {
+            o.overdraw = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -192,6 +195,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.scenePixels = n;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--unpaced") {
+            o.unpaced = true;
         } else if (a == "--log-level") {
             const std::optional<engine::LogLevel> level = value(v) ? engine::LogLevelNamed(v) : std::nullopt;
             if (!level) {

@@ -16,6 +16,8 @@ struct Options {
     bool cheats = false;            // the testers' cheat panel open from the start
     // Draws the engine's debug lines (a guard's way to its next checkpoint).
     bool debugLines = false;
+    // Shows how often each pixel is shaded instead of the scene.
+    bool overdraw = false;
     bool help = false;
     std::optional<long> frames;     // stop after this many frames
     std::optional<double> seconds;  // stop after this much game time
@@ -38,6 +40,7 @@ struct Options {
     // 0: no limit).
     std::optional<int> scenePixels;
     bool stats = false;       // draw the frame statistics over the game from the start (F3 toggles)
+    bool unpaced = false;     // a window never waits for the next frame: it draws as fast as it can
     // Log lines below this level are not printed (--log-level warning: only warnings and errors).
     engine::LogLevel logLevel = engine::LogLevel::Info;
 };

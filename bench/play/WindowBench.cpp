@@ -4,6 +4,11 @@
 // window's default among them (the label says which). Reported: frames per second of whole frames and
 // draw calls per frame.
 //
+// Beside it, an empty frame of the same size (the screen cleared and swapped, nothing drawn): what the window
+// costs by itself, the floor under any frame of the game. After the timed frames of the level, one frame in
+// the overdraw view counts the fragments each pixel took (fragments_per_pixel, at msaa 0: samples would
+// average the counts).
+//
 // Run under Xvfb for a real X window (xvfb-run -a -s "-screen 0 1280x1024x24" bench_window); with no
 // display the window falls back to SDL's offscreen driver. The settings alternate between repetitions
 // (--benchmark_enable_random_interleaving), so a machine whose load changes treats them alike: read the
@@ -16,6 +21,8 @@
 
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/sdl/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Overdraw.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/Boot.h"
@@ -53,6 +60,25 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// The window at 540 × 960 with the samples per pixel of the benchmark's argument, and the renderer drawing
+// into it; false (the benchmark skipped) without either.
+bool OpenWindow(benchmark::State& state, engine::Window& window) {
+    engine::WindowOptions options;
+    options.width = 540;
+    options.height = 960;
+    options.resizable = false;
+    options.msaaSamples = static_cast<int>(state.range(0));
+    if (!window.Open(options)) {
+        state.SkipWithError("no window");
+        return false;
+    }
+    if (!engine::Engine::GetService<engine::Renderer>().InitGraphics()) {
+        state.SkipWithError("no graphics");
+        return false;
+    }
+    return true;
+}
+
 // Boots the game into the level and presses play, drawing every frame; false when it never got running.
 bool StartLevel(engine::Window& window) {
     engine::Resources::SetAssetRoot(LURKABOUT_BENCH_ASSETS);
@@ -82,22 +108,12 @@ bool StartLevel(engine::Window& window) {
 void BM_BusiestLevelWindow(benchmark::State& state) {
     engine::Engine::Reset();
     engine::Input::Clear();
-    engine::WindowOptions options;
-    options.width = 540;
-    options.height = 960;
-    options.resizable = false;
-    const bool byDefault = state.range(0) == options.msaaSamples;
-    options.msaaSamples = static_cast<int>(state.range(0));
+    const bool byDefault = state.range(0) == engine::WindowOptions{}.msaaSamples;
     engine::Window window;
-    if (!window.Open(options)) {
-        state.SkipWithError("no window");
+    if (!OpenWindow(state, window)) {
         return;
     }
     engine::Renderer& renderer = engine::Engine::GetService<engine::Renderer>();
-    if (!renderer.InitGraphics()) {
-        state.SkipWithError("no graphics");
-        return;
-    }
     const bool running = StartLevel(window);
     renderer.FinishGpu();
     int frame = 0;
@@ -115,6 +131,19 @@ void BM_BusiestLevelWindow(benchmark::State& state) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double cpu = ProcessCpuSeconds() - cpuStart;
     const double frames = static_cast<double>(state.iterations());
+    if (window.msaaSamples() <= 1) {
+        // Past the timed frames: one drawn in the overdraw view, read before its swap.
+        renderer.ShowOverdraw(true);
+        engine::Engine::Step(kFrame);
+        engine::Picture counts;
+        if (renderer.ReadFrame(counts)) {
+            const engine::OverdrawCount c = engine::CountOverdraw(counts);
+            state.counters["fragments_per_pixel"] = c.perPixel;
+            state.counters["fragments_most"] = c.most;
+        }
+        window.SwapBuffers();
+        renderer.ShowOverdraw(false);
+    }
     state.counters["fps"] = frames / seconds;
     state.counters["ms_per_frame"] = seconds * 1000.0 / frames;
     state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / frames;
@@ -134,6 +163,44 @@ BENCHMARK(BM_BusiestLevelWindow)
     ->ArgName("msaa")
     ->Arg(4)
     ->Arg(2)
+    ->Arg(0)
+    ->Iterations(kFrames)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+// Argument: samples per pixel asked of the window. Nothing drawn: a camera whose opaque background is the
+// screen's clear.
+void BM_EmptyWindow(benchmark::State& state) {
+    engine::Engine::Reset();
+    engine::Window window;
+    if (!OpenWindow(state, window)) {
+        return;
+    }
+    engine::Renderer& renderer = engine::Engine::GetService<engine::Renderer>();
+    engine::GameObject::Create("Camera")->AddComponent<engine::Camera>()->backgroundColor =
+        engine::Color(0.5f, 0.7f, 0.9f, 1.0f);
+    for (int i = 0; i < 30; ++i) {
+        Present(window);
+    }
+    renderer.FinishGpu();
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    for (auto _ : state) {
+        Present(window);
+    }
+    renderer.FinishGpu();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["fps"] = frames / seconds;
+    state.counters["cpu_ms_per_frame"] = (ProcessCpuSeconds() - cpuStart) * 1000.0 / frames;
+    state.counters["draw_calls"] = renderer.lastFrameStats().drawCalls;
+    state.counters["msaa"] = window.msaaSamples();
+    engine::Engine::Reset();
+    window.Close();
+}
+BENCHMARK(BM_EmptyWindow)
+    ->ArgName("msaa")
+    ->Arg(4)
     ->Arg(0)
     ->Iterations(kFrames)
     ->Repetitions(3)

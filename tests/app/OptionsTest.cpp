@@ -61,16 +61,20 @@ TEST(OptionsTest, ReadsTheAdFillMode) {
     }
 }
 
-TEST(OptionsTest, ReadsMultisamplingTheScenePixelsAndTheStatsOverlay) {
-    auto r = ParseOptions({"--msaa", "2", "--scene-pixels", "700000", "--stats"});
+TEST(OptionsTest, ReadsMultisamplingTheScenePixelsAndTheMeasuringSwitches) {
+    auto r = ParseOptions({"--msaa", "2", "--scene-pixels", "700000", "--stats", "--unpaced", "--overdraw"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.msaa, 2);
     EXPECT_EQ(r.options.scenePixels, 700000);
     EXPECT_TRUE(r.options.stats);
+    EXPECT_TRUE(r.options.unpaced);
+    EXPECT_TRUE(r.options.overdraw);
     auto plain = ParseOptions({});
     EXPECT_FALSE(plain.options.msaa) << "unset: the window picks its measured default";
     EXPECT_FALSE(plain.options.scenePixels);
     EXPECT_FALSE(plain.options.stats);
+    EXPECT_FALSE(plain.options.unpaced) << "frames are paced to the target rate";
+    EXPECT_FALSE(plain.options.overdraw);
 }
 
 TEST(OptionsTest, ReadsTheLogLevel) {

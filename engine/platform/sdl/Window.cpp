@@ -297,7 +297,7 @@ void Window::SwapBuffers() {
 float Window::WaitForNextFrame() {
 #ifndef __EMSCRIPTEN__
     // (In a page the browser calls each frame when the display wants one: sleeping would stall the page.)
-    pacer_.SetRate(minimised_ ? 10 : Time::targetFrameRate());
+    pacer_.SetRate(minimised_ ? 10 : options_.paced ? Time::targetFrameRate() : 0);
     const double wait = pacer_.TimeToWait(Now());
     if (wait > 0.0) {
         const double until = Now() + wait;

@@ -43,6 +43,9 @@ struct WindowOptions {
     std::string videoDriver;
     // No window on screen (tests); the GL context works the same.
     bool hidden = false;
+    // WaitForNextFrame waits for the next frame at the target rate; off, it never waits (a measurement of
+    // what a frame costs).
+    bool paced = true;
     // Longest frame time WaitForNextFrame reports, seconds.
     float maxFrameSeconds = 0.1f;
 };
