@@ -375,7 +375,10 @@ void GlDevice::BeginScene(int width, int height, const RenderSettings& s, const 
     } else {
         glClearColor(clear.r * clear.a, clear.g * clear.a, clear.b * clear.a, clear.a);
     }
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil too, though nothing draws with it: it shares its words with the depth, and clearing both is
+    // one plain fill where clearing the depth alone must keep every stencil byte (a software renderer's
+    // frame costs about a tenth less, an empty one with four samples a third).
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     sky_.colors[0] = s.skyTop;
     sky_.colors[1] = s.skyBottom;
