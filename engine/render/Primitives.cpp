@@ -1,5 +1,6 @@
 #include "engine/render/Primitives.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -15,9 +16,8 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 // Facets around the round shapes: smooth silhouettes however large a shape is drawn. The coarse twins
-// (CoarsePrimitive) have half as many, for shapes drawn small.
+// (CoarsePrimitive) have a half and a quarter as many, for shapes drawn small.
 constexpr int kSlices = 32;
-constexpr int kCoarseSlices = kSlices / 2;
 
 struct Builder {
     std::vector<Vec3> pos;
@@ -157,11 +157,12 @@ void Cap(Builder& b, float y, float radius, float facing, int slices) {
     }
 }
 
-// Rings from pole to pole, in the same proportion to the slices for the coarse twin.
+// Rings from pole to pole, in the same proportion to the slices for the coarse twins; an even number of
+// bands, so one ring runs round the equator and the shape keeps its width.
 std::shared_ptr<Mesh> MakeSphere(int slices) {
     Builder b;
     std::vector<Ring> rings;
-    const int stacks = slices * 5 / 8;
+    const int stacks = (slices * 5 / 8 + 1) / 2 * 2;
     for (int i = 0; i <= stacks; ++i) {
         const float phi = kPi * static_cast<float>(i) / static_cast<float>(stacks);
         rings.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
@@ -228,17 +229,24 @@ const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type) {
     return meshes[static_cast<std::size_t>(type)];
 }
 
-const Mesh* CoarsePrimitive(const Mesh& mesh) {
-    static const std::array<std::pair<const Mesh*, std::shared_ptr<Mesh>>, 5> twins = {{
-        {PrimitiveMesh(PrimitiveType::Plane).get(), MakePlane(1)},
-        {PrimitiveMesh(PrimitiveType::Sphere).get(), MakeSphere(kCoarseSlices)},
-        {PrimitiveMesh(PrimitiveType::Capsule).get(), MakeCapsule(kCoarseSlices)},
-        {PrimitiveMesh(PrimitiveType::Cylinder).get(), MakeCylinder(kCoarseSlices)},
-        {PrimitiveMesh(PrimitiveType::Cone).get(), MakeCone(kCoarseSlices)},
+const Mesh* CoarsePrimitive(const Mesh& mesh, int level) {
+    struct Twins {
+        const Mesh* fine;
+        std::shared_ptr<Mesh> coarse[2];
+    };
+    static const std::array<Twins, 5> twins = {{
+        {PrimitiveMesh(PrimitiveType::Plane).get(), {MakePlane(1), MakePlane(1)}},
+        {PrimitiveMesh(PrimitiveType::Sphere).get(), {MakeSphere(kSlices / 2), MakeSphere(kSlices / 4)}},
+        {PrimitiveMesh(PrimitiveType::Capsule).get(), {MakeCapsule(kSlices / 2), MakeCapsule(kSlices / 4)}},
+        {PrimitiveMesh(PrimitiveType::Cylinder).get(), {MakeCylinder(kSlices / 2), MakeCylinder(kSlices / 4)}},
+        {PrimitiveMesh(PrimitiveType::Cone).get(), {MakeCone(kSlices / 2), MakeCone(kSlices / 4)}},
     }};
-    for (const auto& [fine, coarse] : twins) {
-        if (fine == &mesh) {
-            return coarse.get();
+    if (level < 1) {
+        return nullptr;
+    }
+    for (const Twins& t : twins) {
+        if (t.fine == &mesh) {
+            return t.coarse[std::min(level, 2) - 1].get();
         }
     }
     return nullptr;

@@ -26,9 +26,11 @@ enum class PrimitiveType : std::uint8_t { Box, Plane, Sphere, Capsule, Cylinder,
 const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type);
 
 // The same shape with fewer facets, for a renderer to draw where it covers few pixels: a round shape (sphere,
-// capsule, cylinder, cone) with half the facets around, whose outline strays from the true one by under 2 %
-// of its radius; the plane as one square instead of a grid. nullptr for any other mesh.
-const Mesh* CoarsePrimitive(const Mesh& mesh);
+// capsule, cylinder, cone) with half the facets at level 1, whose outline strays from the true one by under
+// 2 % of its radius along its rings and 4 % across a facet, and a quarter of them at level 2 (under 8 % and
+// 11 %); the plane as one square instead of a grid at either level. nullptr for any other mesh, or a level
+// below 1.
+const Mesh* CoarsePrimitive(const Mesh& mesh, int level = 1);
 
 // A new object showing a shape with its own material of the given colour (no collider: physics is the
 // caller's).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/render/Mesh.h"
@@ -260,4 +261,58 @@ TEST(PrimitivesTest, RoundShapesAreSmooth) {
             EXPECT_NEAR(glm::dot(c.normals()[i], glm::normalize(p - centre)), 1.0f, 1e-4f);
         }
     }
+}
+
+// The coarse twins: the same shape and size with fewer triangles, their outline within the bound the header
+// gives.
+namespace {
+
+// The shortest distance of any triangle edge's midpoint from the sphere's centre, as a share of its radius:
+// the outline runs along edges, and a midpoint is where an edge lies deepest inside the true surface.
+float DeepestEdge(const Mesh& sphere) {
+    const auto& v = sphere.vertices();
+    const auto& t = sphere.triangles();
+    float deepest = 1.0f;
+    for (std::size_t i = 0; i < t.size(); i += 3) {
+        for (int e = 0; e < 3; ++e) {
+            const Vec3 a = v[static_cast<std::size_t>(t[i + e])], b = v[static_cast<std::size_t>(t[i + (e + 1) % 3])];
+            deepest = std::min(deepest, glm::length((a + b) * 0.5f) / 0.5f);
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
+TEST(PrimitivesTest, CoarseTwinsKeepTheShapeWithFewerTriangles) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder,
+                               PrimitiveType::Cone}) {
+        const Mesh& fine = *PrimitiveMesh(type);
+        const Mesh* coarse = CoarsePrimitive(fine, 1);
+        const Mesh* coarser = CoarsePrimitive(fine, 2);
+        ASSERT_NE(coarse, nullptr) << fine.name;
+        ASSERT_NE(coarser, nullptr) << fine.name;
+        EXPECT_EQ(CoarsePrimitive(fine), coarse) << "level 1 by default";
+        EXPECT_EQ(CoarsePrimitive(fine, 9), coarser) << "no level past the coarsest";
+        EXPECT_EQ(CoarsePrimitive(fine, 0), nullptr);
+        EXPECT_LT(coarse->indexCount(), fine.indexCount()) << fine.name;
+        EXPECT_LT(coarser->indexCount(), coarse->indexCount()) << fine.name;
+        for (const Mesh* twin : {coarse, coarser}) {
+            EXPECT_TRUE(twin->hasNormals() && twin->convexAroundOrigin) << fine.name;
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_NEAR(twin->bounds().extents[axis], fine.bounds().extents[axis], 1e-5f)
+                    << fine.name << ": the same size";
+            }
+        }
+    }
+    EXPECT_EQ(CoarsePrimitive(*PrimitiveMesh(PrimitiveType::Box), 1), nullptr) << "a box has nothing to spare";
+    EXPECT_EQ(CoarsePrimitive(*PrimitiveMesh(PrimitiveType::Plane), 2)->indexCount(), 6) << "one square";
+}
+
+TEST(PrimitivesTest, ACoarseSpheresOutlineStaysWithinItsBound) {
+    const Mesh& fine = *PrimitiveMesh(PrimitiveType::Sphere);
+    EXPECT_GT(DeepestEdge(fine), 0.99f);
+    EXPECT_GT(DeepestEdge(*CoarsePrimitive(fine, 1)), 0.96f);
+    EXPECT_GT(DeepestEdge(*CoarsePrimitive(fine, 2)), 0.89f);
+    EXPECT_LT(DeepestEdge(*CoarsePrimitive(fine, 2)), DeepestEdge(*CoarsePrimitive(fine, 1)));
 }
