@@ -175,7 +175,7 @@ std::shared_ptr<Mesh> MakeSphere(int slices) {
 std::shared_ptr<Mesh> MakeCapsule(int slices) {
     Builder b;
     std::vector<Ring> rings;
-    const int half = slices * 5 / 16;
+    const int half = std::max(2, slices * 5 / 16);
     for (int i = 0; i <= half; ++i) {  // top half sphere, pole to equator
         const float phi = 0.5f * kPi * static_cast<float>(i) / static_cast<float>(half);
         rings.push_back({0.5f + 0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi),
@@ -232,21 +232,29 @@ const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type) {
 const Mesh* CoarsePrimitive(const Mesh& mesh, int level) {
     struct Twins {
         const Mesh* fine;
-        std::shared_ptr<Mesh> coarse[2];
+        std::shared_ptr<Mesh> coarse[3];
     };
-    static const std::array<Twins, 5> twins = {{
-        {PrimitiveMesh(PrimitiveType::Plane).get(), {MakePlane(1), MakePlane(1)}},
-        {PrimitiveMesh(PrimitiveType::Sphere).get(), {MakeSphere(kSlices / 2), MakeSphere(kSlices / 4)}},
-        {PrimitiveMesh(PrimitiveType::Capsule).get(), {MakeCapsule(kSlices / 2), MakeCapsule(kSlices / 4)}},
-        {PrimitiveMesh(PrimitiveType::Cylinder).get(), {MakeCylinder(kSlices / 2), MakeCylinder(kSlices / 4)}},
-        {PrimitiveMesh(PrimitiveType::Cone).get(), {MakeCone(kSlices / 2), MakeCone(kSlices / 4)}},
-    }};
+    // 16, 8 and 6 facets around.
+    constexpr int kLevelSlices[3] = {kSlices / 2, kSlices / 4, kSlices * 3 / 16};
+    auto round = [&](std::shared_ptr<Mesh> (*make)(int)) {
+        return Twins{nullptr, {make(kLevelSlices[0]), make(kLevelSlices[1]), make(kLevelSlices[2])}};
+    };
+    static const std::array<Twins, 5> twins = [&] {
+        std::array<Twins, 5> t = {Twins{nullptr, {MakePlane(1), MakePlane(1), MakePlane(1)}}, round(MakeSphere),
+                                  round(MakeCapsule), round(MakeCylinder), round(MakeCone)};
+        const PrimitiveType fine[5] = {PrimitiveType::Plane, PrimitiveType::Sphere, PrimitiveType::Capsule,
+                                       PrimitiveType::Cylinder, PrimitiveType::Cone};
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            t[i].fine = PrimitiveMesh(fine[i]).get();
+        }
+        return t;
+    }();
     if (level < 1) {
         return nullptr;
     }
     for (const Twins& t : twins) {
         if (t.fine == &mesh) {
-            return t.coarse[std::min(level, 2) - 1].get();
+            return t.coarse[std::min(level, 3) - 1].get();
         }
     }
     return nullptr;

@@ -27,9 +27,9 @@ const std::shared_ptr<Mesh>& PrimitiveMesh(PrimitiveType type);
 
 // The same shape with fewer facets, for a renderer to draw where it covers few pixels: a round shape (sphere,
 // capsule, cylinder, cone) with half the facets at level 1, whose outline strays from the true one by under
-// 2 % of its radius along its rings and 4 % across a facet, and a quarter of them at level 2 (under 8 % and
-// 11 %); the plane as one square instead of a grid at either level. nullptr for any other mesh, or a level
-// below 1.
+// 2 % of its radius along its rings and 4 % across a facet; a quarter of them at level 2 (under 8 % and 11 %),
+// and 6 around at level 3 (under 14 % and 18 %). The plane as one square instead of a grid at any level.
+// nullptr for any other mesh, or a level below 1.
 const Mesh* CoarsePrimitive(const Mesh& mesh, int level = 1);
 
 // A new object showing a shape with its own material of the given colour (no collider: physics is the

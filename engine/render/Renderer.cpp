@@ -76,11 +76,10 @@ struct Frustum {
 
 // A round shape whose picture is smaller than this radius is drawn with its coarse twin: the twin's outline
 // strays from the true one by under 2 % of the radius along its rings, so by under a pixel (a pixel and a half
-// across a facet). Below the second, with the coarser twin (under 8 %): the same pixel, for the small parts the
-// characters are made of (eyes, hands, feet, a few pixels across), which would otherwise take more triangles
-// than they have pixels.
-constexpr float kCoarseBelowPixels = 48.0f;
-constexpr float kCoarserBelowPixels = 12.0f;
+// across a facet). Below the second and third, with the coarser twins, by the same pixel: the small parts the
+// characters are made of (eyes, hands, feet, a few pixels across) would otherwise take more triangles than
+// they have pixels, and a software renderer pays for every triangle, however small.
+constexpr float kCoarseBelowPixels[3] = {48.0f, 12.0f, 6.0f};
 // Opaque surfaces whose picture is larger than this radius are drawn after the smaller ones, the largest
 // last: the props and characters that stand on a floor, and the floor that lies over the open ground far
 // below, hide those pixels before they are shaded.
@@ -495,7 +494,10 @@ void Renderer::Collect(const Mat4& viewProj, const Vec3& eye, const Vec3& viewDi
         const float depth = glm::dot(centre - eye, viewDir);
         const float pixels = radius * pixelsPerUnit / std::max(depth, 1e-3f);
         const bool flatSquare = mesh == plane;
-        const int level = pixels < kCoarserBelowPixels ? 2 : pixels < kCoarseBelowPixels ? 1 : 0;
+        const int level = pixels < kCoarseBelowPixels[2]   ? 3
+                          : pixels < kCoarseBelowPixels[1] ? 2
+                          : pixels < kCoarseBelowPixels[0] ? 1
+                                                           : 0;
         if (const Mesh* coarse = CoarsePrimitive(*mesh, level); coarse != nullptr) {
             mesh = coarse;
         }

@@ -290,18 +290,23 @@ TEST(PrimitivesTest, CoarseTwinsKeepTheShapeWithFewerTriangles) {
         const Mesh& fine = *PrimitiveMesh(type);
         const Mesh* coarse = CoarsePrimitive(fine, 1);
         const Mesh* coarser = CoarsePrimitive(fine, 2);
+        const Mesh* coarsest = CoarsePrimitive(fine, 3);
         ASSERT_NE(coarse, nullptr) << fine.name;
         ASSERT_NE(coarser, nullptr) << fine.name;
+        ASSERT_NE(coarsest, nullptr) << fine.name;
         EXPECT_EQ(CoarsePrimitive(fine), coarse) << "level 1 by default";
-        EXPECT_EQ(CoarsePrimitive(fine, 9), coarser) << "no level past the coarsest";
+        EXPECT_EQ(CoarsePrimitive(fine, 9), coarsest) << "no level past the coarsest";
         EXPECT_EQ(CoarsePrimitive(fine, 0), nullptr);
         EXPECT_LT(coarse->indexCount(), fine.indexCount()) << fine.name;
         EXPECT_LT(coarser->indexCount(), coarse->indexCount()) << fine.name;
-        for (const Mesh* twin : {coarse, coarser}) {
+        EXPECT_LT(coarsest->indexCount(), coarser->indexCount()) << fine.name;
+        for (const Mesh* twin : {coarse, coarser, coarsest}) {
             EXPECT_TRUE(twin->hasNormals() && twin->convexAroundOrigin) << fine.name;
             for (int axis = 0; axis < 3; ++axis) {
-                EXPECT_NEAR(twin->bounds().extents[axis], fine.bounds().extents[axis], 1e-5f)
-                    << fine.name << ": the same size";
+                // As large as the shape (six facets around reach its width one way, 87 % of it the other).
+                const float ratio = twin->bounds().extents[axis] / fine.bounds().extents[axis];
+                EXPECT_LE(ratio, 1.0f + 1e-5f) << fine.name;
+                EXPECT_GE(ratio, twin == coarsest ? 0.86f : 1.0f - 1e-5f) << fine.name << ", axis " << axis;
             }
         }
     }
@@ -314,5 +319,7 @@ TEST(PrimitivesTest, ACoarseSpheresOutlineStaysWithinItsBound) {
     EXPECT_GT(DeepestEdge(fine), 0.99f);
     EXPECT_GT(DeepestEdge(*CoarsePrimitive(fine, 1)), 0.96f);
     EXPECT_GT(DeepestEdge(*CoarsePrimitive(fine, 2)), 0.89f);
+    EXPECT_GT(DeepestEdge(*CoarsePrimitive(fine, 3)), 0.82f);
+    EXPECT_LT(DeepestEdge(*CoarsePrimitive(fine, 3)), DeepestEdge(*CoarsePrimitive(fine, 2)));
     EXPECT_LT(DeepestEdge(*CoarsePrimitive(fine, 2)), DeepestEdge(*CoarsePrimitive(fine, 1)));
 }
