@@ -357,6 +357,7 @@ int App::Finish() {
         }
         Engine::SendQuit();
         Engine::Reset();
+        game::content::ReleaseAll();
         AdNetwork::SetCurrent(nullptr);
         UrlOpener::SetCurrent(nullptr);
     }

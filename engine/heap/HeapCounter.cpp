@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -33,6 +34,23 @@ void Uncounted(void* p) noexcept {
     g_live.fetch_sub(static_cast<std::int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
     std::free(p);
 }
+
+// Made before the program's other objects, so it is the last to go: by then every object of the process has
+// been destroyed and every exit handler has run, and what is still allocated is what a leak checker would
+// report as never freed.
+struct LeftAtExit {
+    ~LeftAtExit() {
+        const char* path = std::getenv("LURKABOUT_HEAP_AT_EXIT");
+        if (path == nullptr || *path == '\0') {
+            return;
+        }
+        if (std::FILE* f = std::fopen(path, "a")) {
+            std::fprintf(f, "%lld\n", static_cast<long long>(g_live.load(std::memory_order_relaxed)));
+            std::fclose(f);
+        }
+    }
+};
+__attribute__((init_priority(101))) LeftAtExit g_leftAtExit;
 
 }  // namespace
 

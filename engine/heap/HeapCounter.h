@@ -3,7 +3,9 @@
 // library replaces the global operator new and delete with counting ones, so whatever links it (the game's
 // executable for its stats overlay, the benchmarks, the heap tests) counts every allocation of C++ code in
 // the process; nothing else pays for it. Sizes are what the allocator hands out for each request, so the
-// counts are the same on every run of the same program.
+// counts are the same on every run of the same program. With LURKABOUT_HEAP_AT_EXIT naming a file, the
+// bytes still allocated at the very end of the process (after every other object's destructor) are appended
+// to it: what a leak checker reports as never freed, for a test that it does not grow with a run.
 #include <cstdint>
 
 namespace engine {

@@ -6,8 +6,15 @@
 #include "game/content/LevelContent.h"
 #include "game/content/PlayContent.h"
 #include "game/content/SeekerContent.h"
+#include "game/content/maps/MapLoader.h"
+#include "game/core/BigNumber.h"
+#include "game/core/EventManager.h"
 #include "game/core/EventManager2.h"
+#include "game/core/EventManagerWithParam.h"
 #include "game/core/Managers.h"
+#include "game/core/Yielders.h"
+#include "game/level/LevelLinks.h"
+#include "game/level/SimplePool.h"
 #include "game/profile/ProfileBoot.h"
 
 namespace game::content {
@@ -33,6 +40,17 @@ void RegisterAll() {
     RegisterSeekerContent();
     // Last: it fills in stand-ins only where no area registered the real template.
     RegisterLevelContent();
+}
+
+void ReleaseAll() {
+    MapLoader::ClearCache();
+    SimplePool::Release();
+    LevelLinks::Clear();
+    Yielders::Release();
+    EventManager::EventDictionary().ReleaseEmpty();
+    EventManagerWithParam<int>::EventDictionaryWithParam().ReleaseEmpty();
+    EventManagerWithParam<bool>::EventDictionaryWithParam().ReleaseEmpty();
+    EventManagerWithParam<BigNumber>::EventDictionaryWithParam().ReleaseEmpty();
 }
 
 }  // namespace game::content

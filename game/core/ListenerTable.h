@@ -69,6 +69,16 @@ class ListenerTable {
         }
     }
 
+    // Frees the storage of every list that is empty (at the end of a run, when every owner has removed its
+    // listeners); a list still holding listeners keeps them.
+    void ReleaseEmpty() {
+        for (std::vector<L>& list : lists_) {
+            if (list.empty()) {
+                std::vector<L>().swap(list);
+            }
+        }
+    }
+
   private:
     std::array<std::vector<L>, kGameEventCount> lists_;
 };

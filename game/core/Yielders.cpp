@@ -36,4 +36,8 @@ std::size_t Yielders::Count() {
     return TimeInterval().size();
 }
 
+void Yielders::Release() {
+    TimeInterval().clear();
+}
+
 }  // namespace game

@@ -19,6 +19,9 @@ class Yielders {
 
     // Number of durations made so far.
     static std::size_t Count();
+    // Forgets every duration's wait, at the end of a run once no routine waits on one; the next request
+    // makes its wait again.
+    static void Release();
 
   private:
     static std::unordered_map<float, engine::WaitForSeconds>& TimeInterval();

@@ -59,27 +59,21 @@ void DrawStar(engine::UITexture& picture, int left, int size, bool on) {
     }
 }
 
-engine::UITexture& StarPicture() {
-    static engine::UITexture* picture = [] {
-        auto* t = new engine::UITexture();
-        int width = 0;
-        for (int size : kStarSizes) {
-            width += 2 * size;
-        }
-        t->Resize(width, kStarSizes[2]);
-        int left = 0;
-        for (int size : kStarSizes) {
-            DrawStar(*t, left, size, true);
-            DrawStar(*t, left + size, size, false);
-            left += 2 * size;
-        }
-        return t;
-    }();
-    return *picture;
+void DrawStars(engine::UITexture& picture) {
+    int width = 0;
+    for (int size : kStarSizes) {
+        width += 2 * size;
+    }
+    picture.Resize(width, kStarSizes[2]);
+    int left = 0;
+    for (int size : kStarSizes) {
+        DrawStar(picture, left, size, true);
+        DrawStar(picture, left + size, size, false);
+        left += 2 * size;
+    }
 }
 
-engine::Sprite StarSprite(int sizeIndex, bool on) {
-    engine::UITexture& picture = StarPicture();
+engine::Sprite StarSprite(engine::UITexture& picture, int sizeIndex, bool on) {
     int left = 0;
     for (int i = 0; i < sizeIndex; ++i) {
         left += 2 * kStarSizes[i];
@@ -110,33 +104,28 @@ float RoundedInside(float x, float y) {
     return outside + std::min(std::max(qx, qy), 0.0f) - kCardRadius;
 }
 
-engine::UITexture& CardPicture() {
-    static engine::UITexture* picture = [] {
-        auto* t = new engine::UITexture();
-        t->Resize(2 * kCardCell, kCardCell);
-        for (int cell = 0; cell < 2; ++cell) {
-            const bool locked = cell == 1;
-            for (int y = 0; y < kCardCell; ++y) {
-                for (int x = 0; x < kCardCell; ++x) {
-                    const float d = RoundedInside(x + 0.5f, y + 0.5f);
-                    const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-                    const bool stripe = locked && ((x + y) / 12) % 2 == 0;
-                    const auto shade = static_cast<std::uint8_t>(!locked ? 255 : stripe ? 118 : 138);
-                    std::uint8_t* p = &t->rgba[(static_cast<std::size_t>(y) * t->width + cell * kCardCell + x) * 4];
-                    p[0] = shade;
-                    p[1] = shade;
-                    p[2] = shade;
-                    p[3] = static_cast<std::uint8_t>(255 * coverage);
-                }
+void DrawCards(engine::UITexture& picture) {
+    picture.Resize(2 * kCardCell, kCardCell);
+    for (int cell = 0; cell < 2; ++cell) {
+        const bool locked = cell == 1;
+        for (int y = 0; y < kCardCell; ++y) {
+            for (int x = 0; x < kCardCell; ++x) {
+                const float d = RoundedInside(x + 0.5f, y + 0.5f);
+                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                const bool stripe = locked && ((x + y) / 12) % 2 == 0;
+                const auto shade = static_cast<std::uint8_t>(!locked ? 255 : stripe ? 118 : 138);
+                std::uint8_t* p =
+                    &picture.rgba[(static_cast<std::size_t>(y) * picture.width + cell * kCardCell + x) * 4];
+                p[0] = shade;
+                p[1] = shade;
+                p[2] = shade;
+                p[3] = static_cast<std::uint8_t>(255 * coverage);
             }
         }
-        return t;
-    }();
-    return *picture;
+    }
 }
 
-engine::Sprite CardSprite(bool locked) {
-    engine::UITexture& picture = CardPicture();
+engine::Sprite CardSprite(engine::UITexture& picture, bool locked) {
     engine::Sprite sprite;
     sprite.texture = &picture;
     const float half = 0.5f;
@@ -149,15 +138,17 @@ engine::Sprite CardSprite(bool locked) {
 }  // namespace
 
 void SpriteManager::Awake() {
+    DrawCards(cards_);
+    DrawStars(stars_);
     m_Mics[0] = GameSprites::Get(GameSprite::Speaker);
     m_Mics[1] = GameSprites::Get(GameSprite::SpeakerOff);
     m_Mics[2] = GameSprites::Get(GameSprite::Note);
     m_Mics[3] = GameSprites::Get(GameSprite::NoteOff);
-    m_Mics[4] = CardSprite(false);
-    m_Mics[5] = CardSprite(true);
+    m_Mics[4] = CardSprite(cards_, false);
+    m_Mics[5] = CardSprite(cards_, true);
     for (int size = 0; size < 3; ++size) {
-        m_Mics[6 + 2 * size] = StarSprite(size, true);
-        m_Mics[7 + 2 * size] = StarSprite(size, false);
+        m_Mics[6 + 2 * size] = StarSprite(stars_, size, true);
+        m_Mics[7 + 2 * size] = StarSprite(stars_, size, false);
     }
     for (engine::Sprite& card : m_CharCards) {
         if (!card) {

@@ -42,6 +42,12 @@ class SpriteManager : public Singleton<SpriteManager> {
     const engine::Sprite& Misc(MiscSpriteKeys key) const { return m_Mics[static_cast<std::size_t>(key)]; }
     // Replaces the card picture of character id.
     void SetCharCard(int id, const engine::Sprite& sprite);
+
+  private:
+    // The pictures drawn here (the shop card's faces, the rate-us stars), freed with the manager when the
+    // game ends, like everything else the session made.
+    engine::UITexture cards_;
+    engine::UITexture stars_;
 };
 
 }  // namespace game
