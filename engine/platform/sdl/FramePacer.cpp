@@ -12,6 +12,7 @@ double FramePacer::TimeToWait(double now) {
     if (period_ <= 0.0 || deadline_ < 0.0) {
         return 0.0;
     }
+    ranLong_ = now > deadline_;
     return std::max(0.0, deadline_ - now);
 }
 
@@ -22,13 +23,15 @@ double FramePacer::FrameStarted(double now, double maxDelta) {
         deadline_ = now;
         return dt;
     }
-    if (deadline_ < 0.0 || now - deadline_ > period_) {
-        // First frame, or more than a whole frame late: start the schedule again from here.
+    if (deadline_ < 0.0 || ranLong_ || now - deadline_ > period_) {
+        // First frame; the last one's work ran past its deadline; or more than a whole frame late (a stall):
+        // start the schedule again from here.
         deadline_ = now + period_;
     } else {
-        // On time or slightly late: keep the rhythm, so small oversleeps do not add up.
+        // On time, or woken slightly late from the wait: keep the rhythm.
         deadline_ += period_;
     }
+    ranLong_ = false;
     return dt;
 }
 

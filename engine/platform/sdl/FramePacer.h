@@ -1,7 +1,8 @@
 #pragma once
 // Frame pacing as plain arithmetic on a clock, so it can be checked without waiting. Frames are due at
-// fixed deadlines one period apart; a frame that runs late moves the schedule instead of trying to catch up
-// with a burst of short frames.
+// fixed deadlines one period apart. A frame that waited for its deadline and woke a little after it keeps
+// the rhythm, so oversleeps do not add up; a frame whose own work ran past the next deadline moves the
+// schedule instead, so the one after it gets a whole period too rather than a short one that catches up.
 namespace engine {
 
 class FramePacer {
@@ -10,7 +11,8 @@ class FramePacer {
     void SetRate(int framesPerSecond);
     double period() const { return period_; }
 
-    // Seconds to sleep before the next frame is due, at time `now` (seconds on any steady clock).
+    // Seconds to sleep before the next frame is due, at time `now` (seconds on any steady clock), once the
+    // last frame's work is done.
     double TimeToWait(double now);
     // Records that a frame starts at `now`; returns the real seconds since the previous frame started
     // (0 for the first), capped at `maxDelta` so a stall (a breakpoint, a minimised window) does not
@@ -21,6 +23,7 @@ class FramePacer {
     double period_ = 1.0 / 90.0;
     double deadline_ = -1;  // when the next frame is due; < 0 before the first frame
     double last_ = -1;
+    bool ranLong_ = false;  // the last frame's work ended past its deadline (TimeToWait saw it)
 };
 
 }  // namespace engine
