@@ -157,8 +157,10 @@ struct App::Run {
     // A window's frame starts: one log line when a level stopped running.
     void ReportFrame(bool levelRunning) {
         const int rate = engine::Time::targetFrameRate();
-        const std::string line =
-            frameReport.FrameStarted(levelRunning, NowSeconds(), CpuSeconds(), rate > 0 ? 1.0 / rate : 0.0);
+        const engine::RenderStats& drawn = engine::Engine::GetService<engine::Renderer>().lastFrameStats();
+        const std::string line = frameReport.FrameStarted(levelRunning, {NowSeconds(), CpuSeconds()},
+                                                          {drawn.triangles, drawn.drawCalls},
+                                                          rate > 0 ? 1.0 / rate : 0.0);
         if (!line.empty()) {
             engine::Log(line);
         }
