@@ -82,7 +82,8 @@ struct Frustum {
 constexpr float kCoarseBelowPixels[3] = {48.0f, 12.0f, 6.0f};
 // Opaque surfaces whose picture is larger than this radius are drawn after the smaller ones, the largest
 // last: the props and characters that stand on a floor, and the floor that lies over the open ground far
-// below, hide those pixels before they are shaded.
+// below, hide those pixels before they are shaded. Among large ones of a size the nearest go first: a map's
+// walls and raised floors before the floor they stand on, whose pixels behind them are then never shaded.
 constexpr float kLargePixels = 64.0f;
 
 float MaxScale(const Mat4& m) {
@@ -535,8 +536,9 @@ void Renderer::BuildBatches(std::uint32_t mask) {
     instances_.clear();
     batches_.clear();
 
-    // Opaque: grouped by cull mode, size on the screen (large last, see kLargePixels) and mesh so each group
-    // is one instanced draw; near first inside a group so hidden pixels are rejected early.
+    // Opaque: grouped by cull mode, size on the screen (large last, see kLargePixels) and, for small ones, mesh
+    // so each group is one instanced draw; near first inside a group so hidden pixels are rejected early.
+    // Large ones are few and seldom share a mesh: they go nearest first, whatever their meshes.
     // Surfaces with a see-through silhouette come last: the silhouettes are drawn between the two groups, so
     // they show where the rest of the scene hides them but never where they hide one another.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
@@ -549,6 +551,9 @@ void Renderer::BuildBatches(std::uint32_t mask) {
         }
         if (a.size != b.size) {
             return a.size < b.size;
+        }
+        if (a.size > 0 && a.depth != b.depth) {
+            return a.depth < b.depth;
         }
         if (a.mesh != b.mesh) {
             return a.mesh < b.mesh;

@@ -374,6 +374,39 @@ TEST_F(WindowTest, TheOverdrawViewCountsTheFragmentsEachPixelTook) {
     EXPECT_NEAR(back.b, 0.6f, 0.01f) << "the scene again: " << Describe(back);
 }
 
+TEST_F(WindowTest, OfTwoLargeSurfacesTheNearerIsDrawnFirstWhicheverMeshCameFirst) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0, 10, -10});
+    eye->transform().LookAt({0, 0, 0});
+    eye->AddComponent<Camera>()->backgroundColor = Color(0.2f, 0.4f, 0.6f, 1);
+    Renderer& renderer = Engine::GetService<Renderer>();
+    renderer.ShowOverdraw(true);
+    // Two squares of one size a unit apart, the upper hiding the lower, each with a mesh of its own; the two
+    // meshes swap squares between the rounds, so whichever way the meshes sort, one round has the lower one's
+    // mesh first.
+    const std::shared_ptr<Mesh> meshes[2] = {std::make_shared<Mesh>(*PrimitiveMesh(PrimitiveType::Plane)),
+                                             std::make_shared<Mesh>(*PrimitiveMesh(PrimitiveType::Plane))};
+    for (const bool upperFirst : {true, false}) {
+        GameObject* squares[2];
+        for (int i = 0; i < 2; ++i) {
+            const bool upper = (i == 0) == upperFirst;
+            squares[i] = GameObject::Create(upper ? "Upper" : "Lower");
+            squares[i]->AddComponent<MeshFilter>(meshes[i]);
+            squares[i]->AddComponent<MeshRenderer>();
+            squares[i]->transform().SetPosition({0, upper ? 1.0f : 0.0f, 0});
+            squares[i]->transform().SetLocalScale({4.4f, 1, 4.4f});
+        }
+        const Picture counts = Frame();
+        const Vec2 middle = Project({0, 1, 0});
+        EXPECT_EQ(OverdrawAt(counts, static_cast<int>(middle.x), counts.height - 1 - static_cast<int>(middle.y)), 1)
+            << (upperFirst ? "upper" : "lower") << " square on the first mesh: the lower one's pixels are shaded "
+            << "under the upper one";
+        for (GameObject* o : squares) {
+            DestroyImmediate(o);
+        }
+    }
+}
+
 TEST_F(WindowTest, MouseKeysFocusAndQuitReachTheEngine) {
     struct Listener final : Component {
         int focusLost = 0, paused = 0, resumed = 0;
