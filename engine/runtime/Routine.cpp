@@ -17,6 +17,20 @@ namespace {
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
+#ifdef LURKABOUT_ROUTINE_HANDOVER_BY_CALL
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation) {
+        if (!p.starting) {
+            p.continuation.resume();  // resumed by the scheduler: its awaiter goes on from here
+        }
+        return;  // else its starter goes on when the start returns
+    }
+    if (p.state != nullptr) {
+        p.state->done = true;
+    }
+}
+#else
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
     if (h.promise().continuation) {
@@ -27,6 +41,7 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     }
     return std::noop_coroutine();
 }
+#endif
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -55,11 +70,24 @@ Routine::~Routine() {
     }
 }
 
+#ifdef LURKABOUT_ROUTINE_HANDOVER_BY_CALL
+bool Routine::await_suspend(Handle awaiting) noexcept {
+    promise_type& p = handle_.promise();
+    p.state = awaiting.promise().state;
+    p.continuation = awaiting;
+    p.starting = true;
+    handle_.resume();
+    p.starting = false;
+    // Ended while starting: the awaiter goes on now, as a hand-over would have let it.
+    return !handle_.done();
+}
+#else
 std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
     handle_.promise().state = awaiting.promise().state;
     handle_.promise().continuation = awaiting;
     return handle_;
 }
+#endif
 
 namespace detail {
 void Suspend(RoutineState* state, std::coroutine_handle<> h, WaitKind kind, double seconds,

@@ -16,6 +16,15 @@
 
 #include "engine/runtime/Object.h"
 
+// A routine that awaits another hands over to it, and the one that ends hands back to its awaiter, by a
+// tail call (the coroutines' symmetric transfer), which WebAssembly has only where its tail calls are
+// supported (not in Safari before 18.2). Built without them (the page's build does), each hand-over is a
+// plain call instead: a routine that ends while it is being started lets its awaiter go on without one,
+// so the stack grows only with how deep routines await one another, and routines run in the same order.
+#if (defined(__EMSCRIPTEN__) && !defined(__wasm_tail_call__)) || defined(LURKABOUT_ROUTINES_WITHOUT_TAIL_CALLS)
+#define LURKABOUT_ROUTINE_HANDOVER_BY_CALL 1
+#endif
+
 namespace engine {
 
 class Component;
@@ -26,6 +35,9 @@ class Routine {
     struct promise_type {
         RoutineState* state = nullptr;
         std::coroutine_handle<> continuation;
+#ifdef LURKABOUT_ROUTINE_HANDOVER_BY_CALL
+        bool starting = false;  // being started by its awaiter, which goes on itself if this ends meanwhile
+#endif
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -33,7 +45,11 @@ class Routine {
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#ifdef LURKABOUT_ROUTINE_HANDOVER_BY_CALL
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+#else
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -53,7 +69,11 @@ class Routine {
 
     // Awaiting a routine from another runs it inside the awaiting one's life.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+#ifdef LURKABOUT_ROUTINE_HANDOVER_BY_CALL
+    bool await_suspend(Handle awaiting) noexcept;
+#else
     std::coroutine_handle<> await_suspend(Handle awaiting) noexcept;
+#endif
     void await_resume() const noexcept {}
 
   private:

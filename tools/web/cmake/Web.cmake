@@ -37,10 +37,8 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# A routine that awaits another hands over to it, and back, by a tail call (the coroutines' symmetric
-# transfer), which WebAssembly has only as its tail-call feature (every current browser engine runs it).
-add_compile_options(-mtail-call)
-add_link_options(-mtail-call)
+# No WebAssembly tail calls, so the page also runs where they are missing (Safari before 18.2): the
+# routines hand over to one another by plain calls there (engine/runtime/Routine.h).
 
 # Imported targets under the names the desktop's packages give; the find_package calls of the engine's
 # modules land on the config files beside this one.
