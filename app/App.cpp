@@ -35,6 +35,7 @@
 #include "game/flow/GameManager.h"
 #include "game/profile/ProfileManager.h"
 #include "game/services/HouseAdNetwork.h"
+#include "game/ui/GUIManager.h"
 
 namespace app {
 namespace {
@@ -77,6 +78,11 @@ double NowSeconds() {
 double CpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
+
+// A page on a phone draws its canvas with at most this many pixels, scaled onto the screen by the browser:
+// every pass over all of a 390 × 844 phone's 3 × 3 pixels a point costs a software renderer a frame.
+// Chosen by measurement, as the README's "In a browser" tells.
+constexpr int kPagePixels = 500000;
 
 long FrameLimit(const Options& o) {
     if (o.frames) {
@@ -278,6 +284,7 @@ bool App::Start() {
     if (o.msaa) {
         wo.msaaSamples = *o.msaa;
     }
+    wo.pagePixels = o.pagePixels.value_or(kPagePixels);
     r.window = std::make_unique<Window>();
     if (!r.window->Open(wo)) {
         LogError("No window could be opened; use --headless to play without one");
@@ -317,6 +324,21 @@ bool App::Step() {
     }
     if (r.window == nullptr || !r.window->PumpEvents() || Engine::QuitRequested()) {
         return false;
+    }
+    if (r.window->graphicsLost()) {
+        // Nothing to draw on (a page's lost context): the game stands still, as in a hidden tab, until the
+        // page gives the context back.
+        return true;
+    }
+    if (r.window->TakeGraphicsRestored()) {
+        // Every GPU object made again; the player finds the same screen, and a level that was running
+        // waits for them on its pause popup.
+        if (!Engine::GetService<Renderer>().ReplaceLostGraphics()) {
+            LogError("The graphics came back unusable; nothing can be drawn");
+        }
+        if (game::GUIManager* gui = game::GUIManager::Instance()) {
+            gui->PauseWhenPlaying();
+        }
     }
     // With --dt the frames advance by that fixed time, so a capture shows the same moment on every machine.
     const float real = r.window->WaitForNextFrame();

@@ -60,7 +60,7 @@ std::string Usage() {
            "[--attempts N]]\n"
            "                 [--blind-seekers] [--cheats] [--debug-lines] [--overdraw] [--seed N] [--demo]\n"
            "                 [--screenshot FILE.png] [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4]\n"
-           "                 [--scene-pixels N] [--stats] [--unpaced]\n"
+           "                 [--scene-pixels N] [--page-pixels N] [--stats] [--unpaced]\n"
            "                 [--log-level info|warning|error] [--help]\n";
 }
 
@@ -193,6 +193,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return fail("--scene-pixels needs a number of pixels from 0 (no limit) to 67108864");
             }
             o.scenePixels = n;
+        } else if (a == "--page-pixels") {
+            int n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > kMaxScenePixels) {
+                return fail("--page-pixels needs a number of pixels from 0 (the screen's own) to 67108864");
+            }
+            o.pagePixels = n;
         } else if (a == "--stats") {
             o.stats = true;
         } else if (a == "--unpaced") {

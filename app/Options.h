@@ -39,6 +39,9 @@ struct Options {
     // The most pixels the 3D scene is drawn with, the interface still at every pixel of the window (unset or
     // 0: no limit).
     std::optional<int> scenePixels;
+    // In a browser page, the most pixels the canvas has (0: one for each of the screen's; unset: the measured
+    // default); the browser scales the canvas onto the screen.
+    std::optional<int> pagePixels;
     bool stats = false;       // draw the frame statistics over the game from the start (F3 toggles)
     bool unpaced = false;     // a window never waits for the next frame: it draws as fast as it can
     // Log lines below this level are not printed (--log-level warning: only warnings and errors).

@@ -59,6 +59,14 @@ void GUIManager::Start() {
 }
 
 void GUIManager::Update() {
+    // A popup still fading out (the pause popup just resumed) would take no new opening: wait for it.
+    if (pauseWhenPlaying_) {
+        const std::vector<UICanvas*> popups = engine::FindObjectsOfType<UICanvas>();
+        if (std::none_of(popups.begin(), popups.end(), [](const UICanvas* p) { return p->isClosing(); })) {
+            pauseWhenPlaying_ = false;
+            PauseIfPlaying();
+        }
+    }
     // A focused text field has the keyboard: these read nothing then.
     const bool back = engine::Input::GetKeyDown(engine::Key::Escape);
     const bool primary = engine::Input::GetKeyDown(engine::Key::Enter) || engine::Input::GetKeyDown(engine::Key::Space);
@@ -109,6 +117,21 @@ UICanvas* GUIManager::TopPopup() const {
         }
     }
     return top;
+}
+
+void GUIManager::PauseWhenPlaying() {
+    pauseWhenPlaying_ = true;
+}
+
+bool GUIManager::PauseIfPlaying() {
+    if (const engine::GameObject* loading = g_PanelLoading.Get(); loading != nullptr && loading->activeInHierarchy()) {
+        return false;
+    }
+    if (const UICanvas* popup = GetCurrentPopup(); popup != nullptr && popup->gameObject().activeInHierarchy()) {
+        return false;
+    }
+    // The HUD's back button is its pause button, shown only while a level runs.
+    return PressAsTapped(ScreenLinks::HudButtonFor(true));
 }
 
 bool GUIManager::PressAsTapped(engine::Button* button) {

@@ -77,6 +77,7 @@ class GUIManager : public engine::Component {
     // The start-up load, and whether its scene has become active.
     std::shared_ptr<engine::AsyncOperation> async;
     bool isLoadInitScene = false;
+    bool pauseWhenPlaying_ = false;
 
     // ---- Popups
     UICanvas* GetUICanvasByID(UIID uid);
@@ -108,6 +109,12 @@ class GUIManager : public engine::Component {
     // Presses a button as a tap on it would, click sound and all: only while it is shown and takes taps
     // (its own flag and every group above). False when it could not be pressed.
     static bool PressAsTapped(engine::Button* button);
+    // Something outside the game took it from the player mid-level (a browser page that lost its graphics):
+    // a running level pauses as its pause button pauses it, so it waits for the player. Nothing happens on
+    // the loading screen, under a popup or with no level running. True when it paused.
+    bool PauseIfPlaying();
+    // The same at the first frame no popup is fading out (one that is would not open again).
+    void PauseWhenPlaying();
 
     // Starts the start-up loading bar (the routine that also starts before the first frame).
     void LoadInitScene();

@@ -62,16 +62,19 @@ TEST(OptionsTest, ReadsTheAdFillMode) {
 }
 
 TEST(OptionsTest, ReadsMultisamplingTheScenePixelsAndTheMeasuringSwitches) {
-    auto r = ParseOptions({"--msaa", "2", "--scene-pixels", "700000", "--stats", "--unpaced", "--overdraw"});
+    auto r = ParseOptions(
+        {"--msaa", "2", "--scene-pixels", "700000", "--page-pixels", "0", "--stats", "--unpaced", "--overdraw"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.msaa, 2);
     EXPECT_EQ(r.options.scenePixels, 700000);
+    EXPECT_EQ(r.options.pagePixels, 0) << "0 is a value (every pixel of the screen), not unset";
     EXPECT_TRUE(r.options.stats);
     EXPECT_TRUE(r.options.unpaced);
     EXPECT_TRUE(r.options.overdraw);
     auto plain = ParseOptions({});
     EXPECT_FALSE(plain.options.msaa) << "unset: the window picks its measured default";
     EXPECT_FALSE(plain.options.scenePixels);
+    EXPECT_FALSE(plain.options.pagePixels) << "unset: the page's measured default";
     EXPECT_FALSE(plain.options.stats);
     EXPECT_FALSE(plain.options.unpaced) << "frames are paced to the target rate";
     EXPECT_FALSE(plain.options.overdraw);
@@ -119,6 +122,8 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--scene-pixels", "-1"}, "--scene-pixels"},
         {{"--scene-pixels", "67108865"}, "--scene-pixels"},
         {{"--scene-pixels", "1e6"}, "--scene-pixels"},
+        {{"--page-pixels", "-1"}, "--page-pixels"},
+        {{"--page-pixels", "67108865"}, "--page-pixels"},
         {{"--frames", "5", "--seconds", "1"}, "--seconds"},
         {{"--headless", "--screenshot", "shot.png"}, "--screenshot"},
         {{"--ads"}, "--ads"},

@@ -49,7 +49,7 @@ TEST(QueryArguments, ReadsAPageQueryAsTheCommandLine) {
 TEST(QueryArguments, EveryOptionItPassesIsOneTheCommandLineKnows) {
     const char* query =
         "?autoplay&blind-seekers&cheats&debug-lines&stats&demo&headless&levels=1-3&level=2&seed=7&attempts=2"
-        "&seconds=3&dt=0.02&ads=flaky&msaa=2&log-level=warning&data-dir=/d&scene-pixels=500000";
+        "&seconds=3&dt=0.02&ads=flaky&msaa=2&log-level=warning&data-dir=/d&scene-pixels=500000&page-pixels=250000";
     const app::ParseResult r = app::ParseOptions(app::ArgumentsFromQuery(query).arguments);
     EXPECT_EQ(r.error, "");
     EXPECT_TRUE(r.options.autoplay && r.options.cheats && r.options.headless && r.options.demo);
@@ -58,6 +58,7 @@ TEST(QueryArguments, EveryOptionItPassesIsOneTheCommandLineKnows) {
     EXPECT_EQ(*r.options.seed, 7u);
     EXPECT_EQ(r.options.dataDir, "/d");
     EXPECT_EQ(r.options.scenePixels, 500000);
+    EXPECT_EQ(r.options.pagePixels, 250000);
     EXPECT_EQ(app::ParseOptions(app::ArgumentsFromQuery("?map-view=5").arguments).options.mapView, 5);
     // And a bad value is refused exactly as the command line refuses it.
     EXPECT_NE(app::ParseOptions(app::ArgumentsFromQuery("?levels=abc").arguments).error.find("--levels"),

@@ -63,6 +63,14 @@ void Pause() {
     Hud()->OnPause();
 }
 
+bool PauseIfPlaying() {
+    return game::GUIManager::Instance()->PauseIfPlaying();
+}
+
+void PauseWhenPlaying() {
+    game::GUIManager::Instance()->PauseWhenPlaying();
+}
+
 std::string OpenPopup() {
     game::UICanvas* popup = Current();
     if (popup == nullptr || popup->canvasGroup()->alpha() < 1.0f) {

@@ -39,6 +39,9 @@ namespace playwindow {
 void EndLevel(bool won);
 // The HUD's pause button, pressed.
 void Pause();
+// What the page does when its lost graphics come back (GUIManager::PauseIfPlaying, PauseWhenPlaying).
+bool PauseIfPlaying();
+void PauseWhenPlaying();
 // Which popup is open and done fading in: "win", "lose", "pause" or "".
 std::string OpenPopup();
 // The win popup has just been shown (it may still be fading in).

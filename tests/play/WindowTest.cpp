@@ -522,6 +522,25 @@ TEST_F(ResultWindow, APausedLevelLooksTheSameAfterALostContext) {
     EXPECT_TRUE(Greenish(At(after, playwindow::PrimaryButton() + Vec2(0, -20)))) << "the resume button";
 }
 
+// Graphics lost while the level runs, even just after the player resumed it: once they are back the level
+// waits on its pause popup. Under a popup nothing more happens.
+TEST_F(ResultWindow, ALevelRunningWhenTheGraphicsGoIsPausedWhenTheyComeBack) {
+    RunLevel(3);
+    playwindow::Pause();
+    ASSERT_TRUE(Until(PauseShown, 1));
+    EXPECT_FALSE(playwindow::PauseIfPlaying()) << "already paused";
+    Click(playwindow::PrimaryButton(), SDL_MOUSEBUTTONDOWN);
+    Frame();
+    Click(playwindow::PrimaryButton(), SDL_MOUSEBUTTONUP);
+    ASSERT_TRUE(Until([] { return playwindow::LevelRunning() && engine::Time::timeScale() == 1.0f; }, 1));
+    // The popup is still fading out: the pause waits for it, then opens it again.
+    ASSERT_TRUE(Engine::GetService<engine::Renderer>().ReplaceLostGraphics());
+    playwindow::PauseWhenPlaying();
+    ASSERT_TRUE(Until(PauseShown, 1));
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    EXPECT_FALSE(playwindow::PauseIfPlaying()) << "already paused";
+}
+
 class MoneyWindow : public PlayWindow {
   protected:
     void SetUp() override {

@@ -182,6 +182,9 @@ bool Window::Open(const WindowOptions& options) {
 
     std::string error;
     SDL_GLContext context = nullptr;
+#ifdef __EMSCRIPTEN__
+    SetPagePixels(options.pagePixels);
+#endif
     bool created = TryCreate(options, options.msaaSamples, window_, context, error);
     if (!created && options.msaaSamples > 1) {
         const std::string msaaError = error;
@@ -204,6 +207,7 @@ bool Window::Open(const WindowOptions& options) {
     // A page's frames come at the display's refresh (FrameLoop); a swap interval here would change how the
     // browser schedules them.
     SDL_AddEventWatch(&Window::WatchPage, this);
+    WatchGraphics(true);
 #else
     if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync) {
         LogWarning(std::string("Window: no vsync (") + SDL_GetError() + ")");
@@ -218,6 +222,7 @@ bool Window::Open(const WindowOptions& options) {
     minimised_ = false;
     paused_ = false;
     mouseDown_ = false;
+    graphicsLost_ = graphicsRestored_ = false;
     fingerUsed_.fill(false);
     heldCount_ = 0;
     pacer_ = FramePacer{};
@@ -248,6 +253,7 @@ void Window::Close() {
     }
 #ifdef __EMSCRIPTEN__
     SDL_DelEventWatch(&Window::WatchPage, this);
+    WatchGraphics(false);
 #endif
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -387,6 +393,12 @@ void Window::Feed(int finger, float x, float y, int phase) {
             break;
     }
 }
+
+#ifndef __EMSCRIPTEN__
+bool Window::TakeGraphicsRestored() {
+    return false;
+}
+#endif
 
 void Window::SetPaused(bool paused) {
     if (paused == paused_) {

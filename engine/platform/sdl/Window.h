@@ -48,6 +48,9 @@ struct WindowOptions {
     bool paced = true;
     // Longest frame time WaitForNextFrame reports, seconds.
     float maxFrameSeconds = 0.1f;
+    // In a browser page: the most pixels the canvas has (0: one for each of the screen's); a phone's screen
+    // is drawn with fewer and the browser scales the canvas onto it. No effect on the desktop.
+    int pagePixels = 0;
 };
 
 class Window {
@@ -73,6 +76,13 @@ class Window {
     // Turns waiting for the display's refresh on swap on or off; false when the driver refuses.
     bool SetVsync(bool on);
 
+    // In a browser page the GL context can be taken away (a phone short of memory, a tab long in the
+    // background): from the loss until the page gives it back there is nothing to draw on, and the game
+    // is sent to the background (it saves). Never on the desktop.
+    bool graphicsLost() const { return graphicsLost_; }
+    // True once after the page gave a lost context back: the renderer then replaces its device.
+    bool TakeGraphicsRestored();
+
     bool isOpen() const { return window_ != nullptr; }
     bool quitRequested() const { return quit_; }
     bool minimised() const { return minimised_; }
@@ -91,6 +101,11 @@ class Window {
     // In a browser page: sees a hidden tab or a closing page as the event comes, between frames (a hidden
     // tab gets no frames to read it in).
     static int WatchPage(void* window, SDL_Event* e);
+    // In a browser page: keeps the context when the page loses it (WindowPage.cpp).
+    void WatchGraphics(bool on);
+    static void SetPagePixels(int pixels);
+    static int GraphicsLost(int eventType, const void* reserved, void* window);
+    static int GraphicsRestored(int eventType, const void* reserved, void* window);
     int FingerSlot(std::int64_t sdlFinger, bool create);
     void Feed(int finger, float xPixels, float yPixels, int phase);
 
@@ -105,6 +120,8 @@ class Window {
     bool minimised_ = false;
     bool paused_ = false;
     bool mouseDown_ = false;
+    bool graphicsLost_ = false;
+    bool graphicsRestored_ = false;
 
     // Touch fingers get small ids from 1 (0 is the mouse).
     static constexpr int kMaxFingers = 10;
