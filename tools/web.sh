@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser version of the game into build/web/: index.html, lurkabout.js, lurkabout.wasm and
-# lurkabout.data (the packed assets), with Debian's emscripten. Safe to run again: packages already there
+# Builds the browser version of the game into build/web/: index.html, lurkabout.js, lurkabout.wasm,
+# lurkabout.data (the packed assets) and sw.js (the service worker that keeps them for offline play), with
+# Debian's emscripten. Safe to run again: packages already there
 # are not installed again, libraries already built for their version are not rebuilt, and the game is
 # rebuilt only where its sources changed.
 #
@@ -63,12 +64,23 @@ else
 <script src="lurkabout.js"></script></body></html>
 EOF
 fi
+# Installable: the web app manifest and the icons it names, drawn by the game's own picture code with the
+# desktop's build of tools/webicons (the release preset; built here when missing).
+cp tools/web/manifest.webmanifest "${out}/"
+{ cmake --preset release && cmake --build --preset release --target webicons -j "${jobs}"; } >build/webicons.log 2>&1 ||
+  { tail -n 20 build/webicons.log >&2; die "building the icon tool failed"; }
+build/release/tools/webicons/webicons "${out}" >>build/webicons.log 2>&1 || die "drawing the page's icons failed"
+
 # The navigation library's WebAssembly build, which the game's script loads from beside the page.
 recast_dist="${root}/build/web-npm/node_modules/@recast-navigation/wasm/dist"
 if [ -d "${recast_dist}" ]; then
   cp "${recast_dist}/recast-navigation.wasm.js" "${recast_dist}/recast-navigation.wasm.wasm" "${out}/" ||
     die "the navigation package lacks its WebAssembly build in ${recast_dist}"
 fi
+
+# The service worker, stamped with the build's version and the digest of every file above: written last.
+version=$(python3 tools/web/stamp.py "${out}") || die "stamping the service worker failed"
+echo "web: version ${version}"
 
 echo "web: built ${out} (libraries $(( t_deps - t_start )) s, configure $(( t_conf - t_deps )) s, game $(( t_game - t_conf )) s)"
 for f in "${out}"/*; do

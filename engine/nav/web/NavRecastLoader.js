@@ -1,7 +1,8 @@
 // Loads the npm package's WebAssembly build of Recast/Detour before the game's main runs: main waits on a
-// run dependency until Module['recast'] holds the package's initialised module. In a page the module file
-// sits beside the game's script (or at Module['recastUrl']); under node it is the package's self-contained
-// build named by LURK_RECAST_MODULE.
+// run dependency until Module['recast'] holds the package's initialised module. A page may start the load
+// itself, beside the game's own download (Module['recastReady']); else the module file sits beside the
+// game's script (or at Module['recastUrl']); under node it is the package's self-contained build named by
+// LURK_RECAST_MODULE.
 (function () {
   var isNode = typeof process === 'object' && typeof process.versions === 'object' &&
                typeof process.versions.node === 'string';
@@ -16,12 +17,25 @@
       err('Navigation: could not load recast-navigation (' + url + '): ' + e);
       done();
     };
-    if (!url) {
-      fail('no module named');
-      return;
+    // A page may have started loading the package beside the game's own files (Module.recastReady holds
+    // the module or the error once it is there).
+    var ready = Module['recastReady'];
+    if (!ready) {
+      if (!url) {
+        fail('no module named');
+        return;
+      }
+      if (!isNode && typeof document === 'object' && document.baseURI) url = new URL(url, document.baseURI).href;
+      ready = import(url).then(function (m) { return m['default'](); })
+          .then(function (r) { return { module: r }; }, function (e) { return { error: e }; });
     }
-    if (!isNode && typeof document === 'object' && document.baseURI) url = new URL(url, document.baseURI).href;
-    import(url).then(function (m) { return m['default'](); })
-        .then(function (r) { Module['recast'] = r; done(); }, fail);
+    ready.then(function (r) {
+      if (r.error) {
+        fail(r.error);
+      } else {
+        Module['recast'] = r.module;
+        done();
+      }
+    });
   });
 })();

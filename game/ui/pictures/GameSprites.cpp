@@ -179,6 +179,10 @@ void Draw(GameSprite id, const engine::SpritePainter& pt) {
 
 }  // namespace
 
+void GameSprites::Paint(GameSprite id, const engine::SpritePainter& painter) {
+    Draw(id, painter);
+}
+
 const engine::Sprite& GameSprites::Get(GameSprite id) {
     static const std::array<const engine::Sprite*, static_cast<std::size_t>(GameSprite::Count)> sprites = [] {
         std::array<const engine::Sprite*, static_cast<std::size_t>(GameSprite::Count)> all{};

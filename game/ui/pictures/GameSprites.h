@@ -2,6 +2,7 @@
 // The game's own pictures — coin, key, star, lock, the HUD's and popups' icons — drawn in code into the
 // engine's sprite atlas the first time one is asked for. The icons are white (tint them with the Image
 // colour) except the coin, key and star, which carry their gold, and the hand, which carries its own skin and outline.
+#include "engine/ui/SpritePainter.h"
 #include "engine/ui/UITexture.h"
 
 namespace game {
@@ -29,6 +30,9 @@ enum class GameSprite {
 class GameSprites {
   public:
     static const engine::Sprite& Get(GameSprite id);
+    // Paints the picture into a painter's square at the painter's own size (the page's icons are drawn
+    // with it at every size a browser asks for).
+    static void Paint(GameSprite id, const engine::SpritePainter& painter);
 };
 
 }  // namespace game
