@@ -1,5 +1,6 @@
 #include "engine/platform/SettingsService.h"
 
+#include "engine/platform/PersistentFolder.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/runtime/Engine.h"
 
@@ -39,6 +40,9 @@ void SettingsService::OnFrameEnd() {
 void SettingsService::OnApplicationPause(bool paused) {
     if (paused) {
         SaveOpenStore();
+        // Sent to the background (a hidden tab), the page may be ended without another word: its log says
+        // when the browser holds what was just saved.
+        PersistentFolder::SayWhenStored();
     }
 }
 
