@@ -1,10 +1,20 @@
 #!/usr/bin/env python3
-"""The browser build played in headless Chromium, as a player's browser would run it.
+"""The browser build played in headless Chromium as a phone runs it: a page of 390 × 844 points at three
+pixels a point, with touch, in real time and the browser's own software WebGL.
 
-Serves the built page on 127.0.0.1, lets the bot play levels 1 to 3 in real time with the browser's own
-software WebGL, reads the page's log for the three wins, keeps a screenshot of level 1 in play, then starts
-the browser again on the same profile and finds the progress kept. Prints how long the page took from its
-load to the first frame of level 1, and how large the download is (a figure, never a verdict).
+1. First load: the bot plays levels 1 to 3 (seekers blind, so the bot takes the short way), buying the
+   lesson's character after level 2 and winning level 3 with it; a screenshot of level 1; the page keeps itself for offline play.
+2. The browser started again on the same profile: the progress is kept. A player's fingers then tap play,
+   drag the joystick, and pause with a second finger while the first steers; the paused screen comes back
+   the same after the page loses its graphics and gets them back, and a level running when they go is
+   paused when they come back; the page turns to landscape and back; a hidden tab pauses and saves, and
+   the browser killed while hidden, or closed mid-level, keeps the level.
+3. A damaged stored settings file is set aside, on a page that has no audio device.
+4. With the server gone and the network off, the page loads from its worker and the bot wins level 1.
+5. A new build's version replaces every file the worker keeps, at the next load.
+
+Prints how long the page took from its load to the first frame of level 1 and what the page downloads,
+compressed (figures, never verdicts; no wait decides a verdict on time).
 
 Usage: play_in_browser.py [--web DIR] [--out DIR] [--chromium PATH]
 The browser is LURKABOUT_CHROMIUM, else chromium (or chromium-browser, google-chrome) on PATH.
@@ -29,27 +39,38 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import urllib.request
 
 # Generous waits: a slow or loaded machine only takes longer; none of them decides a verdict on time.
 START_TIMEOUT = 180      # the browser's first page line
-LEVEL_TIMEOUT = 3600     # each awaited game line (a level the bot takes slowly may need minutes)
+LEVEL_TIMEOUT = 3600     # each awaited game line (a level the bot plays slowly on a busy machine can take minutes)
+STATE_TIMEOUT = 600      # each awaited state of the game
 STOP_TIMEOUT = 60
-WIDTH, HEIGHT = 540, 960   # the page's size: a phone held upright
+PICTURE_SLACK = 500      # pixels of a 1170 × 2532 screenshot that may differ in "the same picture"
 START_TRIES = 3          # a browser that fails to start is started again; nothing else is retried
 
+# A phone held upright: 390 × 844 points, three pixels each, touch.
+PHONE = {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True}
+WINDOW = "--window-size=390,844"
+
 DATA_DIR = "/lurkabout"
-FIRST_RUN = "?autoplay=1&levels=1-3&attempts=5&data-dir=" + DATA_DIR
-SECOND_RUN = "?data-dir=" + DATA_DIR
+FIRST_RUN = "?autoplay=1&levels=1-3&attempts=5&blind-seekers=1&data-dir=" + DATA_DIR
+PLAYER_RUN = "?data-dir=" + DATA_DIR
+OFFLINE_RUN = "?autoplay=1&levels=1-1&attempts=5&blind-seekers=1"
 
 CONSOLE = re.compile(r'^\[\d+:\d+:(\d{4})/(\d{6})\.(\d{6}):INFO:CONSOLE[^\]]*\] "(.*)", source: ')
 DEVTOOLS = re.compile(r"DevTools listening on (ws://\S+)")
 WIN = re.compile(r"^Autoplay: level (\d+) \S+ WIN ")
 READY = re.compile(r"^Play scene ready: LEVEL(\d+), gold (.*)$")
 ENDED = re.compile(r"^The game has ended \(exit code (-?\d+)\)")
+WON_GOLD = re.compile(r"^PopupWin: LEVEL (\d+), gold \+(\d+)")
+OFFLINE_READY = re.compile(r"^Page: plays offline, version (\w+)")
 # A page whose program aborted, or a game that ended with an error, will say nothing more.
 FATAL = re.compile(r"^Page: the game stopped|^Uncaught |^The game has ended \(exit code [^0)]")
 STORED = re.compile("^Storage: " + re.escape(DATA_DIR) + " stored$")
+SHOWN = ("Autoplay:", "Play scene ready:", "Page:", "Storage:", "The game has ended", "Window:", "PopupPause:",
+         "Settings:", "Audio:", "warning:", "error:")
 
 
 class Failure(Exception):
@@ -60,11 +81,17 @@ def fail(message):
     raise Failure(message)
 
 
-# ---- Serving build/web
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+# ---- Serving a built page, on one port for the whole run (the origin holds the worker and the storage)
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream"}
+                      ".wasm": "application/wasm", ".js": "text/javascript", ".data": "application/octet-stream",
+                      ".webmanifest": "application/manifest+json"}
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
@@ -74,11 +101,25 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+class Server:
+    def __init__(self):
+        self.port = 0
+        self.httpd = None
+
+    def start(self, folder):
+        handler = functools.partial(QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", self.port), handler)
+        self.port = self.httpd.server_address[1]
+        threading.Thread(target=self.httpd.serve_forever, daemon=True).start()
+
+    def stop(self):
+        if self.httpd:
+            self.httpd.shutdown()
+            self.httpd.server_close()
+            self.httpd = None
+
+    def url(self, query=""):
+        return f"http://127.0.0.1:{self.port}/index.html{query}"
 
 
 # ---- A minimal client of the browser's debugging protocol: one request, one answer, over a websocket
@@ -149,6 +190,14 @@ class DevTools:
                     fail(f"{method} failed: {answer['error']}")
                 return answer["result"]
 
+    def evaluate(self, expression):
+        """The value of a JavaScript expression in the page (a promise is waited for)."""
+        r = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=True)
+        if "exceptionDetails" in r:
+            fail(f"the page could not evaluate {expression[:80]!r}: {r['exceptionDetails'].get('text')} "
+                 f"{r['exceptionDetails'].get('exception', {}).get('description', '')}")
+        return r["result"].get("value")
+
     def close(self):
         self.sock.close()
 
@@ -173,11 +222,10 @@ class Browser:
                 # This machine's network is closed: keep the browser from calling home.
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 "--disable-quic", "--no-first-run", "--no-default-browser-check",
-                # Real time for a page nobody looks at.
+                # Real time for a page nobody looks at (a hidden tab still gets no frames).
                 "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
                 "--disable-backgrounding-occluded-windows",
-                f"--window-size={WIDTH},{HEIGHT}", "--remote-debugging-port=0", "--user-data-dir=" + profile,
-                "about:blank"]
+                WINDOW, "--remote-debugging-port=0", "--user-data-dir=" + profile, "about:blank"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             args.insert(1, "--no-sandbox")  # Chromium refuses to start as root otherwise
         self.lines = queue.Queue()
@@ -208,6 +256,9 @@ class Browser:
                 self.lines.put((when, text))
         self.lines.put(None)
 
+    def last_lines(self):
+        return "\n  ".join(t for _, t in self.log[-15:])
+
     def wait_for(self, pattern, what, timeout=LEVEL_TIMEOUT):
         """The first console line from now on that matches; fails when the browser ends or time runs out."""
         rx = re.compile(pattern) if isinstance(pattern, str) else pattern
@@ -215,22 +266,37 @@ class Browser:
             try:
                 item = self.lines.get(timeout=timeout)
             except queue.Empty:
-                fail(f"waited {timeout} s for {what} and it did not come; last page lines:\n  " +
-                     "\n  ".join(t for _, t in self.log[-15:]))
+                fail(f"waited {timeout} s for {what} and it did not come; last page lines:\n  " + self.last_lines())
             if item is None:
-                fail(f"the browser ended before {what}; last page lines:\n  " +
-                     "\n  ".join(t for _, t in self.log[-15:]) + "\nlast browser output:\n  " +
-                     "\n  ".join(self.tail[-10:]))
+                fail(f"the browser ended before {what}; last page lines:\n  " + self.last_lines() +
+                     "\nlast browser output:\n  " + "\n  ".join(self.tail[-10:]))
             self.log.append(item)
-            if item[1].startswith(("Autoplay:", "Play scene ready:", "Page:", "Storage:", "The game has ended",
-                                   "warning:", "error:")):
+            if item[1].startswith(SHOWN):
                 print("   page:", item[1], flush=True)
             m = rx.search(item[1])
             if m:
                 return item[0], m
             if FATAL.search(item[1]):
-                fail(f"{item[1]} while waiting for {what}; last page lines:\n  " +
-                     "\n  ".join(t for _, t in self.log[-15:]))
+                fail(f"{item[1]} while waiting for {what}; last page lines:\n  " + self.last_lines())
+
+    def drain(self):
+        """The console lines that came since the last wait, without waiting."""
+        while True:
+            try:
+                item = self.lines.get_nowait()
+            except queue.Empty:
+                return
+            if item is None:
+                return
+            self.log.append(item)
+            if item[1].startswith(SHOWN):
+                print("   page:", item[1], flush=True)
+            if FATAL.search(item[1]):
+                fail(f"{item[1]}; last page lines:\n  " + self.last_lines())
+
+    def said(self, pattern):
+        self.drain()
+        return any(re.search(pattern, t) for _, t in self.log)
 
     def devtools(self):
         if not self.devtools_ready.wait(START_TIMEOUT):
@@ -243,39 +309,53 @@ class Browser:
         self.tools = DevTools(pages[0]["webSocketDebuggerUrl"])
         return self.tools
 
-    def stop(self):
-        """Ends the browser and keeps the page's log (all its console lines) beside the screenshot."""
+    def browser_tools(self):
+        """The browser's own debugging connection (tabs)."""
+        return DevTools(self.devtools_url)
+
+    def stop(self, kill=False):
+        """Closes the browser (or kills it, as a phone's system ends an app in the background) and keeps the
+        page's log (all its console lines) beside the screenshots."""
         if self.tools:
             self.tools.close()
             self.tools = None
         if self.process.poll() is None:
-            self.process.send_signal(signal.SIGTERM)
+            self.process.send_signal(signal.SIGKILL if kill else signal.SIGTERM)
             try:
                 self.process.wait(STOP_TIMEOUT)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
         self.pump.join(STOP_TIMEOUT)
-        while not self.lines.empty():
-            item = self.lines.get_nowait()
-            if item is not None:
-                self.log.append(item)
+        self.drain()
         if self.log_path:
             with open(self.log_path, "w") as f:
                 f.writelines(f"{when.isoformat()} {text}\n" for when, text in self.log)
 
 
-def start_browser(chromium, profile, url, log_path=None):
-    """Starts the browser on the page at a phone's portrait size; only a browser that fails to start is
-    tried again. Returns the browser, its debugging connection and when the page's navigation started."""
+def start_browser(chromium, profile, url, log_path=None, before_load=None, game=True):
+    """Starts the browser on the page as a phone held upright, with touch; only a browser that fails to start
+    is tried again. Returns the browser, its debugging connection and when the page's navigation started
+    (None for a page that is not the game's: game=False waits only for it to load)."""
     for attempt in range(1, START_TRIES + 1):
         browser = Browser(chromium, profile, log_path)
         try:
             tools = browser.devtools()
             # The size is set before the page loads, so the game starts at it.
-            tools.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
-                       mobile=True)
+            tools.call("Emulation.setDeviceMetricsOverride", **PHONE)
+            tools.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+            tools.call("Page.enable")
+            tools.call("Network.enable")
+            if before_load:
+                before_load(tools)
             tools.call("Page.navigate", url=url)
+            if not game:
+                end = time.monotonic() + START_TIMEOUT
+                while tools.evaluate("document.readyState") != "complete":
+                    if time.monotonic() > end:
+                        fail(f"waited {START_TIMEOUT} s for {url} to load")
+                    time.sleep(0.1)
+                return browser, tools, None
             when, m = browser.wait_for(r"^Page: loading, ([\d.]+) ms", "the page to load", START_TIMEOUT)
             return browser, tools, when - datetime.timedelta(milliseconds=float(m.group(1)))
         except (Failure, OSError) as e:
@@ -283,6 +363,380 @@ def start_browser(chromium, profile, url, log_path=None):
             if attempt == START_TRIES:
                 fail(f"the browser did not start {START_TRIES} times: {e}")
             print(f"   the browser did not start (try {attempt}): {e}; starting it again", flush=True)
+
+
+# ---- The game as the page reports it, and a phone's fingers
+
+def game_state(tools):
+    return json.loads(tools.evaluate(
+        "(window.Module && Module.calledRun && Module._lurkabout_report_state ? "
+        "(Module._lurkabout_report_state(), JSON.stringify(Module.gameState)) : '{}')"))
+
+
+def wait_state(browser, tools, done, what, timeout=STATE_TIMEOUT):
+    """Polls the game until done(state) holds; the page's lines are read meanwhile (a fatal one fails)."""
+    end = time.monotonic() + timeout
+    while True:
+        browser.drain()
+        state = game_state(tools)
+        if done(state):
+            return state
+        if time.monotonic() > end:
+            fail(f"waited {timeout} s for {what}; the game: {json.dumps(state)}; last page lines:\n  " +
+                 browser.last_lines())
+        time.sleep(0.1)
+
+
+def on_canvas(tools, fraction):
+    """A point given as fractions of the game's picture (from its top-left) in the page's points."""
+    box = tools.evaluate("JSON.stringify(Module.canvas.getBoundingClientRect())")
+    box = json.loads(box)
+    return box["left"] + fraction[0] * box["width"], box["top"] + fraction[1] * box["height"]
+
+
+def touch(tools, kind, fingers):
+    """touchStart lists every finger down (the new ones go down), touchMove moves those listed, touchEnd
+    lifts exactly those listed. fingers: {id: (x, y)} in the page's points."""
+    points = [{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for i, (x, y) in fingers.items()]
+    tools.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+
+def tap(tools, at, finger=1):
+    touch(tools, "touchStart", {finger: at})
+    time.sleep(0.08)
+    touch(tools, "touchEnd", {finger: at})
+
+
+def frames_advance(browser, tools, seconds=0.5):
+    """The game's frame count after `seconds` of real time, and before."""
+    before = game_state(tools)["frame"]
+    time.sleep(seconds)
+    browser.drain()
+    return before, game_state(tools)["frame"]
+
+
+def screenshot(tools, path):
+    picture = base64.b64decode(tools.call("Page.captureScreenshot", format="png")["data"])
+    with open(path, "wb") as f:
+        f.write(picture)
+    return picture
+
+
+def settled_screenshot(browser, tools, path):
+    """A screenshot of a screen that has come to rest (the popup faded in, the camera settled): the same
+    picture twice, half a second apart."""
+    last = screenshot(tools, path)
+    for _ in range(120):
+        time.sleep(0.5)
+        browser.drain()
+        now = screenshot(tools, path)
+        if changed_pixels(tools, last, now) == 0:
+            return now
+        last = now
+    fail("the paused screen never came to rest (see " + path + ")")
+
+
+def changed_pixels(tools, a, b):
+    """Pixels that differ by more than a little between two PNG screenshots, counted by the page itself."""
+    return tools.evaluate(f"""(async () => {{
+        const load = async (data) => {{
+            const img = new Image(); img.src = 'data:image/png;base64,' + data; await img.decode();
+            const c = document.createElement('canvas'); c.width = img.width; c.height = img.height;
+            const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+            return g.getImageData(0, 0, img.width, img.height).data;
+        }};
+        const [x, y] = await Promise.all([load('{base64.b64encode(a).decode()}'), load('{base64.b64encode(b).decode()}')]);
+        if (x.length !== y.length) return -1;
+        let n = 0;
+        for (let i = 0; i < x.length; i += 4) {{
+            if (Math.abs(x[i] - y[i]) > 3 || Math.abs(x[i + 1] - y[i + 1]) > 3 || Math.abs(x[i + 2] - y[i + 2]) > 3) n++;
+        }}
+        return n;
+    }})()""")
+
+
+# ---- The steps
+
+def gold_prices(root):
+    """What the game's catalogue asks, in gold, for the characters sold for gold (the game's own data)."""
+    with open(os.path.join(root, "assets", "data", "characters.json")) as f:
+        catalogue = json.load(f)
+    return {int(e["Price"]) for e in catalogue if not e.get("AdsCheck") and str(e["Price"]).isdigit() and int(e["Price"]) > 0}
+
+
+def first_run(ctx):
+    print(f"== first load: {FIRST_RUN}", flush=True)
+    browser, tools, loaded_at = start_browser(ctx.chromium, ctx.profile, ctx.server.url(FIRST_RUN),
+                                              os.path.join(ctx.out, "first-run.log"))
+    ctx.browser = browser
+    ready_at, m = browser.wait_for(READY, "level 1 to be ready")
+    check(m.group(1) == "1", f"the first level ready is {m.group(1)}, not 1")
+    print(f"   from page load to the first frame of level 1: {(ready_at - loaded_at).total_seconds() * 1000:.0f} ms",
+          flush=True)
+    # Screenshots while level 1 plays; the one kept is the last taken before its win.
+    won = threading.Event()
+    taken = []
+
+    def shoot():
+        while not won.is_set():
+            picture = base64.b64decode(tools.call("Page.captureScreenshot", format="png")["data"])
+            if not won.is_set():
+                taken.append(picture)
+
+    shooter = threading.Thread(target=shoot, daemon=True)
+    shooter.start()
+    browser.wait_for(WIN, "the win of level 1")
+    won.set()
+    shooter.join(120)
+    check(taken, "no screenshot of level 1 was taken while it played")
+    with open(os.path.join(ctx.out, "level1.png"), "wb") as f:
+        f.write(taken[-1])
+    _, m = browser.wait_for(r"^Autoplay: (\d+) of (\d+) levels won", "the bot's summary")
+    wins = [int(WIN.match(t).group(1)) for _, t in browser.log if WIN.match(t)]
+    check(wins == [1, 2, 3] and m.groups() == ("3", "3"), f"the bot won levels {wins} ({m.group(0)}), not 1 to 3")
+    # Between the levels the lesson had the bot buy its character: level 3's gold is level 2's, with the
+    # level's win, less the price.
+    ready = {int(r.group(1)): r.group(2) for r in (READY.match(t) for _, t in browser.log) if r}
+    won_gold = {int(g.group(1)): int(g.group(2)) for g in (WON_GOLD.match(t) for _, t in browser.log) if g}
+    check(all(n in ready for n in (2, 3, 4)) and 2 in won_gold, f"no gold read for levels 2 to 4: {ready} {won_gold}")
+    ctx.level, ctx.gold = 4, ready[4]
+    print(f"   gold: {ready[2]} at level 2, +{won_gold[2]} for its win, {ready[3]} at level 3", flush=True)
+    spent = int(ready[2]) + won_gold[2] - int(ready[3])
+    check(spent in gold_prices(ctx.root), f"{spent} gold went between levels 2 and 3, the price of no character")
+    print(f"   the lesson's purchase cost {spent} gold", flush=True)
+    _, m = browser.wait_for(ENDED, "the game to end after the bot's summary")
+    check(m.group(1) == "0", f"the game ended with exit code {m.group(1)}")
+    # Progress is only safe once the browser's storage holds it: the game says so after it has ended.
+    browser.wait_for(STORED, "the game's progress to reach the browser's storage")
+    if not browser.said(OFFLINE_READY.pattern):
+        browser.wait_for(OFFLINE_READY, "the page to keep itself for offline play")
+    ctx.version = next(OFFLINE_READY.match(t).group(1) for _, t in browser.log if OFFLINE_READY.match(t))
+    browser.stop()
+    ctx.browser = None
+
+
+def player_run(ctx):
+    print(f"== the browser again, same profile, a player's fingers: {PLAYER_RUN}", flush=True)
+    browser, tools, _ = start_browser(ctx.chromium, ctx.profile, ctx.server.url(PLAYER_RUN),
+                                      os.path.join(ctx.out, "player-run.log"))
+    ctx.browser = browser
+    _, m = browser.wait_for(READY, "the play scene after the restart")
+    check((int(m.group(1)), m.group(2)) == (ctx.level, ctx.gold),
+          f"progress not kept: ready at level {m.group(1)} with gold {m.group(2)}, "
+          f"the first run left level {ctx.level} with gold {ctx.gold}")
+    print(f"   progress kept: level {m.group(1)}, gold {m.group(2)}", flush=True)
+
+    # A tap on play starts the level.
+    home = wait_state(browser, tools, lambda s: "play" in s, "the home screen's play button")
+    tap(tools, on_canvas(tools, home["play"]))
+    playing = wait_state(browser, tools, lambda s: s.get("running"), "the level to start after the tap on play")
+    print(f"   a tap on play started level {playing['level']}", flush=True)
+
+    # A drag in the lower half steers: the finger held to the right runs the hider to the right.
+    x0, z0 = playing["hider"]
+    start = on_canvas(tools, (0.5, 0.8))
+    touch(tools, "touchStart", {1: start})
+    for step in range(1, 7):
+        time.sleep(0.05)
+        touch(tools, "touchMove", {1: (start[0] + step * 12, start[1])})
+    moved = wait_state(browser, tools, lambda s: s["hider"][0] > x0 + 0.5, "the hider to run right under the drag")
+    print(f"   the drag ran the hider from x {x0:.2f} to {moved['hider'][0]:.2f}", flush=True)
+
+    # Two fingers: the first keeps steering while the second taps pause; the pause comes at once.
+    pause_at = on_canvas(tools, moved["pause"])
+    steer_at = (start[0] + 72, start[1])
+    touch(tools, "touchStart", {1: steer_at, 2: pause_at})
+    time.sleep(0.08)
+    touch(tools, "touchEnd", {2: pause_at})
+    browser.wait_for(r"^PopupPause: open", "the pause popup after the second finger's tap")
+    touch(tools, "touchEnd", {1: steer_at})
+    paused = wait_state(browser, tools, lambda s: s.get("popup") == "PopupPause" and "resume" in s,
+                        "the pause popup to show")
+    check(paused["timeScale"] == 0, f"paused, yet time runs at {paused['timeScale']}")
+
+    # The page loses its graphics and gets them back: the paused screen is the same picture again.
+    before = settled_screenshot(browser, tools, os.path.join(ctx.out, "paused-before-loss.png"))
+    tools.evaluate("window.__lost = Module.ctx.getExtension('WEBGL_lose_context'), window.__lost.loseContext(), 1")
+    browser.wait_for(r"^Window: the page lost its graphics", "the game to notice the lost graphics")
+    still = frames_advance(browser, tools)
+    check(still[0] == still[1], f"the game went on without graphics (frames {still[0]} to {still[1]})")
+    tools.evaluate("window.__lost.restoreContext(), 1")
+    browser.wait_for(r"^Window: the page has its graphics back", "the graphics to come back")
+    wait_state(browser, tools, lambda s: s["frame"] > still[1] + 3, "frames after the graphics came back")
+    after = settled_screenshot(browser, tools, os.path.join(ctx.out, "paused-after-loss.png"))
+    # Both pictures at rest. A context made anew may rasterise a few of the scene's edge pixels otherwise
+    # (tens were seen, along walls); a text, icon or mesh that did not come back changes thousands.
+    changed = changed_pixels(tools, before, after)
+    check(0 <= changed <= PICTURE_SLACK, f"{changed} pixels differ after the graphics came back "
+                                         "(see paused-before-loss.png and paused-after-loss.png)")
+    print(f"   the paused screen came back the same after a lost context ({changed} pixels differ)", flush=True)
+
+    # Resumed, then the graphics go mid-level: the level is paused when they come back.
+    tap(tools, on_canvas(tools, game_state(tools)["resume"]))
+    browser.wait_for(r"^PopupPause: resume", "the level to resume")
+    wait_state(browser, tools, lambda s: s.get("running") and s.get("timeScale") == 1 and not s.get("popup"),
+               "the level running again")
+    tools.evaluate("window.__lost.loseContext(), 1")
+    browser.wait_for(r"^Window: the page lost its graphics", "the graphics to go mid-level")
+    tools.evaluate("window.__lost.restoreContext(), 1")
+    browser.wait_for(r"^PopupPause: open", "the level to pause when the graphics came back")
+    screenshot(tools, os.path.join(ctx.out, "paused-by-lost-context.png"))
+    tap(tools, on_canvas(tools, wait_state(browser, tools, lambda s: "resume" in s, "resume")["resume"]))
+    browser.wait_for(r"^PopupPause: resume", "the level to resume")
+
+    # Turned to landscape and back: the picture follows the screen, and comes back to its shape.
+    upright = game_state(tools)["picture"]
+    tools.call("Emulation.setDeviceMetricsOverride", width=PHONE["height"], height=PHONE["width"],
+               deviceScaleFactor=PHONE["deviceScaleFactor"], mobile=True,
+               screenOrientation={"type": "landscapePrimary", "angle": 90})
+    wait_state(browser, tools, lambda s: s["picture"] != upright, "the picture to follow the landscape screen")
+    screenshot(tools, os.path.join(ctx.out, "landscape.png"))
+    tools.call("Emulation.setDeviceMetricsOverride", **PHONE, screenOrientation={"type": "portraitPrimary", "angle": 0})
+    back = wait_state(browser, tools, lambda s: s["picture"] == upright, "the picture upright again")
+    check(back.get("running") and back.get("level") == ctx.level, f"the level did not survive the turns: {back}")
+    moving = frames_advance(browser, tools)
+    check(moving[1] > moving[0], "no frames after turning back upright")
+    print(f"   turned to landscape and back: picture {upright[0]} x {upright[1]} again, level still running", flush=True)
+
+    # A hidden tab (another tab, another app): the game pauses and its progress reaches the storage; the
+    # browser killed while hidden keeps the level.
+    browser.drain()  # a store said earlier (the lost graphics saved too) is not this one
+    browser_tools = browser.browser_tools()
+    other = browser_tools.call("Target.createTarget", url="about:blank")["targetId"]
+    browser.wait_for(STORED, "the progress stored when the tab was hidden")
+    hidden = frames_advance(browser, tools)
+    check(hidden[0] == hidden[1], f"a hidden tab went on playing (frames {hidden[0]} to {hidden[1]})")
+    browser_tools.call("Target.closeTarget", targetId=other)
+    browser_tools.close()
+    wait_state(browser, tools, lambda s: s["frame"] > hidden[1], "frames once the tab shows again")
+    print("   a hidden tab paused and stored the progress", flush=True)
+    browser.drain()
+    other_tools = browser.browser_tools()
+    other_tools.call("Target.createTarget", url="about:blank")
+    other_tools.close()
+    browser.wait_for(STORED, "the progress stored when the tab was hidden again")
+    browser.stop(kill=True)
+    ctx.browser = None
+
+    # Killed while hidden, then closed mid-level: each time the level is kept.
+    for how in ("killed while hidden", "closed mid-level"):
+        browser, tools, _ = start_browser(ctx.chromium, ctx.profile, ctx.server.url(PLAYER_RUN),
+                                          os.path.join(ctx.out, f"player-run-{how.split()[0]}.log"))
+        ctx.browser = browser
+        _, m = browser.wait_for(READY, f"the play scene after the browser was {how}")
+        check((int(m.group(1)), m.group(2)) == (ctx.level, ctx.gold),
+              f"the browser {how} lost the level: ready at level {m.group(1)} with gold {m.group(2)}, "
+              f"not {ctx.level} with gold {ctx.gold}")
+        print(f"   the browser {how}: level {m.group(1)}, gold {m.group(2)} kept", flush=True)
+        if how == "killed while hidden":
+            home = wait_state(browser, tools, lambda s: "play" in s, "the home screen's play button")
+            tap(tools, on_canvas(tools, home["play"]))
+            wait_state(browser, tools, lambda s: s.get("running"), "the level to start")
+            time.sleep(1.0)
+        browser.stop()
+        ctx.browser = None
+
+
+DAMAGE = """(async () => {
+    const db = await new Promise((ok, no) => { const r = indexedDB.open('%(dir)s'); r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+    const store = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+    const entry = await new Promise((ok, no) => { const r = store.get('%(file)s'); r.onsuccess = () => ok(r.result); r.onerror = () => no(r.error); });
+    if (!entry) return 'no ' + '%(file)s';
+    entry.contents = new TextEncoder().encode('{"SuperFetch": "{\\\\"m_Gold\\\\": 9');
+    entry.timestamp = new Date();
+    await new Promise((ok, no) => { const r = store.put(entry, '%(file)s'); r.onsuccess = ok; r.onerror = () => no(r.error); });
+    return 'damaged';
+})()"""
+
+NO_AUDIO = "delete window.AudioContext; delete window.webkitAudioContext;"
+
+
+def damaged_run(ctx):
+    print("== a damaged settings file, on a page with no audio device", flush=True)
+    browser, tools, _ = start_browser(ctx.chromium, ctx.profile, f"http://127.0.0.1:{ctx.server.port}/nothing-here",
+                                      os.path.join(ctx.out, "damaged-run.log"), game=False)
+    ctx.browser = browser
+    answer = tools.evaluate(DAMAGE % {"dir": DATA_DIR, "file": DATA_DIR + "/settings.json"})
+    check(answer == "damaged", f"the stored settings could not be damaged: {answer}")
+    tools.call("Page.addScriptToEvaluateOnNewDocument", source=NO_AUDIO)
+    tools.call("Page.navigate", url=ctx.server.url(PLAYER_RUN))
+    browser.wait_for(r"^(warning: )?Settings: \S+ is damaged .* moved it to ", "the damaged settings to be set aside")
+    _, m = browser.wait_for(READY, "the play scene with fresh settings")
+    check(m.group(1) == "1", f"with the settings set aside the game is ready at level {m.group(1)}, not 1")
+    silent = r"^(warning: |error: )?Audio: no sound device"
+    if not browser.said(silent):
+        browser.wait_for(silent, "the game to go on without sound")
+    wait_state(browser, tools, lambda s: s.get("running"), "level 1 to start by itself, silently")
+    print(f"   set aside and started afresh at level 1, without sound", flush=True)
+    browser.stop()
+    ctx.browser = None
+
+
+def go_offline(tools):
+    tools.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+               uploadThroughput=-1)
+
+
+def offline_run(ctx):
+    print(f"== offline: the server gone, the network off: {OFFLINE_RUN}", flush=True)
+    ctx.server.stop()
+    browser, tools, _ = start_browser(ctx.chromium, ctx.profile, ctx.server.url(OFFLINE_RUN),
+                                      os.path.join(ctx.out, "offline-run.log"), before_load=go_offline)
+    ctx.browser = browser
+    browser.wait_for(WIN, "the bot to win level 1 offline")
+    print("   the page started from its worker and level 1 was won offline", flush=True)
+    browser.stop()
+    ctx.browser = None
+
+
+def new_version(ctx, web):
+    """A copy of the build with one byte more in the script and a section more in the WebAssembly file,
+    stamped as a build is: another version."""
+    folder = os.path.join(ctx.tmp, "new-build")
+    shutil.copytree(web, folder)
+    with open(os.path.join(folder, "lurkabout.js"), "a") as f:
+        f.write("\n// another build\n")
+    # A custom section (id 0, its name, no content) changes the file and nothing it does.
+    name = b"another-build"
+    with open(os.path.join(folder, "lurkabout.wasm"), "ab") as f:
+        f.write(bytes([0, len(name) + 1, len(name)]) + name)
+    stamp = os.path.join(ctx.root, "tools", "web", "stamp.py")
+    version = subprocess.run([sys.executable, stamp, folder], check=True, capture_output=True, text=True).stdout.strip()
+    return folder, version
+
+
+def update_run(ctx, web):
+    folder, version = new_version(ctx, web)
+    check(version != ctx.version, f"the changed build kept the version {version}")
+    print(f"== a new build, version {version}, replaces version {ctx.version}", flush=True)
+    ctx.server.start(folder)
+    browser, tools, _ = start_browser(ctx.chromium, ctx.profile, ctx.server.url(PLAYER_RUN),
+                                      os.path.join(ctx.out, "update-run.log"))
+    ctx.browser = browser
+    browser.wait_for(r"^Page: version " + version + " is ready; it starts at the next load", "the new version to install")
+    tools.call("Page.reload")
+    browser.wait_for(r"^Page: version " + version + " takes over", "the new version to take over")
+    browser.wait_for(r"^Page: plays offline, version " + version, "the page to run on the new version")
+    # Every file the page gets is the new build's, and no cache of the old version is left.
+    names = sorted(n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n)))
+    served = tools.evaluate("(async () => { const out = {}; for (const n of %s) { const b = await (await fetch(n)).arrayBuffer(); "
+                            "out[n] = Array.from(new Uint8Array(await crypto.subtle.digest('SHA-256', b))).map(x => x.toString(16).padStart(2, '0')).join(''); } "
+                            "return JSON.stringify({files: out, caches: await caches.keys()}); })()" % json.dumps(names))
+    served = json.loads(served)
+    for name in names:
+        with open(os.path.join(folder, name), "rb") as f:
+            want = hashlib.sha256(f.read()).hexdigest()
+        check(served["files"].get(name) == want, f"{name} is not the new build's")
+    check(served["caches"] == ["lurkabout-" + version], f"the caches are {served['caches']}, not the new version's alone")
+    ctx.server.stop()
+    # The new version offline too: the whole of it is in the cache.
+    go_offline(tools)
+    tools.call("Page.navigate", url=ctx.server.url(PLAYER_RUN))
+    browser.wait_for(r"^Page: plays offline, version " + version, "the new version to start offline")
+    browser.wait_for(READY, "the play scene of the new version offline")
+    print(f"   every file is version {version}'s, the old cache is gone, and it starts offline", flush=True)
+    browser.stop()
+    ctx.browser = None
 
 
 # ---- The run
@@ -301,76 +755,36 @@ def transferred_size(folder):
     return rows, total
 
 
-def run(web, out, chromium):
+class Context:
+    pass
+
+
+def run(root, web, out, chromium):
     if not os.path.isfile(os.path.join(web, "index.html")):
         fail(f"no page at {web}/index.html: build it first with bash tools/web.sh")
     os.makedirs(out, exist_ok=True)
-    server = serve(web)
-    base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    profile = tempfile.mkdtemp(prefix="lurkabout-browser-")
-    shot = os.path.join(out, "level1.png")
-    if os.path.exists(shot):
-        os.remove(shot)
-    browser = None
+    for name in os.listdir(out):
+        if name.endswith((".png", ".log")):
+            os.remove(os.path.join(out, name))
+    ctx = Context()
+    ctx.root, ctx.out, ctx.chromium = root, out, chromium
+    ctx.tmp = tempfile.mkdtemp(prefix="lurkabout-browser-")
+    ctx.profile = os.path.join(ctx.tmp, "profile")
+    ctx.server = Server()
+    ctx.server.start(web)
+    ctx.browser = None
+    steps = [("first load", first_run), ("a player's fingers", player_run), ("damaged settings", damaged_run),
+             ("offline", offline_run), ("a new version", lambda c: update_run(c, web))]
     try:
-        print(f"== first run: {FIRST_RUN}", flush=True)
-        browser, tools, loaded_at = start_browser(chromium, profile, base + FIRST_RUN,
-                                                  os.path.join(out, "first-run.log"))
-        ready_at, _ = browser.wait_for(r"^Play scene ready: LEVEL1, ", "level 1 to be ready")
-        print(f"   from page load to the first frame of level 1: "
-              f"{(ready_at - loaded_at).total_seconds() * 1000:.0f} ms", flush=True)
-
-        # Screenshots while level 1 plays; the one kept is the last taken before its win.
-        won = threading.Event()
-        taken = []
-
-        def shoot():
-            while not won.is_set():
-                picture = base64.b64decode(tools.call("Page.captureScreenshot", format="png")["data"])
-                if not won.is_set():
-                    taken.append(picture)
-
-        shooter = threading.Thread(target=shoot, daemon=True)
-        shooter.start()
-        browser.wait_for(WIN, "the win of level 1")
-        won.set()
-        shooter.join(120)
-        if not taken:
-            fail("no screenshot of level 1 was taken while it played")
-        with open(shot, "wb") as f:
-            f.write(taken[-1])
-        print(f"   screenshot of level 1 in play: {shot} ({len(taken)} taken)", flush=True)
-
-        _, m = browser.wait_for(r"^Autoplay: (\d+) of (\d+) levels won", "the bot's summary")
-        wins = [int(WIN.match(t).group(1)) for _, t in browser.log if WIN.match(t)]
-        if wins != [1, 2, 3] or m.groups() != ("3", "3"):
-            fail(f"the bot won levels {wins} ({m.group(0)}), not 1, 2 and 3")
-        ready = [READY.match(t) for _, t in browser.log if READY.match(t)]
-        last_ready = ready[-1]
-        if last_ready.group(1) != "4":
-            fail(f"after three wins the game was ready at level {last_ready.group(1)}, not 4")
-        _, m = browser.wait_for(ENDED, "the game to end after the bot's summary")
-        if m.group(1) != "0":
-            fail(f"the game ended with exit code {m.group(1)}")
-        # Progress is only safe once the browser's storage holds it: the game says so after it has ended.
-        browser.wait_for(STORED, "the game's progress to reach the browser's storage")
-        browser.stop()
-
-        print(f"== second run, same profile: {SECOND_RUN}", flush=True)
-        browser, _, _ = start_browser(chromium, profile, base + SECOND_RUN,
-                                       os.path.join(out, "second-run.log"))
-        _, m = browser.wait_for(READY, "the play scene after the restart")
-        if (m.group(1), m.group(2)) != (last_ready.group(1), last_ready.group(2)):
-            fail(f"progress not kept: the restarted game is ready at level {m.group(1)} with gold {m.group(2)}, "
-                 f"the first run left level {last_ready.group(1)} with gold {last_ready.group(2)}")
-        print(f"   progress kept: level {m.group(1)}, gold {m.group(2)}", flush=True)
-        browser.stop()
-        browser = None
+        for name, step in steps:
+            began = time.monotonic()
+            step(ctx)
+            print(f"   ({name}: {time.monotonic() - began:.0f} s)", flush=True)
     finally:
-        if browser:
-            browser.stop()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
+        if ctx.browser:
+            ctx.browser.stop()
+        ctx.server.stop()
+        shutil.rmtree(ctx.tmp, ignore_errors=True)
 
     rows, total = transferred_size(web)
     print("== transferred size (gzip -9 of each file, as a compressing static server sends it)")
@@ -384,15 +798,17 @@ def main():
     root = os.path.dirname(os.path.dirname(here))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--web", default=os.path.join(root, "build", "web"), help="the built page's folder")
-    parser.add_argument("--out", default=os.path.join(root, "build", "web-test"), help="where the screenshot goes")
+    parser.add_argument("--out", default=os.path.join(root, "build", "web-test"), help="where screenshots and logs go")
     parser.add_argument("--chromium", help="the browser to run")
     args = parser.parse_args()
     try:
-        run(os.path.abspath(args.web), os.path.abspath(args.out), find_chromium(args.chromium))
+        run(root, os.path.abspath(args.web), os.path.abspath(args.out), find_chromium(args.chromium))
     except Failure as e:
         print(f"FAIL: {e}", flush=True)
         return 1
-    print("PASS: three wins in the browser, progress kept after a restart, level 1 pictured", flush=True)
+    print("PASS: the page played as a phone plays it: three wins, the last after the lesson's purchase, progress kept "
+          "across restarts, a hidden tab and a closed browser, touch, two fingers, turning, lost graphics, "
+          "damaged settings, no sound, offline, and a new version taking over", flush=True)
     return 0
 
 
