@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Renderer.h"
@@ -27,8 +28,18 @@ Mat4 Camera::viewMatrix() const {
     return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
-Mat4 Camera::projectionMatrix(float aspect) const {
+float Camera::VerticalFieldOfView(float aspect) const {
     const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+    if (!(keepWidthBelowAspect > 0) || !(aspect > 0) || aspect >= keepWidthBelowAspect) {
+        return fov;
+    }
+    // The same horizontal half-opening as at keepWidthBelowAspect: tan(h) = tan(v) * aspect.
+    const float halfH = std::tan(glm::radians(fov) * 0.5f) * keepWidthBelowAspect;
+    return std::min(glm::degrees(2.0f * std::atan(halfH / aspect)), 179.0f);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+    const float fov = VerticalFieldOfView(aspect);
     const float nearZ = std::max(nearClipPlane, 1e-4f);
     const float farZ = std::max(farClipPlane, nearZ * 1.001f);
     return glm::perspectiveLH_NO(glm::radians(fov), aspect > 0 ? aspect : 1.0f, nearZ, farZ);

@@ -23,6 +23,11 @@ class Camera final : public Component {
   public:
     // Vertical opening, degrees (1…179).
     float fieldOfView = 60.0f;
+    // Width over height below which the view keeps its width instead of its height (0: never). On a screen
+    // narrower than this the vertical opening widens until the horizontal one is what it is at this aspect,
+    // so a portrait game framed for one phone keeps the sides of its board on a taller one and shows more
+    // above and below instead. Up to 179 degrees.
+    float keepWidthBelowAspect = 0.0f;
     // Nearest and farthest distances drawn, world units (0 < near < far).
     float nearClipPlane = 0.3f;
     float farClipPlane = 200.0f;
@@ -43,6 +48,8 @@ class Camera final : public Component {
     // Width over height of the screen (Screen::width / Screen::height).
     static float ScreenAspect();
     Mat4 viewMatrix() const;
+    // The vertical opening used for a picture of this width over height, degrees.
+    float VerticalFieldOfView(float aspect) const;
     Mat4 projectionMatrix(float aspect) const;
     Mat4 projectionMatrix() const { return projectionMatrix(ScreenAspect()); }
 

@@ -27,6 +27,7 @@ struct ScreenState {
     float dpi = 1.0f;
     int pictureWidth = 0;  // the resolution set; 0: the surface's
     int pictureHeight = 0;
+    Screen::Insets insets;  // the surface's pixels
     std::vector<std::pair<int, std::function<void()>>> listeners;
     int nextListener = 0;
 } g_screen;
@@ -180,6 +181,34 @@ void Screen::SetResolution(int width, int height) {
     const bool surface = width <= 0 || height <= 0 || (width == g_screen.width && height == g_screen.height);
     g_screen.pictureWidth = surface ? 0 : width;
     g_screen.pictureHeight = surface ? 0 : height;
+}
+Screen::Insets Screen::safeInsets() {
+    const Insets& in = g_screen.insets;
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    const float sx = g_screen.width > 0 ? w / static_cast<float>(g_screen.width) : 1.0f;
+    const float sy = g_screen.height > 0 ? h / static_cast<float>(g_screen.height) : 1.0f;
+    // Whatever a platform reports, the game keeps half of each direction to draw its controls in.
+    const auto pair = [](float a, float b, float size, float scale, float& outA, float& outB) {
+        outA = std::max(0.0f, a) * scale;
+        outB = std::max(0.0f, b) * scale;
+        const float room = size * 0.5f;
+        if (outA + outB > room && outA + outB > 0) {
+            const float k = room / (outA + outB);
+            outA *= k;
+            outB *= k;
+        }
+    };
+    Insets out;
+    pair(in.top, in.bottom, h, sy, out.top, out.bottom);
+    pair(in.left, in.right, w, sx, out.left, out.right);
+    return out;
+}
+Vec2 Screen::safeSize() {
+    const Insets in = safeInsets();
+    return {static_cast<float>(width()) - in.left - in.right, static_cast<float>(height()) - in.top - in.bottom};
+}
+void Screen::SetSafeInsets(const Insets& insets) {
+    g_screen.insets = insets;
 }
 int Screen::AddSurfaceChanged(std::function<void()> listener) {
     const int id = ++g_screen.nextListener;

@@ -82,6 +82,16 @@ class Input {
 // screen position the game sees (touches, layout, cameras) is in the picture's pixels.
 class Screen {
   public:
+    // How far in from each edge the picture is covered or cut by the device: a notch or camera hole, rounded
+    // corners, a home indicator. Pixels of the picture; all 0 on a desktop.
+    struct Insets {
+        float top = 0;
+        float right = 0;
+        float bottom = 0;
+        float left = 0;
+        bool operator==(const Insets&) const = default;
+    };
+
     static int width();
     static int height();
     // Pixels of the picture per density-independent point (1 on a desktop monitor at 96 dpi).
@@ -91,10 +101,18 @@ class Screen {
     static int surfaceHeight();
     // The picture is drawn at another size than the surface's, and scaled to it.
     static bool scaled() { return width() != surfaceWidth() || height() != surfaceHeight(); }
+    // The safe area's insets in the picture's pixels (the surface's, scaled with the picture), each at least
+    // 0 and together leaving at least half the picture in each direction.
+    static Insets safeInsets();
+    // The picture less its insets: the part the game's controls and texts keep to (pixels).
+    static Vec2 safeSize();
 
     // The platform: the surface is width × height pixels, dpiScale pixels per point. A new size drops the
     // resolution set and tells the listeners.
     static void Set(int width, int height, float dpiScale = 1.0f);
+    // The platform: the safe area's insets in the surface's pixels. Kept when the surface changes size (the
+    // platform says them again when they change).
+    static void SetSafeInsets(const Insets& insets);
     // The game: draw the picture at width × height (pixels, 1 or more) and scale it to the surface, as a
     // phone switches its display mode; kept until the surface changes size. The surface's own size, or
     // 0 × 0, draws at the surface again.

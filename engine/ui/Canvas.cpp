@@ -31,7 +31,8 @@ Canvas* Canvas::rootCanvas() {
 float Canvas::scaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
     if (const auto* scaler = root->GetComponent<CanvasScaler>()) {
-        return scaler->ScaleFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+        // The reference layout fits the safe area: a notch or a home indicator takes room from the screen.
+        return scaler->ScaleFor(Screen::safeSize());
     }
     return 1.0f;
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/Input.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
@@ -77,9 +78,33 @@ void RectTransform::SetAnchoredPosition(Vec2 p) {
     synced_ = true;
 }
 
+void RectTransform::ApplySafeArea() {
+    // Canvas units of the root canvas this element is drawn under (pixels without one).
+    float scale = 1.0f;
+    for (const Transform* t = &transform(); t != nullptr; t = t->parent()) {
+        if (Canvas* c = RootCanvasOn(t->gameObject())) {
+            scale = c->scaleFactor();
+            break;
+        }
+    }
+    const Screen::Insets in = Screen::safeInsets();
+    const Vec2 lo = Vec2(in.left, in.bottom) / scale;
+    const Vec2 hi = Vec2(in.right, in.top) / scale;
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    sizeDelta_ = -(lo + hi);
+    anchored_ = lo - pivot_ * (lo + hi);
+}
+
 Vec2 RectTransform::Sync(Vec2 parentSize, Vec2 parentPivot) {
+    if (fitsSafeArea_) {
+        ApplySafeArea();
+    }
     const Vec2 ref = AnchorReference(parentSize, parentPivot);
     TakeOverMoves(ref);
+    if (fitsSafeArea_) {
+        ApplySafeArea();  // the insets hold whatever moved the element
+    }
     const Vec2 local = ref + anchored_;
     const Vec3& old = transform().localPosition();
     if (old.x != local.x || old.y != local.y) {
@@ -93,6 +118,9 @@ Vec2 RectTransform::Sync(Vec2 parentSize, Vec2 parentPivot) {
 Vec2 RectTransform::size() const {
     if (Canvas* c = RootCanvasOn(gameObject())) {
         return c->canvasSize();
+    }
+    if (fitsSafeArea_) {
+        const_cast<RectTransform*>(this)->ApplySafeArea();
     }
     Vec2 ps, pp;
     ParentGeometry(ps, pp);

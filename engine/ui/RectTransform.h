@@ -69,7 +69,15 @@ class RectTransform final : public UIBehaviour {
     // the Transform's local position. Returns the own size.
     Vec2 Sync(Vec2 parentSize, Vec2 parentPivot);
 
+    // Fit this element to the screen's safe area (Screen::safeInsets): stretched over its parent, which covers
+    // the screen, less the insets in canvas units, at every layout and query. Controls placed under it stay
+    // clear of a notch and a home indicator; backgrounds placed beside it still reach the edges.
+    void SetFitsSafeArea(bool fits) { fitsSafeArea_ = fits; }
+    bool fitsSafeArea() const { return fitsSafeArea_; }
+
   private:
+    // For an element fitted to the safe area: anchors, size and anchored position from today's insets.
+    void ApplySafeArea();
     Vec2 AnchorReference(Vec2 parentSize, Vec2 parentPivot) const;
     // Parent's size and pivot, or zero size when the parent has no rectangle.
     void ParentGeometry(Vec2& size, Vec2& pivot) const;
@@ -84,6 +92,7 @@ class RectTransform final : public UIBehaviour {
     mutable Vec2 lastReference_{0, 0};
     mutable Vec2 lastLocal_{0, 0};
     mutable bool synced_ = false;
+    bool fitsSafeArea_ = false;
 };
 
 // The object's rectangle, added when it has none.

@@ -2,6 +2,7 @@
 // tests run with no GL context at all, so a stray GL call would crash them).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -130,6 +131,36 @@ TEST_F(NullRendererTest, CameraProjectsLeftHandedWithXToTheRight) {
     const Ray ray = c->ScreenPointToRay({s.x, s.y});
     const Vec3 onRay = ray.origin + ray.direction * glm::length(target - ray.origin);
     EXPECT_NEAR(glm::length(onRay - target), 0.0f, 1e-3f);
+}
+
+// A camera that keeps its width below 9:16 shows a taller screen the same horizontal opening and more
+// height; on a wider screen its vertical opening holds and the sides grow.
+TEST_F(NullRendererTest, ACameraKeepingItsWidthWidensItsVerticalOpeningOnTallerScreens) {
+    Screen::Set(540, 960);
+    Camera* c = MakeCamera({0, 0, -10}, {0, 0, 0});
+    c->fieldOfView = 60;
+    c->keepWidthBelowAspect = 9.0f / 16.0f;
+    const auto halfWidth = [&](float aspect) {
+        return std::tan(glm::radians(c->VerticalFieldOfView(aspect)) * 0.5f) * aspect;
+    };
+    const float reference = halfWidth(9.0f / 16.0f);
+    EXPECT_NEAR(c->VerticalFieldOfView(9.0f / 16.0f), 60.0f, 1e-4f);
+    for (const float aspect : {360.0f / 800, 390.0f / 844, 9.0f / 21, 0.2f}) {
+        EXPECT_NEAR(halfWidth(aspect), reference, 1e-4f) << "aspect " << aspect;
+        EXPECT_GT(c->VerticalFieldOfView(aspect), 60.0f);
+    }
+    EXPECT_NEAR(c->VerticalFieldOfView(3.0f / 4.0f), 60.0f, 1e-4f) << "a wider screen keeps the height";
+    EXPECT_LE(c->VerticalFieldOfView(0.001f), 179.0f);
+    c->keepWidthBelowAspect = 0;
+    EXPECT_NEAR(c->VerticalFieldOfView(0.3f), 60.0f, 1e-4f) << "off: the vertical opening always holds";
+
+    // The projection uses it: a point at the edge of the 9:16 view stays at the edge on a taller screen.
+    c->keepWidthBelowAspect = 9.0f / 16.0f;
+    const Vec3 edge{reference * 10.0f, 0, 0};
+    EXPECT_NEAR(c->WorldToScreenPoint(edge).x, 540.0f, 0.5f);
+    Screen::Set(390, 844);
+    EXPECT_NEAR(c->WorldToScreenPoint(edge).x, 390.0f, 0.5f);
+    Screen::Set(540, 960);
 }
 
 TEST_F(NullRendererTest, OverlayAcceptsAndBatchesQuadsWithoutGraphics) {

@@ -167,5 +167,50 @@ TEST_F(RectLayoutTest, SetSizeAccountsForStretchingAnchors) {
     EXPECT_EQ(r.size(), Vec2(600, 300));
 }
 
+// A notch and a home indicator: an element fitted to the safe area keeps clear of them at every layout and
+// query, the reference layout scales to fit what is left, and backgrounds beside it still reach the edges.
+TEST_F(RectLayoutTest, AnElementFittedToTheSafeAreaKeepsClearOfTheInsets) {
+    Screen::Set(1080, 2340);
+    Canvas* c = MakeCanvas("C", 0);
+    GameObject* back = CreateUIObject("Background", &c->transform());
+    RectOf(*back).Stretch();
+    GameObject* safe = CreateUIObject("Safe", &c->transform());
+    RectOf(*safe).SetFitsSafeArea(true);
+    // Pinned 50 units below the safe area's top.
+    GameObject* top = CreateUIObject("TopRow", &safe->transform());
+    RectOf(*top).Place({0, 1}, {100, -50}, {200, 100});
+    Frame();
+    EXPECT_NEAR(RectOf(*safe).ScreenRect().max.y, 2340, 1e-3f) << "no insets on a desktop";
+
+    Screen::SetSafeInsets({141, 0, 102, 0});
+    EXPECT_NEAR(c->scaleFactor(), 1.0f, 1e-5f) << "a tall phone's safe area still holds the reference";
+    UIRect r = RectOf(*safe).ScreenRect();
+    EXPECT_NEAR(r.min.y, 102, 1e-3f);
+    EXPECT_NEAR(r.max.y, 2340 - 141, 1e-3f);
+    EXPECT_NEAR(RectOf(*top).ScreenRect().max.y, 2340 - 141 - 50, 1e-3f) << "queried before any layout";
+    Frame();
+    EXPECT_NEAR(RectOf(*top).ScreenRect().max.y, 2340 - 141 - 50, 1e-3f);
+    EXPECT_NEAR(RectOf(*back).ScreenRect().max.y, 2340, 1e-3f);
+    EXPECT_NEAR(RectOf(*back).ScreenRect().min.y, 0, 1e-3f);
+
+    // A squat screen with insets: the reference shrinks to the safe height, the insets stay in pixels.
+    Screen::Set(1080, 1920);
+    Screen::SetSafeInsets({100, 30, 60, 30});
+    const float scale = c->scaleFactor();
+    EXPECT_NEAR(scale, (1920.0f - 160) / 1920, 1e-5f);
+    r = RectOf(*safe).ScreenRect();
+    EXPECT_NEAR(r.min.x, 30, 1e-2f);
+    EXPECT_NEAR(r.max.x, 1050, 1e-2f);
+    EXPECT_NEAR(r.min.y, 60, 1e-2f);
+    EXPECT_NEAR(r.max.y, 1820, 1e-2f);
+
+    // Whatever a platform reports, half of each direction is left.
+    Screen::SetSafeInsets({5000, -20, 5000, 0});
+    const Screen::Insets in = Screen::safeInsets();
+    EXPECT_NEAR(in.top + in.bottom, 960, 1e-3f);
+    EXPECT_EQ(in.right, 0.0f);
+    Screen::SetSafeInsets({});
+}
+
 }  // namespace
 }  // namespace uitest

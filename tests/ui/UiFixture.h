@@ -25,6 +25,7 @@ class UiTest : public ::testing::Test {
     void TearDown() override {
         Engine::Reset();
         Screen::Set(540, 960, 1.0f);
+        Screen::SetSafeInsets({});
     }
 
     static UIService& Ui() { return Engine::GetService<UIService>(); }
