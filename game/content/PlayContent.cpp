@@ -29,6 +29,7 @@
 #include "game/level/InGameObjectsManager.h"
 #include "game/level/LevelMeshes.h"
 #include "game/player/CamController.h"
+#include "game/services/HouseAdNetwork.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/BlockPanel.h"
 #include "game/ui/GUIManager.h"
@@ -70,8 +71,17 @@ std::vector<DangerHint::Hint> DangerHints() {
 PanelInGame* BuildHud() {
     GameObject* canvas = RootCanvas("HUD", 0);
     auto* hud = canvas->AddComponent<PanelInGame>();
+    // Everything the HUD shows keeps clear of a notch and a home indicator.
     GameObject* content = Stretched("Content", canvas);
+    engine::RectOf(*content).SetFitsSafeArea(true);
     hud->tf_Content = &engine::RectOf(*content);
+    // The banner's strip along the bottom: the map is framed above it.
+    GameObject* strip = UIObject("BottomStrip", content, {0.5f, 0}, {0, 0}, {1080, HouseAdNetwork::kBannerHeight});
+    engine::RectOf(*strip).SetAnchors({0, 0}, {1, 0});
+    engine::RectOf(*strip).SetPivot({0.5f, 0});
+    engine::RectOf(*strip).SetSizeDelta({0, HouseAdNetwork::kBannerHeight});
+    engine::RectOf(*strip).SetAnchoredPosition({0, 0});
+    hud->tf_BottomStrip = &engine::RectOf(*strip);
 
     // Play layout first, so the home layout's buttons lie over the joystick's zone.
     GameObject* zone = UIObject("Joystick", content, {0.5f, 0}, {0, 0}, {1080, 1150});
@@ -251,6 +261,7 @@ GameObject* BuildCamera(const char* name) {
     rig->transform().SetEulerAngles(tuning.rotation);
     auto* camera = rig->AddComponent<engine::Camera>();
     camera->fieldOfView = tuning.fieldOfView;
+    camera->keepWidthBelowAspect = tuning.keepWidthBelowAspect;
     camera->farClipPlane = 120;
     camera->cullingMask = ~static_cast<std::uint32_t>(Layers::Mask(Layers::Preview));
     return rig;
@@ -271,6 +282,8 @@ void BuildPlayScene() {
     cam->tf_Owner = rig;
     cam->v3_Offset = tuning.offset;
     cam->m_SmoothSpd = tuning.smoothSpeed;
+    cam->m_MaxZoomOut = tuning.maxZoomOut;
+    cam->m_WidthMargin = tuning.widthMargin;
 
     GameObject::Create("InGameObjectsManager")->AddComponent<InGameObjectsManager>();
     PanelInGame* hud = BuildHud();

@@ -35,6 +35,11 @@ struct CameraTuning {
     float smoothSpeed;      // m_SmoothSpd
     engine::Vec3 rotation;  // the rig's fixed Euler angles, degrees
     float fieldOfView;      // vertical, degrees
+    // Width over height below which the view keeps the board's width rather than its height (taller phones
+    // see more above and below, never less to the sides).
+    float keepWidthBelowAspect;
+    float maxZoomOut;   // CamController.m_MaxZoomOut
+    float widthMargin;  // CamController.m_WidthMargin, world units
 };
 
 // clang-format off
@@ -44,6 +49,9 @@ inline constexpr auto kCameraTuning = MakeTuningTable<CameraTuning>("camera", {
     {"smoothSpeed",   &CameraTuning::smoothSpeed,  0.12f,                      0.001, 1},
     {"rotation",      &CameraTuning::rotation,     engine::Vec3(58, 0, 0),     -360, 360},
     {"fieldOfView",   &CameraTuning::fieldOfView,  60.0f,                      10, 120},
+    {"keepWidthBelowAspect", &CameraTuning::keepWidthBelowAspect, 0.5625f,     0, 4},
+    {"maxZoomOut",    &CameraTuning::maxZoomOut,   1.35f,                      1, 3},
+    {"widthMargin",   &CameraTuning::widthMargin,  0.5f,                       0, 10},
 });
 // clang-format on
 

@@ -58,7 +58,10 @@ HouseAdScreen& HouseAdScreen::Get() {
 void HouseAdScreen::Build() {
     engine::Transform& root = transform();
 
-    engine::Image* strip = engine::CreatePanel("Banner", &root, kStrip);
+    // The banner keeps above a home indicator, as a phone's banner does.
+    engine::GameObject* safe = engine::GameObject::Create("SafeArea", &root);
+    engine::RectOf(*safe).SetFitsSafeArea(true);
+    engine::Image* strip = engine::CreatePanel("Banner", &safe->transform(), kStrip);
     engine::RectTransform& stripRect = engine::RectOf(strip->gameObject());
     stripRect.SetAnchors({0, 0}, {1, 0});
     stripRect.SetPivot({0.5f, 0});

@@ -125,34 +125,86 @@ Vec3 SeenFrom(const Vec3& rig, const Vec3& world) {
     return p;
 }
 
-TEST_F(Camera, ThePlayViewFramesTheMapBetweenTheHudsTopRowAndTheJoystick) {
-    // The largest map: 20 × 32 tiles, far more than the free rows show.
+TEST_F(Camera, ThePlayViewFramesTheMapBetweenTheHudsTopRowAndTheBottomStrip) {
     BootToLevel(50);
     const engine::Vec2 area = Hud()->PlayArea();
-    ASSERT_GT(area.y - area.x, engine::Screen::height() * 0.3f) << "top row and joystick leave room";
-    ASSERT_LT(area.y, engine::Screen::height() - 1.0f);
+    ASSERT_NEAR(area.x, Hud()->tf_BottomStrip->ScreenRect().max.y, 1e-3f) << "the map reaches down to the strip";
     ASSERT_GT(area.x, 1.0f);
-    const game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
+    ASSERT_LT(area.y, engine::Screen::height() - 1.0f);
+    ASSERT_GT(area.y - area.x, engine::Screen::height() * 0.7f) << "top row and strip leave most of the screen";
+    game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
+    // As if the largest map ran on three times as deep: far more than the free rows show.
+    map.m_BoundsMin.y -= 64;
     const float middle = (area.x + area.y) / 2;
     // Far from the map's edges the hider sits in the middle of the free rows, and in the middle sideways.
-    const Vec3 inside(map.m_BoundsMax.x / 2, 0, map.m_BoundsMin.y / 2);
+    const Vec3 inside(map.m_BoundsMax.x / 2, 0, (map.m_BoundsMin.y + map.m_BoundsMax.y) / 2);
     const Vec3 seen = SeenFrom(Cam()->PlayViewPosition(inside), inside);
     EXPECT_NEAR(seen.y, middle, 2.0f);
     EXPECT_NEAR(seen.x, engine::Screen::width() / 2.0f, 2.0f);
-    // At the near edge (where the hider starts) the map's near edge sits on the lowest free row: no empty
-    // ground below the map while the map runs on under the top row.
+    // Near either end the map's edge sits on the last free row: no empty ground between the map and the strip
+    // while the map runs on under the top row, nor the other way round.
     for (const Vec3 at : {Vec3(map.m_BoundsMax.x / 2, 0, map.m_BoundsMin.y + 1.5f),
                           Vec3(map.m_BoundsMax.x / 2, 0, map.m_BoundsMax.y - 1.5f)}) {
         const Vec3 rig = Cam()->PlayViewPosition(at);
         const Vec3 nearEdge = SeenFrom(rig, Vec3(at.x, 0, map.m_BoundsMin.y));
         const Vec3 farEdge = SeenFrom(rig, Vec3(at.x, 0, map.m_BoundsMax.y));
-        EXPECT_LE(nearEdge.y, area.x + 1.0f) << "the near edge at or below the free rows";
+        // (An edge far behind the camera is below the screen.)
+        EXPECT_TRUE(nearEdge.z < 0 || nearEdge.y <= area.x + 1.0f) << "the near edge at or below the free rows";
         EXPECT_GE(farEdge.y, area.y - 1.0f) << "the far edge at or above them";
         const Vec3 hider = SeenFrom(rig, at);
         EXPECT_GT(hider.y, area.x);
         EXPECT_LT(hider.y, area.y) << "the hider stays in the free rows";
     }
 }
+
+// The world units the playing view shows across the screen on the row where the floor point `at` lies.
+float WidthOnRowOf(const Vec3& rig, const Vec3& at) {
+    const Vec3 p = SeenFrom(rig, at);
+    CamController* cam = CamController::Instance();
+    const Vec3 was = cam->transform().position();
+    cam->transform().SetPosition(rig);
+    const engine::Camera& camera = *cam->GetComponent<engine::Camera>();
+    const auto floorAt = [&](float x) {
+        const engine::Ray ray = camera.ScreenPointToRay({x, p.y});
+        return ray.origin + ray.direction * ((at.y - ray.origin.y) / ray.direction.y);
+    };
+    const float width = floorAt(static_cast<float>(engine::Screen::width())).x - floorAt(0).x;
+    cam->transform().SetPosition(was);
+    return width;
+}
+
+struct ZoomRow {
+    int level;
+    bool limited;  // too wide to show whole within the limit
+};
+
+class CameraZoom : public Camera, public ::testing::WithParamInterface<ZoomRow> {};
+
+TEST_P(CameraZoom, ALevelsViewDrawsBackUntilItsNearestRowShowsTheWholeWidthAndNoFurtherThanItsLimit) {
+    const ZoomRow r = GetParam();
+    BootToLevel(r.level);
+    Hud()->SetIngame();
+    CamController* cam = Cam();
+    const game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
+    const float needed = map.m_BoundsMax.x - map.m_BoundsMin.x + cam->m_WidthMargin;
+    const float k = cam->PlayZoom();
+    const Vec3 hider = Hider()->transform().position();
+    const Vec3 rig = cam->PlayViewPosition(hider);
+    EXPECT_NEAR(rig.y - hider.y, cam->v3_Offset.y * k, 1e-3f);
+    if (r.limited) {
+        EXPECT_FLOAT_EQ(k, cam->m_MaxZoomOut);
+        return;
+    }
+    EXPECT_GT(k, 1.0f) << "the tuned view alone cuts the sides";
+    EXPECT_LT(k, cam->m_MaxZoomOut);
+    // The whole map fits the free rows: its near edge is the nearest row of it, and shows its width, with no
+    // more than a hair to spare.
+    const float width = WidthOnRowOf(rig, Vec3(hider.x, hider.y, map.m_BoundsMin.y));
+    EXPECT_GE(width, needed - 1e-2f);
+    EXPECT_LT(width, needed * 1.01f) << "drawn back further than needed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CameraZoom, ::testing::Values(ZoomRow{1, false}, ZoomRow{2, false}, ZoomRow{50, true}));
 
 TEST_F(Camera, AMapSmallerThanTheFreeRowsSitsInTheirMiddle) {
     BootToLevel(2);

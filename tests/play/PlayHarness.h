@@ -53,6 +53,7 @@ class PlayHarness : public ::testing::Test {
         engine::Engine::Reset();
         engine::Input::Clear();
         engine::Screen::Set(540, 960);
+        engine::Screen::SetSafeInsets({});
         engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
         game::Tuning::Load();
         // A new start: no lesson put off by an earlier one.

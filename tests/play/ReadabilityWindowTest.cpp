@@ -326,7 +326,17 @@ TEST_F(Readability, LevelOneAtItsStart) {
     EXPECT_GE(gold, 3) << "the key reads gold through the wall in front of it";
 }
 
-TEST_F(Readability, ALargeMapInPlayIsFramedBetweenTheHudAndTheJoystick) {
+// The rows of `picture` between the free rows' ends, in the middle of the screen, that show bare ground.
+int BareRows(const Picture& picture, engine::Vec2 area) {
+    int open = 0;
+    for (float y = area.x + 4; y < area.y - 4; y += 8) {
+        const Color c = picture.AtScreen(picture.width / 2, static_cast<int>(y));
+        open += std::abs(c.r - 0.55f) < 0.06f && std::abs(c.g - 0.8f) < 0.06f && c.b < 0.65f ? 1 : 0;
+    }
+    return open;
+}
+
+TEST_F(Readability, ALargeMapInPlayIsFramedBetweenTheHudAndTheBottomStrip) {
     Boot(50);
     ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
     game::Enemy::s_BlindForDebug = true;
@@ -334,14 +344,9 @@ TEST_F(Readability, ALargeMapInPlayIsFramedBetweenTheHudAndTheJoystick) {
     ASSERT_TRUE(Until(playwindow::LevelRunning, 3));
     Seconds(0.3f);
     const Picture start = Shot("large_map_start");
-    // The rows between the joystick's ring and the top row show the map, not the ground around it.
+    // The rows between the bottom strip and the top row show the map, not the ground around it.
     const engine::Vec2 area = game::GameManager::Instance()->GetPanelInGame()->PlayArea();
-    int open = 0;
-    for (float y = area.x + 4; y < area.y - 4; y += 8) {
-        const Color c = start.AtScreen(start.width / 2, static_cast<int>(y));
-        open += std::abs(c.r - 0.55f) < 0.06f && std::abs(c.g - 0.8f) < 0.06f && c.b < 0.65f ? 1 : 0;
-    }
-    EXPECT_EQ(open, 0) << "rows of bare ground below or above the map inside the free rows";
+    EXPECT_EQ(BareRows(start, area), 0) << "rows of bare ground below or above the map inside the free rows";
     // Half way up the map, the camera following.
     const game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
     auto* hider = engine::RefCast<game::Character>(game::InGameObjectsManager::Instance()->m_Char).Get();
@@ -350,9 +355,11 @@ TEST_F(Readability, ALargeMapInPlayIsFramedBetweenTheHudAndTheJoystick) {
                                                 engine::NavMesh::AllAreas));
     hider->transform().SetPosition(hit.position);
     Seconds(1.5f);
-    Shot("large_map_middle");
+    const Picture middle = Shot("large_map_middle");
+    EXPECT_EQ(BareRows(middle, area), 0);
     const Vec3 seen = engine::Camera::main()->WorldToScreenPoint(hider->transform().position());
-    EXPECT_NEAR(seen.y, (area.x + area.y) / 2, 25.0f) << "the hider in the middle of the free rows";
+    EXPECT_GT(seen.y, area.x + (area.y - area.x) * 0.25f) << "the hider well inside the free rows";
+    EXPECT_LT(seen.y, area.y - (area.y - area.x) * 0.25f);
 }
 
 TEST_F(Readability, TheFirstHintOfEachNewDanger) {

@@ -64,12 +64,8 @@ engine::Vec2 PanelInGame::PlayArea() const {
             area.y = std::min(area.y, engine::RectOf(*o).ScreenRect().min.y);
         }
     }
-    if (const engine::GameObject* zone = g_Joystick.Get()) {
-        if (const auto* stick = zone->GetComponent<engine::Joystick>()) {
-            if (const engine::RectTransform* ring = stick->background()) {
-                area.x = std::max(area.x, ring->ScreenRect().max.y);
-            }
-        }
+    if (const engine::RectTransform* strip = tf_BottomStrip.Get()) {
+        area.x = std::max(area.x, strip->ScreenRect().max.y);
     }
     return area;
 }

@@ -52,6 +52,8 @@ class PanelInGame : public engine::Component {
     engine::Ref<engine::GameObject> g_Notice;
     // The content container, home parent of g_Shop.
     engine::Ref<engine::RectTransform> tf_Content;
+    // The strip along the bottom kept for the banner (nothing of the HUD's own is drawn there).
+    engine::Ref<engine::RectTransform> tf_BottomStrip;
 
     // Home layout.
     void SetOutGame();
@@ -79,8 +81,8 @@ class PanelInGame : public engine::Component {
     void PauseLevel(bool _pause);
 
     // The rows of the screen (pixels from the bottom) that play leaves free for the map: x the top of the
-    // joystick's resting ring, y the bottom of the top row (keys, level gold, pause). The whole screen when the
-    // HUD lacks them.
+    // bottom strip, y the bottom of the top row (keys, level gold, pause). The joystick comes up wherever a
+    // thumb lands and is drawn over the map. The whole screen when the HUD lacks them.
     engine::Vec2 PlayArea() const;
 
     // What the keys press on the HUD when no popup is over it (GUIManager): Enter and Space the play button
