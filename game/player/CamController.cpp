@@ -185,7 +185,22 @@ engine::Vec3 CamController::PlayViewPosition(const engine::Vec3& hider) const {
         };
         at.y = f.fitsRows ? f.centredZ
                           : std::clamp(at.y, map.m_BoundsMin.y - k * f.bottom.y, map.m_BoundsMax.y - k * f.top.y);
-        at.x = fit(at.x, map.m_BoundsMin.x - k * f.left.x, map.m_BoundsMax.x - k * f.right.x);
+        // Sideways, on the hider's own row: a row lower on the screen is nearer and shows less, so the edges
+        // of the map are kept at the screen's sides where the hider is, and it never runs along the edge.
+        engine::Vec2 left = f.left * k, right = f.right * k;
+        if (const auto* camera = Rig().gameObject().GetComponent<engine::Camera>()) {
+            const engine::Vec3 eye = camera->transform().position();
+            const engine::Vec3 seen =
+                camera->WorldToScreenPoint(eye + hider - engine::Vec3(at.x, hider.y + v3_Offset.y * k, at.y));
+            const float width = static_cast<float>(engine::Screen::width());
+            const auto l = Ground(*camera, {0, seen.y}, v3_Offset.y * k);
+            const auto r = Ground(*camera, {width, seen.y}, v3_Offset.y * k);
+            if (seen.z > 0 && l && r) {
+                left = *l;
+                right = *r;
+            }
+        }
+        at.x = fit(at.x, map.m_BoundsMin.x - left.x, map.m_BoundsMax.x - right.x);
     }
     return {at.x, hider.y + v3_Offset.y * k, at.y};
 }
