@@ -262,6 +262,9 @@ bool App::Start() {
     }
 
     if (o.headless) {
+        if (o.safeArea) {
+            engine::Screen::SetSafeInsets(*o.safeArea);
+        }
         r.limit = FrameLimit(o);
         if (r.limit < 0 && o.autoplay) {
             r.limit = AutoplayGuardFrames(o);
@@ -285,6 +288,7 @@ bool App::Start() {
         wo.msaaSamples = *o.msaa;
     }
     wo.pagePixels = o.pagePixels.value_or(kPagePixels);
+    wo.safeInsets = o.safeArea;
     r.window = std::make_unique<Window>();
     if (!r.window->Open(wo)) {
         LogError("No window could be opened; use --headless to play without one");

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -59,8 +60,8 @@ std::string Usage() {
            "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] "
            "[--attempts N]]\n"
            "                 [--blind-seekers] [--cheats] [--debug-lines] [--overdraw] [--seed N] [--demo]\n"
-           "                 [--screenshot FILE.png] [--size WxH] [--ads fill|nofill|flaky] [--msaa 0|2|4]\n"
-           "                 [--scene-pixels N] [--page-pixels N] [--stats] [--unpaced]\n"
+           "                 [--screenshot FILE.png] [--size WxH] [--safe-area T,R,B,L] [--ads fill|nofill|flaky]\n"
+           "                 [--msaa 0|2|4] [--scene-pixels N] [--page-pixels N] [--stats] [--unpaced]\n"
            "                 [--log-level info|warning|error] [--help]\n";
 }
 
@@ -175,6 +176,22 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.width = w;
             o.height = h;
+        } else if (a == "--safe-area") {
+            // Four whole numbers of pixels, each from 0 to 2048: top, right, bottom, left.
+            std::array<int, 4> n{};
+            std::size_t at = 0;
+            bool ok = value(v);
+            for (std::size_t k = 0; ok && k < n.size(); ++k) {
+                const std::size_t comma = k + 1 < n.size() ? v.find(',', at) : v.size();
+                ok = comma != std::string::npos && ParseInt(v.substr(at, comma - at), n[k]) && n[k] >= 0 &&
+                     n[k] <= 2048;
+                at = comma + 1;
+            }
+            if (!ok || at != v.size() + 1) {
+                return fail("--safe-area needs TOP,RIGHT,BOTTOM,LEFT in pixels, each from 0 to 2048, e.g. 47,0,34,0");
+            }
+            o.safeArea = engine::Screen::Insets{static_cast<float>(n[0]), static_cast<float>(n[1]),
+                                                static_cast<float>(n[2]), static_cast<float>(n[3])};
         } else if (a == "--ads") {
             game::HouseAdNetwork::Fill fill{};
             if (!value(v) || !game::HouseAdNetwork::ParseFill(v, fill)) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 
 namespace app {
@@ -34,6 +35,9 @@ struct Options {
     std::optional<unsigned> seed;  // random seed
     int width = 540;               // window size in pixels
     int height = 960;
+    // The safe area's insets as a phone with a notch and a home indicator would report them (pixels of the
+    // window: top, right, bottom, left), in place of the platform's (none on a desktop).
+    std::optional<engine::Screen::Insets> safeArea;
     std::string ads;          // "fill", "nofill" or "flaky" (empty: fill in a window, nofill headless)
     std::optional<int> msaa;  // multisampling: 0, 2 or 4 samples (unset: the measured default)
     // The most pixels the 3D scene is drawn with, the interface still at every pixel of the window (unset or

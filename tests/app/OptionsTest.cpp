@@ -80,6 +80,14 @@ TEST(OptionsTest, ReadsMultisamplingTheScenePixelsAndTheMeasuringSwitches) {
     EXPECT_FALSE(plain.options.overdraw);
 }
 
+TEST(OptionsTest, ReadsTheSafeAreaAsTopRightBottomLeft) {
+    auto r = ParseOptions({"--safe-area", "47,0,34,12"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.options.safeArea);
+    EXPECT_EQ(*r.options.safeArea, (engine::Screen::Insets{47, 0, 34, 12}));
+    EXPECT_FALSE(ParseOptions({}).options.safeArea) << "unset: the platform's own";
+}
+
 TEST(OptionsTest, ReadsTheLogLevel) {
     EXPECT_EQ(ParseOptions({}).options.logLevel, engine::LogLevel::Info);
     const std::pair<const char*, engine::LogLevel> levels[] = {{"info", engine::LogLevel::Info},
@@ -116,6 +124,12 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--autoplay", "--levels", "1"}, "--levels"},
         {{"--levels", "1-5"}, "--levels"},
         {{"--size", "10x10"}, "--size"},
+        {{"--safe-area"}, "--safe-area"},
+        {{"--safe-area", "47,0,34"}, "--safe-area"},
+        {{"--safe-area", "47,0,34,0,1"}, "--safe-area"},
+        {{"--safe-area", "47,0,-34,0"}, "--safe-area"},
+        {{"--safe-area", "47,,34,0"}, "--safe-area"},
+        {{"--safe-area", "a,b,c,d"}, "--safe-area"},
         {{"--msaa", "3"}, "--msaa"},
         {{"--msaa", "8"}, "--msaa"},
         {{"--msaa"}, "--msaa"},
@@ -158,6 +172,7 @@ TEST(OptionsTest, NumbersOutsideTheirRangeAreRefusedNamingTheRange) {
         {{"--dt", "2"}, "from 0.0001 to 1"},
         {{"--seed", "4294967296"}, "from 0 to 4294967295"},
         {{"--size", "9000x100"}, "from 64 to 8192"},
+        {{"--safe-area", "0,0,3000,0"}, "from 0 to 2048"},
         {{"--attempts", "101"}, "from 1 to 100"},
         {{"--level", "51"}, "from 1 to 50"},
     };

@@ -15,6 +15,38 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 
+#ifdef __EMSCRIPTEN__
+// The page's safe-area insets around the canvas, in the canvas's pixels (top, right, bottom, left): what
+// CSS env(safe-area-inset-*) says of the viewport (with viewport-fit=cover), less what lies between the
+// canvas and the viewport's edges.
+EM_JS(void, LurkSafeInsets, (float* out), {
+    var canvas = Module['canvas'];
+    var probe = document.getElementById('lurk-safe-area');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'lurk-safe-area';
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
+            'pointer-events:none;padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+            'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+        document.body.appendChild(probe);
+    }
+    var cs = getComputedStyle(probe);
+    var r = canvas ? canvas.getBoundingClientRect() : null;
+    var vw = document.documentElement.clientWidth, vh = document.documentElement.clientHeight;
+    var px = function(v) { var n = parseFloat(v); return isFinite(n) ? n : 0; };
+    var f = out >> 2;
+    if (!r || r.width <= 0 || r.height <= 0) {
+        HEAPF32[f] = HEAPF32[f + 1] = HEAPF32[f + 2] = HEAPF32[f + 3] = 0;
+        return;
+    }
+    var sx = canvas.width / r.width, sy = canvas.height / r.height;
+    HEAPF32[f] = Math.max(0, px(cs.paddingTop) - r.top) * sy;
+    HEAPF32[f + 1] = Math.max(0, px(cs.paddingRight) - (vw - r.right)) * sx;
+    HEAPF32[f + 2] = Math.max(0, px(cs.paddingBottom) - (vh - r.bottom)) * sy;
+    HEAPF32[f + 3] = Math.max(0, px(cs.paddingLeft) - r.left) * sx;
+});
+#endif
+
 namespace engine {
 namespace {
 
@@ -107,6 +139,22 @@ bool TryCreate(const WindowOptions& o, int samples, SDL_Window*& window, SDL_GLC
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+// What the device covers of the window: a page's CSS safe-area insets; nothing on a desktop (SDL 2.26 has
+// no way to ask a phone's window for them).
+Screen::Insets PlatformSafeInsets() {
+#ifdef __EMSCRIPTEN__
+    float v[4] = {0, 0, 0, 0};
+    LurkSafeInsets(v);
+    return {v[0], v[1], v[2], v[3]};
+#else
+    return {};
+#endif
 }
 
 }  // namespace
@@ -276,6 +324,14 @@ void Window::UpdateScreen() {
     }
 #endif
     Screen::Set(drawableW_, drawableH_, dpi > 0 ? dpi : 1.0f);
+    Screen::Insets insets = options_.safeInsets.value_or(PlatformSafeInsets());
+    if (options_.safeInsets) {
+        // Given in window points, like the window's size.
+        const float sx = windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f;
+        const float sy = windowH_ > 0 ? static_cast<float>(drawableH_) / static_cast<float>(windowH_) : 1.0f;
+        insets = {insets.top * sy, insets.right * sx, insets.bottom * sy, insets.left * sx};
+    }
+    Screen::SetSafeInsets(insets);
 }
 
 bool Window::SetVsync(bool on) {

@@ -15,9 +15,11 @@
 // Headless runs never create one. One window at a time.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/platform/sdl/FramePacer.h"
+#include "engine/runtime/Input.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -51,6 +53,9 @@ struct WindowOptions {
     // In a browser page: the most pixels the canvas has (0: one for each of the screen's); a phone's screen
     // is drawn with fewer and the browser scales the canvas onto it. No effect on the desktop.
     int pagePixels = 0;
+    // The safe area's insets to report (window points: a notch's rows, a home indicator's), in place of
+    // what the platform says: a page reads its CSS safe-area insets, a desktop has none.
+    std::optional<Screen::Insets> safeInsets;
 };
 
 class Window {
