@@ -5,6 +5,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include <memory>
 
@@ -69,6 +70,24 @@ bool PauseIfPlaying() {
 
 void PauseWhenPlaying() {
     game::GUIManager::Instance()->PauseWhenPlaying();
+}
+
+engine::Vec2 PauseButton() {
+    return Middle(Hud()->g_Pause.Get());
+}
+
+bool PausePopupComing() {
+    return dynamic_cast<game::PopupPause*>(Current()) != nullptr;
+}
+
+bool JoystickHeld() {
+    engine::GameObject* zone = Hud()->g_Joystick.Get();
+    const auto* stick = zone != nullptr ? zone->GetComponent<engine::Joystick>() : nullptr;
+    return stick != nullptr && zone->activeInHierarchy() && stick->isHeld();
+}
+
+engine::Vec2 StickAxes() {
+    return {engine::Input::GetAxis("Mouse X"), engine::Input::GetAxis("Mouse Y")};
 }
 
 std::string OpenPopup() {

@@ -42,6 +42,13 @@ void Pause();
 // What the page does when its lost graphics come back (GUIManager::PauseIfPlaying, PauseWhenPlaying).
 bool PauseIfPlaying();
 void PauseWhenPlaying();
+// The middle of the HUD's pause button (screen pixels).
+engine::Vec2 PauseButton();
+// The pause popup is the one open, fading in or done.
+bool PausePopupComing();
+// The joystick is shown and a finger holds it; its two axes.
+bool JoystickHeld();
+engine::Vec2 StickAxes();
 // Which popup is open and done fading in: "win", "lose", "pause" or "".
 std::string OpenPopup();
 // The win popup has just been shown (it may still be fading in).

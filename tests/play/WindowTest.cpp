@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -135,6 +136,20 @@ class PlayWindow : public ::testing::Test {
         Frame();
         Click(playwindow::PlayButton(), SDL_MOUSEBUTTONUP);
         ASSERT_TRUE(Until(playwindow::LevelRunning, 2));
+    }
+
+    // A finger event at a screen pixel (origin bottom-left), as SDL reports a touch screen's: positions are
+    // fractions of the window, and may lie outside it once a finger slides off.
+    void Finger(std::int64_t id, Vec2 pixel, Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.tfinger.x = pixel.x / static_cast<float>(engine::Screen::width());
+        e.tfinger.y = 1.0f - pixel.y / static_cast<float>(engine::Screen::height());
+        e.tfinger.pressure = 1;
+        SDL_PushEvent(&e);
     }
 
     // A click at a screen pixel, pressed one frame and let go the next.
@@ -279,6 +294,64 @@ TEST_F(PlayWindow, APressAndAMoveInOneBatchRunTheHiderAtOnce) {
     EXPECT_NEAR(end.z, start.z, 0.01f);
     Click(down + Vec2(100, 0), SDL_MOUSEBUTTONUP);
     Frame();
+}
+
+// Two thumbs, as a phone is held: one on the joystick running the hider, the other tapping pause. The pause
+// opens at the tap while the first thumb still steers; the joystick never takes the second finger, nor a
+// third; and a thumb that slides off the screen and lifts there leaves nothing held.
+TEST_F(PlayWindow, OneThumbSteersWhileTheOtherTapsPause) {
+    PlayLevel(2);
+    Seconds(0.2f);
+    const Vec2 stick(static_cast<float>(engine::Screen::width()) * 0.4f,
+                     static_cast<float>(engine::Screen::height()) * 0.2f);
+    const Vec2 pause = playwindow::PauseButton();
+    for (const bool steerFirst : {true, false}) {
+        SCOPED_TRACE(steerFirst ? "the steering thumb lands first" : "the pause thumb lands first");
+        if (!steerFirst) {
+            Finger(202, pause, SDL_FINGERDOWN);
+            Frame();
+        }
+        Finger(101, stick, SDL_FINGERDOWN);
+        Frame();
+        Finger(101, stick + Vec2(90, 0), SDL_FINGERMOTION);
+        Frame();
+        if (steerFirst) {
+            Finger(202, pause, SDL_FINGERDOWN);
+            Frame();
+        }
+        // A third finger lands in the joystick's zone and moves: the hider goes on where the first steers.
+        Finger(303, stick + Vec2(0, 40), SDL_FINGERDOWN);
+        Frame();
+        Finger(303, stick + Vec2(0, 200), SDL_FINGERMOTION);
+        Frame();
+        EXPECT_TRUE(playwindow::JoystickHeld());
+        EXPECT_GT(playwindow::StickAxes().x, 0.5f);
+        EXPECT_NEAR(playwindow::StickAxes().y, 0, 0.05f);
+        Finger(303, stick + Vec2(0, 200), SDL_FINGERUP);
+        const engine::Vec3 before = playwindow::HiderPosition();
+        Frame();
+        EXPECT_GT(playwindow::HiderPosition().x, before.x) << "still running right";
+        EXPECT_FALSE(playwindow::PausePopupComing());
+        // The pause thumb lifts: the pause opens in that frame, the level stands still.
+        Finger(202, pause, SDL_FINGERUP);
+        Frame();
+        EXPECT_TRUE(playwindow::PausePopupComing()) << "the pause opens at the tap";
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        // The steering thumb slides off the window's left edge and lifts there.
+        Finger(101, Vec2(-30, stick.y), SDL_FINGERMOTION);
+        Frame();
+        Finger(101, Vec2(-30, stick.y), SDL_FINGERUP);
+        Frame();
+        EXPECT_FALSE(playwindow::JoystickHeld());
+        ASSERT_TRUE(Until([] { return playwindow::OpenPopup() == "pause"; }, 2));
+        // Resumed: nothing is held, nothing steers.
+        Tap(playwindow::PrimaryButton());
+        ASSERT_TRUE(Until([] { return engine::Time::timeScale() == 1.0f && !playwindow::PausePopupComing(); }, 2));
+        Frame();
+        EXPECT_FALSE(playwindow::JoystickHeld());
+        EXPECT_EQ(playwindow::StickAxes(), Vec2(0, 0));
+        EXPECT_EQ(engine::Input::touchCount(), 0) << "no finger left down";
+    }
 }
 
 // A phone-sized window of 1440 × 2560, reached by resizing the window once the game runs: the game draws

@@ -515,6 +515,75 @@ TEST_F(WindowTest, TouchesGetTheirOwnFingersAfterTheMouse) {
     EXPECT_FLOAT_EQ(t.position.y, 240.0f);
 }
 
+// SDL's fingers as the game's: each keeps the slot it landed with until it lifts, whichever lifts first; a
+// third gets a slot of its own; one lifted past the window's edge ends there (positions are not clamped)
+// and frees its slot for the next finger.
+TEST_F(WindowTest, FingersKeepTheirOwnTouchesWhicheverLiftsFirst) {
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    const auto finger = [&](Uint32 type, SDL_FingerID which, float x, float y) {
+        SDL_Event f{};
+        f.type = type;
+        f.tfinger.windowID = id;
+        f.tfinger.fingerId = which;
+        f.tfinger.x = x;
+        f.tfinger.y = y;
+        SDL_PushEvent(&f);
+    };
+    const auto phaseOf = [](int slot) {
+        for (const Touch& t : Input::touches()) {
+            if (t.fingerId == slot) {
+                return static_cast<int>(t.phase);
+            }
+        }
+        return -1;
+    };
+    for (const bool firstLiftsFirst : {true, false}) {
+        SCOPED_TRACE(firstLiftsFirst ? "the first finger lifts first" : "the second finger lifts first");
+        finger(SDL_FINGERDOWN, 501, 0.3f, 0.8f);
+        window_.PumpEvents();
+        finger(SDL_FINGERDOWN, 502, 0.9f, 0.05f);
+        window_.PumpEvents();
+        EXPECT_EQ(phaseOf(1), static_cast<int>(TouchPhase::Stationary)) << "still down where it landed";
+        EXPECT_EQ(phaseOf(2), static_cast<int>(TouchPhase::Began));
+        finger(SDL_FINGERUP, firstLiftsFirst ? 501 : 502, firstLiftsFirst ? 0.3f : 0.9f, firstLiftsFirst ? 0.8f : 0.05f);
+        finger(SDL_FINGERMOTION, firstLiftsFirst ? 502 : 501, 0.5f, 0.5f);
+        window_.PumpEvents();
+        const int lifted = firstLiftsFirst ? 1 : 2, held = firstLiftsFirst ? 2 : 1;
+        EXPECT_EQ(phaseOf(lifted), static_cast<int>(TouchPhase::Ended));
+        EXPECT_EQ(phaseOf(held), static_cast<int>(TouchPhase::Moved));
+        // A third finger while one is still down takes the freed slot, not the held one's.
+        finger(SDL_FINGERDOWN, 503, 0.1f, 0.1f);
+        window_.PumpEvents();
+        EXPECT_EQ(phaseOf(lifted), static_cast<int>(TouchPhase::Began));
+        EXPECT_EQ(phaseOf(held), static_cast<int>(TouchPhase::Stationary));
+        // The held finger slides off the window's right edge and lifts there.
+        finger(SDL_FINGERMOTION, firstLiftsFirst ? 502 : 501, 1.2f, 0.5f);
+        finger(SDL_FINGERUP, firstLiftsFirst ? 502 : 501, 1.2f, 0.5f);
+        finger(SDL_FINGERUP, 503, 0.1f, 0.1f);
+        window_.PumpEvents();
+        EXPECT_EQ(phaseOf(held), static_cast<int>(TouchPhase::Ended));
+        for (const Touch& t : Input::touches()) {
+            if (t.fingerId == held) {
+                EXPECT_GT(t.position.x, static_cast<float>(Screen::width())) << "where it lifted, off the window";
+            }
+        }
+        window_.PumpEvents();
+        EXPECT_EQ(Input::touchCount(), 0) << "every finger lifted";
+    }
+    // Four fingers at once: each its own.
+    for (SDL_FingerID f = 601; f <= 604; ++f) {
+        finger(SDL_FINGERDOWN, f, 0.2f * static_cast<float>(f - 600), 0.5f);
+    }
+    window_.PumpEvents();
+    EXPECT_EQ(Input::touchCount(), 4);
+    for (SDL_FingerID f = 601; f <= 604; ++f) {
+        finger(SDL_FINGERUP, f, 0.2f * static_cast<float>(f - 600), 0.5f);
+    }
+    window_.PumpEvents();
+    window_.PumpEvents();
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(WindowTest, ACameraDrawsAStageIntoAPictureTheOverlayShowsTheRightWayUp) {
     // The world: a blue floor under the screen's camera. The stage, far below and on a layer of its own: a
     // red box above a green one, seen only by the stage's camera.

@@ -1,5 +1,6 @@
 // The floating joystick: appears under the finger inside its zone, dead zone, clamping, keys, resets.
 #include <cmath>
+#include <initializer_list>
 
 #include "UiFixture.h"
 
@@ -244,6 +245,91 @@ TEST_F(JoystickTest, ASecondFingerInTheZoneIsIgnored) {
     Frame();
     EXPECT_NEAR(Axes().x, 1, 1e-5f);
     EXPECT_TRUE(stick->isHeld());
+}
+
+// One thumb on the joystick and another on a button at the top of the screen (the HUD's pause): each finger
+// keeps to what it landed on, whatever the other does and whichever lifts first.
+class TwoThumbsTest : public JoystickTest {
+  protected:
+    void SetUp() override {
+        JoystickTest::SetUp();
+        pause = MakeButton("Pause", &canvas->transform(), {980, 1800}, {130, 130}, &clicks);
+    }
+    // Touches of one frame, pushed together as the platform does.
+    void Fingers(std::initializer_list<engine::Touch> touches) {
+        Input::BeginFrame();
+        for (const engine::Touch& t : touches) {
+            Input::PushTouch(t);
+        }
+        Frame();
+    }
+    Button* pause = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(TwoThumbsTest, ASecondFingerTapsTheButtonAtOnceAndTheJoystickKeepsItsFinger) {
+    for (const bool joystickLiftsFirst : {false, true}) {
+        SCOPED_TRACE(joystickLiftsFirst ? "the joystick's finger lifts first" : "the button's finger lifts first");
+        clicks = 0;
+        Fingers({{1, {300, 300}, TouchPhase::Began}});
+        Fingers({{1, {460, 300}, TouchPhase::Moved}});
+        ASSERT_NEAR(Axes().x, 1, 1e-5f);
+        Fingers({{2, {980, 1800}, TouchPhase::Began}});
+        EXPECT_NEAR(Axes().x, 1, 1e-5f) << "the joystick still reads its own finger";
+        EXPECT_TRUE(stick->isHeld());
+        if (joystickLiftsFirst) {
+            Fingers({{1, {460, 300}, TouchPhase::Ended}, {2, {980, 1800}, TouchPhase::Stationary}});
+            EXPECT_FALSE(stick->isHeld());
+            EXPECT_EQ(Axes(), Vec2(0, 0));
+            EXPECT_EQ(clicks, 0) << "the button waits for its own finger";
+            Fingers({{2, {980, 1800}, TouchPhase::Ended}});
+            EXPECT_EQ(clicks, 1);
+        } else {
+            Fingers({{2, {980, 1800}, TouchPhase::Ended}, {1, {460, 320}, TouchPhase::Moved}});
+            EXPECT_EQ(clicks, 1) << "the tap clicks in the frame the finger lifts";
+            EXPECT_TRUE(stick->isHeld());
+            EXPECT_GT(Axes().x, 0.95f);
+            EXPECT_GT(Axes().y, 0.1f) << "and the joystick goes on following its finger";
+            Fingers({{1, {460, 320}, TouchPhase::Ended}});
+            EXPECT_EQ(Axes(), Vec2(0, 0));
+        }
+        EXPECT_EQ(clicks, 1) << "one tap, one click";
+    }
+}
+
+TEST_F(TwoThumbsTest, AThirdFingerNeitherStealsTheJoystickNorPressesForAnother) {
+    Fingers({{1, {300, 300}, TouchPhase::Began}});
+    Fingers({{2, {980, 1800}, TouchPhase::Began}});
+    // A third finger in the joystick's zone, and moving: the joystick keeps the first.
+    Fingers({{3, {700, 500}, TouchPhase::Began}});
+    Fingers({{3, {700, 800}, TouchPhase::Moved}, {1, {300, 140}, TouchPhase::Moved}});
+    EXPECT_NEAR(Axes().y, -1, 1e-5f);
+    EXPECT_NEAR(Axes().x, 0, 1e-5f);
+    // The third lifting on the button the second holds does not click it: the second's own lift does.
+    Fingers({{3, {980, 1800}, TouchPhase::Ended}});
+    EXPECT_EQ(clicks, 0);
+    Fingers({{2, {980, 1800}, TouchPhase::Ended}});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(stick->isHeld());
+    Fingers({{1, {300, 140}, TouchPhase::Ended}});
+    EXPECT_FALSE(stick->isHeld());
+}
+
+TEST_F(TwoThumbsTest, AFingerLiftingOutsideTheScreenLetsGoAndClicksNothing) {
+    // The joystick's finger slides off the screen's edge and lifts there: the hider stops.
+    Fingers({{1, {300, 300}, TouchPhase::Began}});
+    Fingers({{1, {-40, 300}, TouchPhase::Moved}});
+    EXPECT_NEAR(Axes().x, -1, 1e-5f);
+    Fingers({{1, {-40, 300}, TouchPhase::Ended}});
+    EXPECT_FALSE(stick->isHeld());
+    EXPECT_EQ(Axes(), Vec2(0, 0));
+    // The button's finger slides off the top and lifts there: no click, and the button takes the next tap.
+    Fingers({{2, {980, 1800}, TouchPhase::Began}});
+    Fingers({{2, {980, 1990}, TouchPhase::Moved}});
+    Fingers({{2, {980, 1990}, TouchPhase::Ended}});
+    EXPECT_EQ(clicks, 0);
+    Tap({980, 1800}, 4);
+    EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
