@@ -31,6 +31,7 @@
 #include "game/player/CamController.h"
 #include "game/services/HouseAdNetwork.h"
 #include "game/services/SoundManager.h"
+#include "game/services/VibrationManager.h"
 #include "game/ui/BlockPanel.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelLoading.h"
@@ -128,16 +129,21 @@ PanelInGame* BuildHud() {
     hud->btn_Setting = IconButton("Setting", content, {1, 1}, {-110, -120}, {130, 130}, kRoundBlue,
                                   Sprite(GameSprite::Gear));
     hud->g_Setting = &hud->btn_Setting->gameObject();
-    GameObject* options = UIObject("SettingOption", content, {1, 1}, {-110, -355}, {150, 300});
+    // The toggles drop down from the gear, one under another, 150 units apart.
+    GameObject* options = UIObject("SettingOption", content, {1, 1}, {-110, -430}, {150, 450});
     AddImage(options, Sprite(engine::BuiltinSprite::Panel), kPill, true);
     engine::Image* soundIcon = nullptr;
     engine::Image* musicIcon = nullptr;
+    engine::Image* vibrateIcon = nullptr;
     hud->btn_Sound = IconButton("Sound", options, {0.5f, 1}, {0, -75}, {120, 120}, Color::Hex(0x26A69A),
                                 Sprite(GameSprite::Speaker), &soundIcon);
-    hud->btn_Music = IconButton("Music", options, {0.5f, 0}, {0, 75}, {120, 120}, Color::Hex(0xAB47BC),
+    hud->btn_Music = IconButton("Music", options, {0.5f, 0.5f}, {0, 0}, {120, 120}, Color::Hex(0xAB47BC),
                                 Sprite(GameSprite::Note), &musicIcon);
+    hud->btn_Vibrate = IconButton("Vibrate", options, {0.5f, 0}, {0, 75}, {120, 120}, Color::Hex(0xEF6C00),
+                                  Sprite(GameSprite::Vibrate), &vibrateIcon);
     hud->img_Sound = soundIcon;
     hud->img_Music = musicIcon;
+    hud->img_Vibrate = vibrateIcon;
     options->SetActive(false);
     hud->g_SettingOption = options;
 
@@ -313,6 +319,7 @@ void RegisterPlayContent() {
 void AddPersistentManagers(GameObject& root) {
     root.AddComponent<GameManager>();
     SoundManager::Instance();
+    VibrationManager::Instance();
     const LoadingScreens screens = BuildSubCanvas();
     // Made as a template, so its references are in place before it wakes (it marks the canvas persistent).
     engine::Instantiate(engine::Template{"GUIManager", [screens](GameObject& object) {

@@ -14,6 +14,7 @@
 #include "game/core/TuningTable.h"
 #include "game/enemy/PatrolTuning.h"
 #include "game/enemy/SeekerTuning.h"
+#include "game/services/VibrationManager.h"
 
 namespace game::content {
 namespace {
@@ -25,7 +26,7 @@ const std::vector<TuningKey>& Keys() {
         std::vector<TuningKey> all;
         for (std::vector<TuningKey> table :
              {kCameraTuning.Keys(), kHiderTuning.Keys(), kSeekerTuning.Keys(), kSeekerKindTuning.Keys(),
-              kPickupTuning.Keys(), kSentryTuning.Keys(), kGuardTuning.Keys()}) {
+              kPickupTuning.Keys(), kSentryTuning.Keys(), kGuardTuning.Keys(), kHapticsTuning.Keys()}) {
             for (TuningKey& key : table) {
                 if (key.kind == TuningKey::Kind::Vector) {
                     all.push_back({key.path + ".*", TuningKey::Kind::Number, key.lo, key.hi});

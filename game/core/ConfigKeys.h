@@ -43,6 +43,9 @@ struct ConfigKeys {
     // them, SoundManager obeys them).
     static constexpr std::string_view Sound = "Sound";
     static constexpr std::string_view Music = "Music";
+    // Integer, 1 on and 0 off, on when absent: the vibration toggle (GameManager writes it, VibrationManager
+    // obeys it).
+    static constexpr std::string_view Vibrate = "Vibrate";
     // Integers: how far the shop tutorial has got (buying with gold, unlocking by videos).
     static constexpr std::string_view SHOP_BUYBYGOLD = "SHOP_BUYBYGOLD";
     static constexpr std::string_view SHOP_BUYBYADS = "SHOP_BUYBYADS";

@@ -82,6 +82,8 @@ void InstallFlowLinks() {
     FlowLinks::GetMusicState = [] { return GameManager::GetMusicState(); };
     FlowLinks::SetSoundState = [](int state) { GameManager::Instance()->SetSoundState(state); };
     FlowLinks::SetMusicState = [](int state) { GameManager::Instance()->SetMusicState(state); };
+    FlowLinks::GetVibrateState = [] { return GameManager::GetVibrateState(); };
+    FlowLinks::SetVibrateState = [](int state) { GameManager::Instance()->SetVibrateState(state); };
 }
 }  // namespace
 
@@ -258,6 +260,14 @@ int GameManager::GetSoundState() {
 
 int GameManager::GetMusicState() {
     return engine::SettingsStore::Get().GetInt(kMusicKey, 1);
+}
+
+void GameManager::SetVibrateState(int value) {
+    engine::SettingsStore::Get().SetInt(kVibrateKey, value);
+}
+
+int GameManager::GetVibrateState() {
+    return engine::SettingsStore::Get().GetInt(kVibrateKey, 1);
 }
 
 void GameManager::SetNotiDailyTimeout() {

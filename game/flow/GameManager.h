@@ -31,6 +31,7 @@ class GameManager : public Singleton<GameManager> {
     // Settings-store integers, 1 on and 0 off, on when absent.
     static constexpr std::string_view kSoundKey = "Sound";
     static constexpr std::string_view kMusicKey = "Music";
+    static constexpr std::string_view kVibrateKey = "Vibrate";
 
     // Kind of the loaded map (written by the level loader).
     MapType m_MapType = MapType::KEY;
@@ -85,6 +86,9 @@ class GameManager : public Singleton<GameManager> {
     void SetMusicState(int value);
     static int GetSoundState();
     static int GetMusicState();
+    // The vibration toggle: written as it is (VibrationManager reads it at each moment, nothing to announce).
+    void SetVibrateState(int value);
+    static int GetVibrateState();
 
     // The daily countdown ran out: start the next period (which schedules the next reminder).
     void SetNotiDailyTimeout();

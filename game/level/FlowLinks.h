@@ -1,8 +1,8 @@
 #pragma once
 // Where the hider, the seekers and the screens reach the game flow: whether a level runs or is paused,
-// starting or ending it, the play scene's reload, and the sound and music toggles. The game flow manager
-// fills these in when it wakes; until it does, no level runs, nothing reloads and both toggles read on, which
-// is what the tests of a single object rely on.
+// starting or ending it, the play scene's reload, and the sound, music and vibration toggles. The game flow
+// manager fills these in when it wakes; until it does, no level runs, nothing reloads and the toggles read
+// on, which is what the tests of a single object rely on.
 #include <cstdint>
 #include <functional>
 
@@ -31,6 +31,9 @@ struct FlowLinks {
     static inline std::function<int()> GetMusicState;
     static inline std::function<void(int state)> SetSoundState;
     static inline std::function<void(int state)> SetMusicState;
+    // GameManager.GetVibrateState / SetVibrateState: 1 on, 0 off.
+    static inline std::function<int()> GetVibrateState;
+    static inline std::function<void(int state)> SetVibrateState;
 
     static bool LevelRunning() { return IsLevelRunning && IsLevelRunning(); }
     static bool LevelPaused() { return IsLevelPaused && IsLevelPaused(); }
@@ -61,6 +64,7 @@ struct FlowLinks {
     }
     static int SoundState() { return GetSoundState ? GetSoundState() : 1; }
     static int MusicState() { return GetMusicState ? GetMusicState() : 1; }
+    static int VibrateState() { return GetVibrateState ? GetVibrateState() : 1; }
     static void StoreSoundState(int state) {
         if (SetSoundState) {
             SetSoundState(state);
@@ -69,6 +73,11 @@ struct FlowLinks {
     static void StoreMusicState(int state) {
         if (SetMusicState) {
             SetMusicState(state);
+        }
+    }
+    static void StoreVibrateState(int state) {
+        if (SetVibrateState) {
+            SetVibrateState(state);
         }
     }
 };

@@ -2,11 +2,15 @@
 // level's hint, and real taps reaching its buttons through the screen manager's click wiring.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/AudioCapture.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
+#include "engine/platform/Haptics.h"
 #include "game/services/SoundManager.h"
+#include "game/services/VibrationManager.h"
 #include "game/ui/pictures/GameSprites.h"
 #include "game/ui/popups/PopupCaller.h"
 #include "game/ui/popups/PopupPause.h"
@@ -112,6 +116,53 @@ TEST_F(Hud, WithNoStoredStateTheFirstTapOnSoundTurnsItOffAndShowsItOff) {
     hud_->OnSetMusic();
     EXPECT_EQ(hud_->img_Music->sprite(), game::GameSprites::Get(game::GameSprite::NoteOff));
     EXPECT_EQ(engine::SettingsStore::Get().GetInt("Music", -1), 0);
+}
+
+// The third toggle: stored as "Vibrate", on when absent, shown by its own icon; a key, a catch and a win buzz
+// the phone while it is on, and nothing does while it is off.
+TEST_F(Hud, TheVibrationToggleIsStoredAndDecidesWhetherTheMomentsBuzz) {
+    BootToLevel(2);
+    ASSERT_FALSE(engine::SettingsStore::Get().HasKey("Vibrate"));
+    engine::Haptics::ClearRequests();
+    const game::VibrationManager& buzz = *game::VibrationManager::Instance();
+    EventManagerWithParam<int>::CallEvent(GameEvent::CHAR_CLAIM_KEYKEY, 1);
+    EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
+    EventManager::CallEvent(GameEvent::CHAR_WIN);
+    EXPECT_EQ(engine::Haptics::Requests(), (std::vector<int>{buzz.m_KeyMs, buzz.m_CatchMs, buzz.m_WinMs}))
+        << "on when nothing is stored";
+    EXPECT_LT(buzz.m_KeyMs, buzz.m_CatchMs) << "a key is a tick, a catch a jolt";
+    hud_->OnOpenSetting();
+    ASSERT_TRUE(On(hud_->btn_Vibrate->gameObject()));
+    EXPECT_EQ(hud_->img_Vibrate->sprite(), game::GameSprites::Get(game::GameSprite::Vibrate));
+    // Laid out as the other two: the same size, in one column under them, as far apart.
+    const engine::UIRect sound = engine::RectOf(hud_->btn_Sound->gameObject()).ScreenRect();
+    const engine::UIRect music = engine::RectOf(hud_->btn_Music->gameObject()).ScreenRect();
+    const engine::UIRect vibrate = engine::RectOf(hud_->btn_Vibrate->gameObject()).ScreenRect();
+    EXPECT_NEAR(vibrate.width(), sound.width(), 0.01f);
+    EXPECT_NEAR(vibrate.center().x, music.center().x, 0.01f);
+    EXPECT_NEAR(sound.center().y - music.center().y, music.center().y - vibrate.center().y, 0.01f);
+    EXPECT_GT(music.min.y, vibrate.max.y);
+    const engine::UIRect panel = engine::RectOf(*hud_->g_SettingOption).ScreenRect();
+    EXPECT_GE(vibrate.min.y, panel.min.y) << "inside the drop-down";
+
+    engine::Haptics::ClearRequests();
+    Tap(hud_->btn_Vibrate.Get());
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt("Vibrate", -1), 0);
+    EXPECT_EQ(hud_->img_Vibrate->sprite(), game::GameSprites::Get(game::GameSprite::VibrateOff));
+    EventManagerWithParam<int>::CallEvent(GameEvent::CHAR_CLAIM_KEYKEY, 1);
+    EventManager::CallEvent(GameEvent::CHAR_SPOTTED);
+    EXPECT_TRUE(engine::Haptics::Requests().empty()) << "off: nothing buzzes";
+    // Kept across a restart, and shown when the drop-down opens again.
+    Restart();
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+    hud_ = PlayHarness::Hud();
+    hud_->OnOpenSetting();
+    EXPECT_EQ(hud_->img_Vibrate->sprite(), game::GameSprites::Get(game::GameSprite::VibrateOff));
+    Tap(hud_->btn_Vibrate.Get());
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt("Vibrate", -1), 1);
+    EXPECT_EQ(hud_->img_Vibrate->sprite(), game::GameSprites::Get(game::GameSprite::Vibrate));
+    EventManager::CallEvent(GameEvent::CHAR_WIN);
+    EXPECT_EQ(engine::Haptics::Requests(), (std::vector<int>{game::VibrationManager::Instance()->m_WinMs}));
 }
 
 TEST_F(Hud, OnLevelOneTheHintShowsUntilTheFirstPushAndThePauseButtonStaysHidden) {

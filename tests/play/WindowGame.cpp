@@ -181,6 +181,9 @@ engine::Vec2 ShopButton() {
 engine::Vec2 SoundButton() {
     return Middle(&Hud()->btn_Sound->gameObject());
 }
+engine::Vec2 VibrateButton() {
+    return Middle(&Hud()->btn_Vibrate->gameObject());
+}
 bool SettingsOpen() {
     return Hud()->g_SettingOption->activeInHierarchy();
 }

@@ -21,6 +21,7 @@ engine::Vec2 Gold();
 engine::Vec2 SettingsButton();
 engine::Vec2 ShopButton();
 engine::Vec2 SoundButton();
+engine::Vec2 VibrateButton();
 bool SettingsOpen();
 // The middle of the loading bar.
 engine::Vec2 LoadingBar();

@@ -216,7 +216,7 @@ TEST_F(PlayWindow, TheHomeScreenOfLevelTwoShowsItsCaptionGoldAndButtons) {
     EXPECT_LT(hider.y, picture.height * 0.75f);
 }
 
-TEST_F(PlayWindow, TheSettingsButtonOpensTheSoundAndMusicToggles) {
+TEST_F(PlayWindow, TheSettingsButtonOpensTheSoundMusicAndVibrationToggles) {
     BootToHome(2);
     Click(playwindow::SettingsButton(), SDL_MOUSEBUTTONDOWN);
     Frame();
@@ -228,6 +228,11 @@ TEST_F(PlayWindow, TheSettingsButtonOpensTheSoundAndMusicToggles) {
     Click(playwindow::SoundButton(), SDL_MOUSEBUTTONUP);
     Frame();
     EXPECT_EQ(engine::SettingsStore::Get().GetInt("Sound", -1), 0);
+    Click(playwindow::VibrateButton(), SDL_MOUSEBUTTONDOWN);
+    Frame();
+    Click(playwindow::VibrateButton(), SDL_MOUSEBUTTONUP);
+    Frame();
+    EXPECT_EQ(engine::SettingsStore::Get().GetInt("Vibrate", -1), 0);
     Shot("settings_level2");
 }
 

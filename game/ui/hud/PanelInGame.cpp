@@ -125,6 +125,7 @@ void PanelInGame::Awake() {
     wire(btn_Setting, &PanelInGame::OnOpenSetting);
     wire(btn_Sound, &PanelInGame::OnSetSound);
     wire(btn_Music, &PanelInGame::OnSetMusic);
+    wire(btn_Vibrate, &PanelInGame::OnSetVibrate);
 }
 
 void PanelInGame::OnEnable() {
@@ -312,6 +313,7 @@ void PanelInGame::OnOpenSetting() {
     }
     SetSoundImage();
     SetMusicImage();
+    SetVibrateImage();
 }
 
 void PanelInGame::SetSoundImage() {
@@ -320,6 +322,11 @@ void PanelInGame::SetSoundImage() {
 
 void PanelInGame::SetMusicImage() {
     SetSprite(img_Music, FlowLinks::MusicState() == 1 ? MiscSpriteKeys::MUSIC_ON : MiscSpriteKeys::MUSIC_OFF);
+}
+
+void PanelInGame::SetVibrateImage() {
+    SetSprite(img_Vibrate,
+              FlowLinks::VibrateState() == 1 ? MiscSpriteKeys::VIBRATE_ON : MiscSpriteKeys::VIBRATE_OFF);
 }
 
 void PanelInGame::OnSetSound() {
@@ -340,6 +347,12 @@ void PanelInGame::OnSetMusic() {
         SetSprite(img_Music, MiscSpriteKeys::MUSIC_ON);
         FlowLinks::StoreMusicState(1);
     }
+}
+
+void PanelInGame::OnSetVibrate() {
+    const bool on = FlowLinks::VibrateState() == 1;
+    SetSprite(img_Vibrate, on ? MiscSpriteKeys::VIBRATE_OFF : MiscSpriteKeys::VIBRATE_ON);
+    FlowLinks::StoreVibrateState(on ? 0 : 1);
 }
 
 void PanelInGame::PauseLevel(bool _pause) {

@@ -2,8 +2,8 @@
 // The heads-up display of the play scene, which is also the home screen. Before a level starts it shows the
 // home layout (level caption, the player's gold, settings, shop and play); while the level runs, the play
 // layout (joystick, keys counter, the level's gold, pause). It switches on its own buttons and on the level's
-// events, opens the pause popup and the shop, toggles sound and music, and shows a movement hint on the
-// first level. One per play scene, recreated with every scene load.
+// events, opens the pause popup and the shop, toggles sound, music and vibration, and shows a movement hint
+// on the first level. One per play scene, recreated with every scene load.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +31,7 @@ class PanelInGame : public engine::Component {
     // Toggle icons.
     engine::Ref<engine::Image> img_Sound;
     engine::Ref<engine::Image> img_Music;
+    engine::Ref<engine::Image> img_Vibrate;
     // Buttons.
     engine::Ref<engine::Button> btn_Play;
     engine::Ref<engine::Button> btn_Pause;
@@ -38,6 +39,7 @@ class PanelInGame : public engine::Component {
     engine::Ref<engine::Button> btn_Setting;
     engine::Ref<engine::Button> btn_Sound;
     engine::Ref<engine::Button> btn_Music;
+    engine::Ref<engine::Button> btn_Vibrate;
     // Groups the layouts switch.
     engine::Ref<engine::GameObject> g_Setting;
     engine::Ref<engine::GameObject> g_SettingOption;
@@ -75,8 +77,11 @@ class PanelInGame : public engine::Component {
     void OnOpenSetting();
     void OnSetSound();
     void OnSetMusic();
+    // The vibration toggle, beside sound and music: stored as "Vibrate", on when absent.
+    void OnSetVibrate();
     void SetSoundImage();
     void SetMusicImage();
+    void SetVibrateImage();
     // Joystick off while paused.
     void PauseLevel(bool _pause);
 

@@ -46,6 +46,29 @@ float HandShape(Vec2 p) {
     return Union(Union(finger, palm), Union(knuckles, thumb));
 }
 
+// A phone standing upright, its screen cut out.
+float PhoneShape(Vec2 p) {
+    const float body = Box(p, {0, 0}, {0.3f, 0.56f}, 0.1f);
+    const float screen = Box(p, {0, 0.04f}, {0.19f, 0.38f}, 0.03f);
+    return Subtract(body, screen);
+}
+
+// The buzz: two short strokes on each side of the phone.
+float BuzzMarks(Vec2 p) {
+    float d = 1e9f;
+    for (const float side : {-1.0f, 1.0f}) {
+        d = Union(d, Capsule(p, {0.5f * side, -0.2f}, {0.5f * side, 0.2f}, 0.06f));
+        d = Union(d, Capsule(p, {0.72f * side, -0.12f}, {0.72f * side, 0.12f}, 0.06f));
+    }
+    return d;
+}
+
+float ArrowShape(Vec2 p) {
+    const float head = Polygon<3>(p, {Vec2(0, 0.82f), Vec2(0.72f, 0.02f), Vec2(-0.72f, 0.02f)}) - 0.04f;
+    const float stem = Box(p, {0, -0.36f}, {0.24f, 0.42f}, 0.04f);
+    return Union(head, stem);
+}
+
 float CrossOut(Vec2 p) {
     return Capsule(p, {-0.78f, -0.78f}, {0.78f, 0.78f}, 0.08f);
 }
@@ -171,6 +194,18 @@ void Draw(GameSprite id, const engine::SpritePainter& pt) {
                 return Union(Capsule(p, {0.3f, -0.2f}, {0.3f, -0.05f}, 0.02f),
                              Capsule(p, {0.52f, -0.26f}, {0.52f, -0.12f}, 0.02f));
             });
+            break;
+        case GameSprite::Vibrate:
+            pt.Fill(kWhite, [](Vec2 p) { return Union(PhoneShape(p), BuzzMarks(p)); });
+            break;
+        case GameSprite::VibrateOff:
+            // No buzz, and the slash cuts a gap through the phone, as the note's does.
+            pt.Fill(kWhite,
+                    [](Vec2 p) { return Union(Subtract(PhoneShape(p), CrossOut(p) - 0.1f), CrossOut(p)); });
+            break;
+        case GameSprite::Arrow:
+            pt.Fill(Color(0.08f, 0.1f, 0.18f, 0.85f), [](Vec2 p) { return ArrowShape(p) - 0.1f; });
+            pt.Fill(kWhite, ArrowShape);
             break;
         case GameSprite::Count:
             break;

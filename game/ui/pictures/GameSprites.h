@@ -24,6 +24,11 @@ enum class GameSprite {
     Retry,
     // A pointing hand, the forefinger's tip at the top middle of the picture.
     Hand,
+    // A phone buzzing (the vibration toggle), and crossed out.
+    Vibrate,
+    VibrateOff,
+    // An arrow pointing up, white with a dark rim (the pointer to what lies off the screen).
+    Arrow,
     Count
 };
 

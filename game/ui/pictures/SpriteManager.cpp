@@ -150,6 +150,8 @@ void SpriteManager::Awake() {
         m_Mics[6 + 2 * size] = StarSprite(stars_, size, true);
         m_Mics[7 + 2 * size] = StarSprite(stars_, size, false);
     }
+    m_Mics[12] = GameSprites::Get(GameSprite::Vibrate);
+    m_Mics[13] = GameSprites::Get(GameSprite::VibrateOff);
     for (engine::Sprite& card : m_CharCards) {
         if (!card) {
             card = engine::SpriteAtlas::Shared().Get(engine::BuiltinSprite::Circle);

@@ -26,8 +26,10 @@ enum class MiscSpriteKeys : int {
     UI_Rate_M_Star_Off = 9,
     UI_Rate_L_Star_On = 10,
     UI_Rate_L_Star_Off = 11,
+    VIBRATE_ON = 12,
+    VIBRATE_OFF = 13,
 };
-inline constexpr std::size_t kMiscSpriteCount = 12;
+inline constexpr std::size_t kMiscSpriteCount = 14;
 inline constexpr std::size_t kCharacterCount = 13;
 
 class SpriteManager : public Singleton<SpriteManager> {
