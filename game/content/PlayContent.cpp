@@ -36,6 +36,7 @@
 #include "game/ui/GUIManager.h"
 #include "game/ui/PanelLoading.h"
 #include "game/ui/hud/DangerHint.h"
+#include "game/ui/hud/OffScreenPointer.h"
 #include "game/ui/hud/PanelInGame.h"
 #include "game/ui/pictures/GameSprites.h"
 #include "game/ui/pictures/MiniCharacterStudio.h"
@@ -105,6 +106,19 @@ PanelInGame* BuildHud() {
     hud->txt_GoldLevel = Counter("GoldLevel", content, {0.5f, 1}, {0, -120}, {300, 110},
                                  Sprite(GameSprite::Coin), "0", &goldLevel);
     hud->g_GoldLevel = goldLevel;
+
+    // The way to the next key, or the door, while it is out of view; over the map, under the top row.
+    GameObject* pointer = Stretched("Pointer", content);
+    auto* way = pointer->AddComponent<OffScreenPointer>();
+    GameObject* arrow = UIObject("Arrow", pointer, {0.5f, 0.5f}, {0, 0}, {110, 110});
+    way->tf_Arrow = &engine::RectOf(*arrow);
+    way->img_Arrow = AddImage(arrow, Sprite(GameSprite::Arrow), Color::White());
+    way->img_Arrow->SetRaycastTarget(false);
+    arrow->SetActive(false);
+    way->m_PlayArea = [hud = engine::Ref<PanelInGame>(hud)] {
+        const PanelInGame* h = hud.Get();
+        return h != nullptr ? h->PlayArea() : Vec2(0, static_cast<float>(engine::Screen::height()));
+    };
 
     hud->btn_Pause =
         IconButton("Pause", content, {1, 1}, {-110, -120}, {130, 130}, kRoundBlue, Sprite(GameSprite::Pause));
