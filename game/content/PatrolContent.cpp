@@ -18,6 +18,7 @@
 #include "game/enemy/FieldOfView.h"
 #include "game/enemy/PatrolSight.h"
 #include "game/enemy/PatrolTuning.h"
+#include "game/enemy/SeekerTuning.h"
 
 namespace game::content {
 
@@ -65,11 +66,12 @@ FieldOfView& Fan(GameObject& root, const PatrolViewTuning& t) {
     look->transparent = true;
     look->doubleSided = true;
     look->rim = 0;
-    // Drawn like the seekers' cones: a pale fill with a dark band along where sight ends.
+    // Drawn like the seekers' cones: a fill of their calm colour with a dark band along where sight ends.
     view->fillOpacity = t.opacity;
     view->edgeWidth = t.edgeWidth;
     view->edgeShade = t.edgeShade;
-    view->normalColor = Color::White();
+    const engine::Vec3 calm = SeekerTuning::Get().coneColor;
+    view->normalColor = Color(calm.x, calm.y, calm.z, 1);
     look->color = view->normalColor;
     view->normalMat = look;
     return *view;

@@ -303,9 +303,10 @@ void BuildSeeker(int kind, GameObject& root) {
     look.transparent = true;
     look.doubleSided = true;
     look.rim = 0;
-    look.color = Color::White();
+    const Color calm(sight.coneColor.x, sight.coneColor.y, sight.coneColor.z, 1);
+    look.color = calm;
     cone->m_matVisibilityCone = look;
-    cone->normalColor = Color::White();
+    cone->normalColor = calm;
 
     Enemy* enemy = AddBehaviour(kind, root);
     enemy->tf_Owner = &root;
@@ -315,7 +316,7 @@ void BuildSeeker(int kind, GameObject& root) {
     enemy->tf_ViewPoint = eye;
     enemy->tf_RayStartPoint = rayStart;
     enemy->viewMask = Layers::SightBlockers;
-    enemy->m_CatchColorRange = Color::White();
+    enemy->m_CatchColorRange = calm;
 
     GameObject* model = Pivot(&root, "Model", Vec3(0));
     auto* poser = root.AddComponent<EnemyPoser>();

@@ -26,6 +26,9 @@ struct SeekerTuning {
     float rayStartHeight;     // the wall test's ray start above the feet (the hider's aim point height)
     float coneStartDistance;  // the hole at the fan's tip, world units
     float coneOpacity;        // of the fan's fill, 0…1
+    // The fan's calm colour (red, green, blue, 0…1), tinted towards red as a catch builds: every seeker's, the
+    // sentries' and the guards'. A shade that darkens the pale floors, so the fan reads as a surface.
+    engine::Vec3 coneColor;
     float coneEdgeWidth;      // the dark outline of the fan, world units (0: none)
     float coneEdgeShade;      // the outline's brightness against the fan's tint, 0…1
 
@@ -59,6 +62,7 @@ inline constexpr auto kSeekerTuning = MakeTuningTable<SeekerTuning>("seekers", {
     {"rayStartHeight",     &SeekerTuning::rayStartHeight,     0.85f,   0, 5},
     {"coneStartDistance",  &SeekerTuning::coneStartDistance,  0.2f,    0, 10},
     {"coneOpacity",        &SeekerTuning::coneOpacity,        0.5f,    0, 1},
+    {"coneColor",          &SeekerTuning::coneColor,          engine::Vec3(1, 1, 1), 0, 1},
     {"coneEdgeWidth",      &SeekerTuning::coneEdgeWidth,      0.0f,    0, 1},
     {"coneEdgeShade",      &SeekerTuning::coneEdgeShade,      0.25f,   0, 1},
 });

@@ -19,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/runtime/Find.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/SeekerContent.h"
 #include "game/content/maps/MapLoader.h"
@@ -33,6 +34,7 @@
 #include "game/player/CamController.h"
 #include "game/player/Character.h"
 #include "game/ui/hud/DangerHint.h"
+#include "game/ui/hud/OffScreenPointer.h"
 #include "game/ui/hud/PanelInGame.h"
 #include "tests/level/MapFixture.h"
 #include "tests/play/WindowGame.h"
@@ -71,6 +73,8 @@ class Readability : public ::testing::Test {
         game::Enemy::s_BlindForDebug = false;
         engine::WindowOptions o;
         o.title = "Lurkabout readability tests";
+        o.width = WindowSize().x;
+        o.height = WindowSize().y;
         if (const char* d = std::getenv("LURKABOUT_TEST_VIDEO_DRIVER")) {
             o.videoDriver = d;
         }
@@ -84,6 +88,9 @@ class Readability : public ::testing::Test {
         engine::SettingsStore::Open(options);
         std::filesystem::create_directories(LURKABOUT_SHOTS);
     }
+    // The window's size, points (the desktop's default unless a fixture plays on a phone's shape).
+    virtual engine::Vec2 WindowSize() const { return {540, 960}; }
+
     void TearDown() override {
         if (auto* r = Engine::FindService<engine::Renderer>()) {
             r->ShutdownGraphics();
@@ -159,6 +166,11 @@ class Readability : public ::testing::Test {
         }
         return out;
     }
+    // Each seeker's fan across its kind of floor (raised, water, lava, plain): the contrast of its outline and
+    // of its fill against the floor beside it, printed; pictures shots/<prefix>cone_<floor>.png. The outline
+    // must stand out; `lowestFill` is the fill's lowest contrast of the four.
+    void MeasureCones(const std::string& prefix, float& lowestFill);
+
     // Holds the play camera over a world point, at its playing offset.
     void LookAt(const Vec3& at) {
         game::CamController* cam = game::CamController::Instance();
@@ -246,7 +258,25 @@ Fixture FloorKinds() {
     return f;
 }
 
+// A phone's shape: 390 × 844, most phones sold today.
+class PhoneReadability : public Readability {
+  protected:
+    engine::Vec2 WindowSize() const override { return {390, 844}; }
+};
+
 TEST_F(Readability, ConeEdgesStandOutOnEveryKindOfFloor) {
+    float lowest = 0;
+    MeasureCones("", lowest);
+}
+
+TEST_F(PhoneReadability, AtPhoneSizeTheFansReadAsSurfacesOnEveryKindOfFloor) {
+    float lowest = 0;
+    MeasureCones("phone_", lowest);
+    EXPECT_GE(lowest, 1.8f) << "the fill stands out from every floor, not only its outline";
+}
+
+void Readability::MeasureCones(const std::string& prefix, float& lowestFill) {
+    lowestFill = 1e9f;
     game::Enemy::s_BlindForDebug = true;  // still cones, neutral colour
     PlayFixture(2, FloorKinds());
     std::vector<game::Enemy*> seekers = Seekers();
@@ -261,24 +291,31 @@ TEST_F(Readability, ConeEdgesStandOutOnEveryKindOfFloor) {
         game::Enemy* e = seekers[static_cast<std::size_t>(k.order)];
         const game::AIConeDetection& cone = *e->m_FOV;
         LookAt(e->transform().position() + Vec3(1.5f, 0, -1.0f));
-        const Picture picture = Shot(std::string("cone_") + k.name);
+        const Picture picture = Shot(prefix + "cone_" + k.name);
         // The middle ray: from the seeker out to where its sight ends.
         const int mid = cone.m_iConeVisibilityPrecision / 2;
         const Vec3 nearP = cone.m_vVertices[static_cast<std::size_t>(2 * mid)];
         const Vec3 farP = cone.m_vVertices[static_cast<std::size_t>(2 * mid + 1)];
         const Vec3 u = glm::normalize(farP - nearP);
         const Color edge = Around(picture, farP - u * (width * 0.5f));
-        const Color fill = Around(picture, nearP + (farP - nearP) * 0.55f + Vec3(0.13f, 0, 0.13f));
+        // The fill three quarters out, where it lies on its kind of floor, against that floor itself in the
+        // same frame with the fan taken away.
+        const Vec3 inside = nearP + (farP - nearP) * 0.75f + Vec3(0.13f, 0, 0.13f);
+        const Color fill = Around(picture, inside);
+        cone.m_goVisibilityCone->SetActive(false);
+        const Color bare = Around(Shot(prefix + "cone_" + k.name + "_bare"), inside);
+        cone.m_goVisibilityCone->SetActive(true);
         Vec3 beyond = farP + u * 0.35f;
         beyond.y = k.order == 0 ? 1.0f : k.order == 3 ? 0.0f : -0.3f;  // the surface past the edge
         const Color floor = Around(picture, beyond);
         const float edgeRatio = ContrastRatio(edge, floor);
-        const float fillRatio = ContrastRatio(fill, floor);
-        std::printf("cone on %s: edge %.2f:1, fill %.2f:1 (edge %.3f %.3f %.3f, fill %.3f %.3f %.3f, "
+        const float fillRatio = ContrastRatio(fill, bare);
+        std::printf("%scone on %s: edge %.2f:1, fill %.2f:1 (edge %.3f %.3f %.3f, fill %.3f %.3f %.3f, "
                     "floor %.3f %.3f %.3f)\n",
-                    k.name, edgeRatio, fillRatio, edge.r, edge.g, edge.b, fill.r, fill.g, fill.b, floor.r,
-                    floor.g, floor.b);
+                    prefix.c_str(), k.name, edgeRatio, fillRatio, edge.r, edge.g, edge.b, fill.r, fill.g, fill.b, bare.r,
+                    bare.g, bare.b);
         EXPECT_GE(edgeRatio, 3.0f) << k.name;
+        lowestFill = std::min(lowestFill, fillRatio);
     }
 }
 
@@ -360,6 +397,40 @@ TEST_F(Readability, ALargeMapInPlayIsFramedBetweenTheHudAndTheBottomStrip) {
     const Vec3 seen = engine::Camera::main()->WorldToScreenPoint(hider->transform().position());
     EXPECT_GT(seen.y, area.x + (area.y - area.x) * 0.25f) << "the hider well inside the free rows";
     EXPECT_LT(seen.y, area.y - (area.y - area.x) * 0.25f);
+}
+
+// Level 25 on a phone, the hider across the map from its key: the arrow at the edge of the play area points
+// the way, drawn in the key's gold.
+TEST_F(PhoneReadability, OnLevel25TheArrowPointsTheWayToTheKeyOutOfView) {
+    Boot(25);
+    ASSERT_TRUE(Until(playwindow::PlaySceneReady, 20));
+    game::Enemy::s_BlindForDebug = true;
+    game::GameManager::Instance()->GetPanelInGame()->OnPlay();
+    ASSERT_TRUE(Until(playwindow::LevelRunning, 3));
+    const game::MapController& map = *game::InGameObjectsManager::Instance()->m_Map;
+    const Vec3 key = map.m_Keys[0]->transform().position();
+    auto* hider = engine::RefCast<game::Character>(game::InGameObjectsManager::Instance()->m_Char).Get();
+    // The walkable corner of the map farthest from the key.
+    Vec3 away = key;
+    for (const float x : {map.m_BoundsMin.x + 2, map.m_BoundsMax.x - 2}) {
+        for (const float z : {map.m_BoundsMin.y + 2, map.m_BoundsMax.y - 2}) {
+            engine::NavMeshHit hit;
+            if (engine::NavMesh::SamplePosition(Vec3(x, 0, z), hit, 3.0f, engine::NavMesh::AllAreas) &&
+                glm::length(hit.position - key) > glm::length(away - key)) {
+                away = hit.position;
+            }
+        }
+    }
+    ASSERT_GT(glm::length(away - key), 8.0f);
+    hider->transform().SetPosition(away);
+    Seconds(1.5f);
+    const auto* pointer = engine::FindObjectOfType<game::OffScreenPointer>();
+    ASSERT_NE(pointer, nullptr);
+    const Picture shot = Shot("pointer_level25");
+    ASSERT_TRUE(pointer->Shown());
+    const Vec2 at = pointer->Where();
+    const Color c = shot.AtScreen(static_cast<int>(at.x), static_cast<int>(at.y));
+    EXPECT_TRUE(c.r > 0.85f && c.g > 0.6f && c.b < 0.45f) << "the arrow in the key's gold: " << c.r << " " << c.g << " " << c.b;
 }
 
 TEST_F(Readability, TheFirstHintOfEachNewDanger) {
