@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshSlots.h"
 #include "engine/render/Screenshot.h"
+#include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -114,7 +115,9 @@ bool GlDevice::Init(std::string& error) {
         return false;
     }
     shadowProgram_ = Link(shaders::kShadowVertex, shaders::kShadowFragment, error);
-    skyProgram_ = shadowProgram_ != 0 ? Link(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
+    silhouetteProgram_ =
+        shadowProgram_ != 0 ? Link(shaders::kSilhouetteVertex, shaders::kSilhouetteFragment, error) : 0;
+    skyProgram_ = silhouetteProgram_ != 0 ? Link(shaders::kSkyVertex, shaders::kSkyFragment, error) : 0;
     overlayProgram_ = skyProgram_ != 0 ? Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
     if (overlayProgram_ == 0) {
         return false;
@@ -183,6 +186,8 @@ void GlDevice::LookUpUniforms() {
     u_.outlineDarkness = glGetUniformLocation(p, "u_outlineDarkness");
     shadow_.viewProj = glGetUniformLocation(shadowProgram_, "u_viewProj");
     shadow_.color = glGetUniformLocation(shadowProgram_, "u_shadowColor");
+    silhouette_.viewProj = glGetUniformLocation(silhouetteProgram_, "u_viewProj");
+    silhouette_.stripe = glGetUniformLocation(silhouetteProgram_, "u_stripe");
     sky_.top = glGetUniformLocation(skyProgram_, "u_top");
     sky_.bottom = glGetUniformLocation(skyProgram_, "u_bottom");
     sky_.height = glGetUniformLocation(skyProgram_, "u_size");
@@ -197,9 +202,9 @@ bool GlDevice::SetOverdraw(bool on) {
     if (on && otherPrograms_[0] == 0) {
         // The same vertex programs, each with the counting fragment program.
         std::string error;
-        const char* vertex[4] = {shaders::kSceneVertex, shaders::kShadowVertex, shaders::kSkyVertex,
-                                 shaders::kOverlayVertex};
-        for (int i = 0; i < 4; ++i) {
+        const char* vertex[5] = {shaders::kSceneVertex, shaders::kShadowVertex, shaders::kSilhouetteVertex,
+                                 shaders::kSkyVertex, shaders::kOverlayVertex};
+        for (int i = 0; i < 5; ++i) {
             otherPrograms_[i] = Link(vertex[i], shaders::kOverdrawFragment, error);
             if (otherPrograms_[i] == 0) {
                 LogError("Renderer: no overdraw view (" + error + ")");
@@ -215,8 +220,9 @@ bool GlDevice::SetOverdraw(bool on) {
     }
     std::swap(sceneProgram_, otherPrograms_[0]);
     std::swap(shadowProgram_, otherPrograms_[1]);
-    std::swap(skyProgram_, otherPrograms_[2]);
-    std::swap(overlayProgram_, otherPrograms_[3]);
+    std::swap(silhouetteProgram_, otherPrograms_[2]);
+    std::swap(skyProgram_, otherPrograms_[3]);
+    std::swap(overlayProgram_, otherPrograms_[4]);
     LookUpUniforms();
     program_ = 0;
     overdraw_ = on;
@@ -255,8 +261,9 @@ GlDevice::~GlDevice() {
             glDeleteBuffers(5, meshes_[i].buffers);
         }
     }
-    const GLuint programs[] = {sceneProgram_,      shadowProgram_,    skyProgram_,       overlayProgram_,
-                               otherPrograms_[0], otherPrograms_[1], otherPrograms_[2], otherPrograms_[3]};
+    const GLuint programs[] = {sceneProgram_,     shadowProgram_,    silhouetteProgram_, skyProgram_,
+                               overlayProgram_,   otherPrograms_[0], otherPrograms_[1],  otherPrograms_[2],
+                               otherPrograms_[3], otherPrograms_[4]};
     for (GLuint p : programs) {
         if (p != 0) {
             glDeleteProgram(p);
@@ -385,6 +392,10 @@ void GlDevice::BeginScene(int width, int height, const RenderSettings& s, const 
     UseProgram(shadowProgram_);
     glUniformMatrix4fv(shadow_.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
     SetRgb(shadow_.color, s.shadowColor);
+    UseProgram(silhouetteProgram_);
+    glUniformMatrix4fv(silhouette_.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
+    // Stripes about three points wide, however dense the screen.
+    glUniform1f(silhouette_.stripe, std::max(4.0f, std::round(6.0f * Screen::dpiScale())));
     UseProgram(sceneProgram_);
     glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &f.viewProj[0][0]);
     SetVec3(u_.eye, f.eye);
@@ -487,6 +498,8 @@ void GlDevice::DrawInstances(const Mesh& mesh, int first, int count, Mode mode, 
     }
     if (mode == kBlob) {
         UseProgram(shadowProgram_);
+    } else if (mode == kHidden) {
+        UseProgram(silhouetteProgram_);
     } else {
         UseProgram(sceneProgram_);
         if (mode != mode_) {

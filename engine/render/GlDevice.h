@@ -121,12 +121,13 @@ class GlDevice {
 
     std::uint32_t sceneProgram_ = 0;
     std::uint32_t shadowProgram_ = 0;
+    std::uint32_t silhouetteProgram_ = 0;
     std::uint32_t skyProgram_ = 0;
     std::uint32_t program_ = 0;  // in use
     std::uint32_t overlayProgram_ = 0;
-    // The programs not drawn with: the overdraw view's counting ones (scene, shadow, sky, overlay, made when
-    // first asked for), or while it is shown the normal ones.
-    std::uint32_t otherPrograms_[4] = {0, 0, 0, 0};
+    // The programs not drawn with: the overdraw view's counting ones (scene, shadow, silhouette, sky, overlay,
+    // made when first asked for), or while it is shown the normal ones.
+    std::uint32_t otherPrograms_[5] = {0, 0, 0, 0, 0};
     bool overdraw_ = false;
     std::uint32_t emptyVao_ = 0;
     std::uint32_t instanceBuffer_ = 0;
@@ -144,6 +145,9 @@ class GlDevice {
     struct {
         int viewProj, color;
     } shadow_{};
+    struct {
+        int viewProj, stripe;
+    } silhouette_{};
     struct {
         int top, bottom, height;
         Color colors[2];

@@ -2,8 +2,8 @@
 // Internal to engine/render: the GLSL ES 3.00 programs, the same text on phones and on the desktop.
 namespace engine::shaders {
 
-// Every mesh draw but the blob shadows: lit surfaces, outlines (the same shape grown and turned inside out)
-// and silhouettes. Light and haze are worked out at the vertices: the surfaces are flat or finely rounded, and
+// Every mesh draw but the blob shadows and the silhouettes: lit surfaces and outlines (the same shape grown
+// and turned inside out). Light and haze are worked out at the vertices: the surfaces are flat or finely rounded, and
 // their polygons small against the haze's depth (the large flat square is a grid for that), so it looks the
 // same as per pixel, and a pixel costs no more than its colour — which is what a software renderer spends
 // its time on.
@@ -56,11 +56,6 @@ void main() {
     gl_Position = u_viewProj * wp;
     vec4 tint = i_color * a_color;
     vec3 base = tint.rgb;
-    if (u_mode == 3) {
-        // Seen through what hides it: its own colour, flat and lightened, at the instance's opacity.
-        v_color = vec4(mix(base, vec3(1.0), 0.15), tint.a);
-        return;
-    }
     vec3 c;
     if (u_mode == 1) {
         c = base * u_outlineDarkness;
@@ -90,6 +85,37 @@ in vec4 v_color;
 out vec4 o_color;
 void main() {
     o_color = v_color;
+}
+)";
+
+// Silhouettes of what a nearer surface hides (a pick-up behind a wall): its own colour, flat and lightened, in
+// diagonal stripes of full and faint opacity, so a key seen through a wall never reads as one lying in front
+// of it. A program of its own, so the stripes cost nothing anywhere else.
+inline constexpr const char* kSilhouetteVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_pos;
+layout(location = 2) in vec4 a_color;
+layout(location = 4) in vec4 i_m0;
+layout(location = 5) in vec4 i_m1;
+layout(location = 6) in vec4 i_m2;
+layout(location = 7) in vec4 i_m3;
+layout(location = 8) in vec4 i_color;
+uniform mat4 u_viewProj;
+out vec4 v_color;
+void main() {
+    vec4 tint = i_color * a_color;
+    v_color = vec4(mix(tint.rgb, vec3(1.0), 0.15), tint.a);
+    gl_Position = u_viewProj * (mat4(i_m0, i_m1, i_m2, i_m3) * vec4(a_pos, 1.0));
+}
+)";
+
+inline constexpr const char* kSilhouetteFragment = R"(#version 300 es
+precision mediump float;
+uniform float u_stripe;  // pixels of one full and one faint stripe together
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+    float band = mod(gl_FragCoord.x + gl_FragCoord.y, u_stripe);
+    o_color = vec4(v_color.rgb, band < u_stripe * 0.5 ? v_color.a : v_color.a * 0.45);
 }
 )";
 

@@ -584,6 +584,44 @@ TEST_F(WindowTest, FingersKeepTheirOwnTouchesWhicheverLiftsFirst) {
     EXPECT_EQ(Input::touchCount(), 0);
 }
 
+// A pick-up behind a wall shows through it in diagonal stripes, so it never reads as one lying in front of the
+// wall: across the stripes its colour comes and goes, where the same pick-up in plain view is one even colour.
+TEST_F(WindowTest, WhatAWallHidesShowsThroughItInStripes) {
+    GameObject* eye = GameObject::Create("Camera");
+    eye->transform().SetPosition({0, 8, -6});
+    eye->transform().LookAt({0, 0, 0});
+    eye->AddComponent<Camera>();
+    GameObject* wall = CreatePrimitive(PrimitiveType::Box, "Wall", nullptr, Color::Hex(0x3050A0));
+    wall->transform().SetPosition({0, 3.5f, -2.5f});
+    wall->transform().SetLocalScale({4, 2, 0.5f});
+    const auto pickUp = [](const char* name, const Vec3& at) {
+        GameObject* o = CreatePrimitive(PrimitiveType::Box, name, nullptr, Color::Hex(0xFF2020));
+        o->transform().SetPosition(at);
+        Material& m = o->GetComponent<MeshRenderer>()->material();
+        m.unlit = true;
+        m.seeThrough = 0.75f;
+        return o;
+    };
+    pickUp("Hidden", {0, 0.5f, 0});
+    pickUp("InView", {-5, 0.5f, 0});
+    wall->GetComponent<MeshRenderer>()->material().unlit = true;
+    const Picture img = Frame();
+    const auto spread = [&](const Vec3& world) {
+        const Vec2 c = Project(world);
+        float lo = 1, hi = 0;
+        for (int dx = -6; dx <= 6; ++dx) {
+            const float r = At(img, c + Vec2(static_cast<float>(dx), 0)).r;
+            lo = std::min(lo, r);
+            hi = std::max(hi, r);
+        }
+        return hi - lo;
+    };
+    const Color hidden = At(img, Project({0, 0.5f, 0}));
+    EXPECT_GT(hidden.r, hidden.b) << "the hidden one's own red shows over the wall: " << Describe(hidden);
+    EXPECT_GT(spread({0, 0.5f, 0}), 0.15f) << "striped where the wall hides it";
+    EXPECT_LT(spread({-5, 0.5f, 0}), 0.03f) << "even where nothing hides it";
+}
+
 TEST_F(WindowTest, ACameraDrawsAStageIntoAPictureTheOverlayShowsTheRightWayUp) {
     // The world: a blue floor under the screen's camera. The stage, far below and on a layer of its own: a
     // red box above a green one, seen only by the stage's camera.
