@@ -28,6 +28,7 @@ struct ScreenState {
     int pictureWidth = 0;  // the resolution set; 0: the surface's
     int pictureHeight = 0;
     Screen::Insets insets;  // the surface's pixels
+    bool uprightAsked = false;
     std::vector<std::pair<int, std::function<void()>>> listeners;
     int nextListener = 0;
 } g_screen;
@@ -209,6 +210,12 @@ Vec2 Screen::safeSize() {
 }
 void Screen::SetSafeInsets(const Insets& insets) {
     g_screen.insets = insets;
+}
+bool Screen::uprightAsked() {
+    return g_screen.uprightAsked;
+}
+void Screen::SetUprightAsked(bool asked) {
+    g_screen.uprightAsked = asked;
 }
 int Screen::AddSurfaceChanged(std::function<void()> listener) {
     const int id = ++g_screen.nextListener;

@@ -106,6 +106,10 @@ class Screen {
     static Insets safeInsets();
     // The picture less its insets: the part the game's controls and texts keep to (pixels).
     static Vec2 safeSize();
+    // The platform covers the game with its own screen asking for the phone to be held upright (a page on a
+    // touch screen held in landscape); the game pauses a running level meanwhile.
+    static bool uprightAsked();
+    static void SetUprightAsked(bool asked);
 
     // The platform: the surface is width × height pixels, dpiScale pixels per point. A new size drops the
     // resolution set and tells the listeners.

@@ -165,6 +165,31 @@ TEST_F(Hud, TheVibrationToggleIsStoredAndDecidesWhetherTheMomentsBuzz) {
     EXPECT_EQ(engine::Haptics::Requests(), (std::vector<int>{game::VibrationManager::Instance()->m_WinMs}));
 }
 
+// The page asks for the phone upright (held sideways on a touch screen): a running level pauses under the
+// pause popup, once; the home screen has nothing to pause.
+TEST_F(Hud, APhoneTurnedSidewaysPausesTheRunningLevel) {
+    struct Upright {
+        ~Upright() { engine::Screen::SetUprightAsked(false); }
+    } restore;
+    BootToLevel(2);
+    engine::Screen::SetUprightAsked(true);
+    Frames(2);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f) << "nothing runs at home";
+    EXPECT_EQ(engine::FindObjectOfType<game::PopupPause>(), nullptr) << "no pause popup";
+    engine::Screen::SetUprightAsked(false);
+    hud_->OnPlay();
+    ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 3));
+    engine::Screen::SetUprightAsked(true);
+    Frames(1);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    ASSERT_NE(engine::FindObjectOfType<game::PopupPause>(), nullptr) << "the pause popup";
+    EXPECT_FALSE(On(hud_->g_Joystick));
+    // Upright again: the pause popup waits for the player's resume.
+    engine::Screen::SetUprightAsked(false);
+    Frames(5);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+}
+
 TEST_F(Hud, OnLevelOneTheHintShowsUntilTheFirstPushAndThePauseButtonStaysHidden) {
     BootToLevel(1);
     ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 3));

@@ -45,6 +45,12 @@ EM_JS(void, LurkSafeInsets, (float* out), {
     HEAPF32[f + 2] = Math.max(0, px(cs.paddingBottom) - (vh - r.bottom)) * sy;
     HEAPF32[f + 3] = Math.max(0, px(cs.paddingLeft) - r.left) * sx;
 });
+
+// A touch screen held in landscape: the page shows its "turn your phone upright" screen over the game then
+// (the same media query, in the page's style sheet). A desktop browser's window keeps the portrait column.
+EM_JS(int, LurkUprightAsked, (), {
+    return window.matchMedia && window.matchMedia('(orientation: landscape) and (pointer: coarse)').matches ? 1 : 0;
+});
 #endif
 
 namespace engine {
@@ -332,6 +338,13 @@ void Window::UpdateScreen() {
         insets = {insets.top * sy, insets.right * sx, insets.bottom * sy, insets.left * sx};
     }
     Screen::SetSafeInsets(insets);
+#ifdef __EMSCRIPTEN__
+    const bool upright = LurkUprightAsked() != 0;
+    if (upright != Screen::uprightAsked()) {
+        Log(upright ? "Window: held sideways; the page asks for the phone upright" : "Window: held upright again");
+    }
+    Screen::SetUprightAsked(upright);
+#endif
 }
 
 bool Window::SetVsync(bool on) {

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Find.h"
 #include "engine/runtime/GameObject.h"
+#include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -160,6 +161,12 @@ void PanelInGame::RefreshNotice() {
 
 void PanelInGame::Update() {
     RefreshNotice();
+    // A phone turned sideways in the middle of a level: the page covers it with its "turn your phone
+    // upright" screen, and the level waits under the pause popup until the player comes back to it.
+    if (engine::Screen::uprightAsked() && FlowLinks::LevelRunning() && engine::Time::timeScale() > 0) {
+        engine::Log("PanelInGame: the phone is held sideways; the level is paused");
+        OnPause();
+    }
     if (ProfileManager::GetLevel() != 1) {
         return;
     }
