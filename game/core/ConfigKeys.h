@@ -46,6 +46,11 @@ struct ConfigKeys {
     // Integer, 1 on and 0 off, on when absent: the vibration toggle (GameManager writes it, VibrationManager
     // obeys it).
     static constexpr std::string_view Vibrate = "Vibrate";
+    // String: the days the day's level was won, as one compact JSON text: the last day won and the days won
+    // in a row up to it (DailyProgress).
+    static constexpr std::string_view Daily = "Daily";
+    // Strings: stored "Daily" values that could not be read, kept as the unreadable profiles are.
+    static constexpr std::string_view DailyCorrupt = "Daily.corrupt";
     // Integers: how far the shop tutorial has got (buying with gold, unlocking by videos).
     static constexpr std::string_view SHOP_BUYBYGOLD = "SHOP_BUYBYGOLD";
     static constexpr std::string_view SHOP_BUYBYADS = "SHOP_BUYBYADS";

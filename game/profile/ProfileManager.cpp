@@ -1,8 +1,6 @@
 #include "game/profile/ProfileManager.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <map>
 #include <optional>
 #include <vector>
@@ -15,7 +13,7 @@
 #include "game/core/EventManager.h"
 #include "game/core/EventManagerWithParam.h"
 #include "game/profile/GameData.h"
-#include "game/profile/WallClock.h"
+#include "game/profile/KeptAside.h"
 
 namespace game {
 
@@ -72,6 +70,10 @@ void ProfileManager::OnDisable() {
 
 void ProfileManager::OnDestroy() {
     StopListenToEvent();
+    // The game goes with its manager (a test's engine reset): the next one starts on the profile's level.
+    if (m_Instance.Get() == this) {
+        EndDaily();
+    }
 }
 
 void ProfileManager::OnApplicationPause(bool paused) {
@@ -103,6 +105,7 @@ void ProfileManager::InitProfile() {
 }
 
 void ProfileManager::CreateOrLoad() {
+    m_Daily.Load();
     const std::string text = engine::SettingsStore::Get().GetString(ConfigKeys::SuperFetch);
     if (text.empty()) {
         CreateNewPlayer();
@@ -155,29 +158,10 @@ bool ProfileManager::GiveStarterIfNone() {
 }
 
 void ProfileManager::KeepCorrupt(const std::string& text) {
-    engine::SettingsStore& store = engine::SettingsStore::Get();
-    const std::time_t now = std::chrono::system_clock::to_time_t(WallClock::Now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    const std::string stem = std::string(ConfigKeys::SuperFetchCorrupt) + "." + stamp;
-    std::string key = stem;
-    for (int n = 2; store.HasKey(key); ++n) {
-        key = stem + "-" + std::to_string(n);
-    }
-    store.SetString(key, text);
-    // Oldest first: the moments sort as text, and the key of older versions (no moment) before them all.
-    std::vector<std::string> kept = store.KeysWithPrefix(ConfigKeys::SuperFetchCorrupt);
-    std::string forgotten;
-    while (kept.size() > kKeptCorrupt) {
-        forgotten += (forgotten.empty() ? "" : ", ") + kept.front();
-        store.DeleteKey(kept.front());
-        kept.erase(kept.begin());
-    }
+    const KeptAside kept = KeepAside(ConfigKeys::SuperFetchCorrupt, text, kKeptCorrupt);
     engine::LogWarning(
-        "Profile: kept the unreadable profile under \"" + key + "\" and started a new player" +
-        (forgotten.empty() ? std::string() : "; forgot the oldest kept ones (" + forgotten + ")"));
+        "Profile: kept the unreadable profile under \"" + kept.key + "\" and started a new player" +
+        (kept.forgotten.empty() ? std::string() : "; forgot the oldest kept ones (" + kept.forgotten + ")"));
 }
 
 void ProfileManager::MergeDuplicateRecords() {
@@ -331,7 +315,31 @@ void ProfileManager::EquipChar(std::int32_t id) {
 // ---- Static operations
 
 void ProfileManager::PassLevel() {
+    if (const DailyPlay* daily = PlayingDaily()) {
+        Daily().Won(daily->day);
+        return;
+    }
     MyProfile().PassLevel();
+}
+
+void ProfileManager::BeginDaily(CalendarDate day, int rulesLevel) {
+    s_PlayingDaily = DailyPlay{day, rulesLevel};
+}
+
+void ProfileManager::EndDaily() {
+    s_PlayingDaily.reset();
+}
+
+const ProfileManager::DailyPlay* ProfileManager::PlayingDaily() {
+    return s_PlayingDaily ? &*s_PlayingDaily : nullptr;
+}
+
+DailyProgress& ProfileManager::Daily() {
+    if (ProfileManager* manager = Instance()) {
+        return manager->m_Daily;
+    }
+    static DailyProgress fallback;
+    return fallback;
 }
 std::int32_t ProfileManager::GetLevel() {
     return MyProfile().GetLevel();

@@ -21,13 +21,16 @@
 // writes one log line; a repair that moved records saves the profile at once, together with where they
 // went, so no record is ever only in memory.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/runtime/Component.h"
 #include "engine/runtime/Object.h"
 #include "game/core/BigNumber.h"
+#include "game/core/CalendarDate.h"
 #include "game/profile/CharacterType.h"
+#include "game/profile/DailyProgress.h"
 #include "game/profile/PlayerProfile.h"
 
 namespace game {
@@ -60,8 +63,22 @@ class ProfileManager : public engine::Component {
     static bool KeptUnreadableProfile();
     void TestDisplayGold() {}
 
+    // ---- The day's level, played instead of the profile's level: the day its win counts for, and the level
+    // number whose rules it is played by (its row's). The level to play next stays as it is.
+    struct DailyPlay {
+        CalendarDate day;
+        int rulesLevel = 0;
+    };
+    static void BeginDaily(CalendarDate day, int rulesLevel);
+    static void EndDaily();
+    // The day's level being played, or nullptr while the profile's level is.
+    static const DailyPlay* PlayingDaily();
+    // The days won (stored under "Daily", read with the profile).
+    static DailyProgress& Daily();
+
     // ---- Static operations on MyProfile().
-    // The CHAR_WIN handler: one level further (up to 50), saved.
+    // The CHAR_WIN handler: one level further (up to 50), saved; while the day's level is played, that day
+    // is won instead and the level stays.
     static void PassLevel();
     static std::int32_t GetLevel();
     // The level as decimal text.
@@ -125,6 +142,8 @@ class ProfileManager : public engine::Component {
 
     PlayerProfile m_LocalProfile;
     bool m_KeptUnreadable = false;
+    DailyProgress m_Daily;
+    static inline std::optional<DailyPlay> s_PlayingDaily;
 
     static inline engine::Ref<ProfileManager> m_Instance;
 };
