@@ -27,6 +27,7 @@
 #include "game/autoplay/SeekerAvoidance.h"
 #include "game/content/AdsContent.h"
 #include "game/content/Boot.h"
+#include "game/content/DailyContent.h"
 #include "game/content/LevelContent.h"
 #include "game/content/TuningRanges.h"
 #include "game/core/Tuning.h"
@@ -101,7 +102,7 @@ class AutoplayDataDir {
     explicit AutoplayDataDir(const Options& o) {
         const char* env = std::getenv("LURKABOUT_DATA_DIR");
         const bool chosen = !o.dataDir.empty() || (env != nullptr && *env != '\0');
-        if (!o.autoplay || chosen || (o.levelsFrom == 0 && !o.level)) {
+        if (!o.autoplay || chosen || (o.levelsFrom == 0 && !o.level && !o.daily)) {
             return;
         }
         std::error_code ec;
@@ -244,16 +245,27 @@ bool App::Start() {
         SceneManager::LoadScene(kDemoScene);
     } else if (o.mapView) {
         game::content::ShowLevelPreview(*o.mapView);
+    } else if (o.mapViewDaily) {
+        game::content::ShowDailyPreview(*o.mapViewDaily, o.reroll);
     } else {
         SceneManager::LoadScene(game::content::kBootScene);
         if (o.level && !o.autoplay) {
             // The player asked for this level: it is the one to play next, its home screen shown first.
             game::ProfileManager::SetLevel(*o.level);
         }
+        // The date's level, counted for that date as if it were today; it starts by itself once loaded.
+        if (o.daily && !game::content::BeginDaily(*o.daily, *o.daily, o.reroll)) {
+            r.code = 1;
+            return false;
+        }
         if (o.autoplay) {
-            const int from = o.levelsFrom > 0 ? o.levelsFrom : o.level.value_or(0);
-            const int to = o.levelsFrom > 0 ? o.levelsTo : from;
-            game::autoplay::Configure(from, to, o.attempts);
+            if (o.daily) {
+                game::autoplay::ConfigureDaily(*o.daily, o.attempts);
+            } else {
+                const int from = o.levelsFrom > 0 ? o.levelsFrom : o.level.value_or(0);
+                const int to = o.levelsFrom > 0 ? o.levelsTo : from;
+                game::autoplay::Configure(from, to, o.attempts);
+            }
             // Blind seekers are no danger: the bot then simply takes the shortest way.
             if (!o.blindSeekers) {
                 game::autoplay::InstallSeekerAvoidance();
@@ -373,7 +385,7 @@ int App::Finish() {
             engine::Log("Headless run finished after " + std::to_string(r.frame) + " frames");
         }
         // The bot's verdict is the run's, in a window (a page) as headless.
-        if (o.autoplay && o.levelsFrom > 0) {
+        if (o.autoplay && (o.levelsFrom > 0 || o.daily)) {
             r.code = game::autoplay::Finished() ? game::autoplay::ExitCode() : 1;
         }
         if (!o.headless && r.window != nullptr) {

@@ -20,6 +20,8 @@ constexpr double kMinDt = 0.0001;
 // 8192 × 8192, the largest window.
 constexpr int kMaxScenePixels = 8192 * 8192;
 
+constexpr const char* kMapViewNeeds = "--map-view needs a level number from 1 to 50 or a date YYYY-MM-DD";
+
 template <class T>
 bool ParseInt(const std::string& s, T& out) {
     const char* first = s.data();
@@ -57,8 +59,8 @@ std::string Shown(const std::string& arg) {
 
 std::string Usage() {
     return "usage: lurkabout [--headless] [--frames N | --seconds S] [--dt SECONDS] [--data-dir DIR]\n"
-           "                 [--assets DIR] [--level N] [--map-view N] [--autoplay [--levels A-B] "
-           "[--attempts N]]\n"
+           "                 [--assets DIR] [--level N | --daily DATE [--reroll N]] [--map-view N|DATE]\n"
+           "                 [--autoplay [--levels A-B] [--attempts N]]\n"
            "                 [--blind-seekers] [--cheats] [--debug-lines] [--overdraw] [--seed N] [--demo]\n"
            "                 [--screenshot FILE.png] [--size WxH] [--safe-area T,R,B,L] [--ads fill|nofill|flaky]\n"
            "                 [--msaa 0|2|4] [--scene-pixels N] [--page-pixels N] [--stats] [--unpaced]\n"
@@ -140,10 +142,29 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.level = n;
         } else if (a == "--map-view") {
             int n = 0;
-            if (!value(v) || !ParseInt(v, n) || n < 1 || n > 50) {
-                return fail("--map-view needs a level number from 1 to 50");
+            std::optional<game::CalendarDate> date;
+            if (!value(v)) {
+                return fail(kMapViewNeeds);
             }
-            o.mapView = n;
+            if (ParseInt(v, n) && n >= 1 && n <= 50) {
+                o.mapView = n;
+            } else if ((date = game::CalendarDate::Parse(v))) {
+                o.mapViewDaily = date;
+            } else {
+                return fail(kMapViewNeeds);
+            }
+        } else if (a == "--daily") {
+            std::optional<game::CalendarDate> date;
+            if (!value(v) || !(date = game::CalendarDate::Parse(v))) {
+                return fail("--daily needs a date YYYY-MM-DD, from 2000-01-01 to 9999-12-31");
+            }
+            o.daily = date;
+        } else if (a == "--reroll") {
+            int n = 0;
+            if (!value(v) || !ParseInt(v, n) || n < 0 || n > 99) {
+                return fail("--reroll needs a whole number from 0 to 99");
+            }
+            o.reroll = n;
         } else if (a == "--levels") {
             int from = 0;
             int to = 0;
@@ -239,9 +260,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (o.levelsFrom != 0 && !o.autoplay) {
         return fail("--levels needs --autoplay");
     }
-    if (o.mapView && (o.autoplay || o.level)) {
+    if ((o.mapView || o.mapViewDaily) && (o.autoplay || o.level || o.daily)) {
         return fail(
-            "--map-view shows a map without playing: it cannot be combined with --level or --autoplay");
+            "--map-view shows a map without playing: it cannot be combined with --level, --daily or --autoplay");
+    }
+    if (o.daily && (o.level || o.levelsFrom != 0)) {
+        return fail("--daily plays the day's level: it cannot be combined with --level or --levels");
+    }
+    if (o.reroll && !o.daily && !o.mapViewDaily) {
+        return fail("--reroll needs --daily DATE or --map-view DATE");
     }
     return r;
 }

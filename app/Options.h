@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Input.h"
 #include "engine/runtime/Log.h"
+#include "game/core/CalendarDate.h"
 
 namespace app {
 
@@ -29,6 +30,11 @@ struct Options {
     std::string screenshot;         // PNG written from the last frame, then exit
     std::optional<int> level;       // play this level (1…50): the profile's level to play next becomes it
     std::optional<int> mapView;     // show this level's map (1…50) from above instead of playing
+    // The day's level of this date: played (--daily DATE), or shown from above (--map-view DATE).
+    std::optional<game::CalendarDate> daily;
+    std::optional<game::CalendarDate> mapViewDaily;
+    // The date's level from its reroll-th seed instead of the seed the list of proven days gives it (0…99).
+    std::optional<int> reroll;
     int levelsFrom = 0;             // autoplay a range of levels: first…last
     int levelsTo = 0;
     int attempts = 1;              // autoplay tries per level

@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::array<std::string_view, 7> kSwitches = {"autoplay", "blind-seekers", "cheats", "debug-lines",
                                                        "stats",    "demo",          "headless"};
-constexpr std::array<std::string_view, 15> kValued = {"levels",   "level",    "seed",         "attempts",    "frames",
-                                                      "seconds",  "dt",       "ads",          "msaa",        "log-level",
-                                                      "data-dir", "map-view", "scene-pixels", "page-pixels", "safe-area"};
+constexpr std::array<std::string_view, 17> kValued = {
+    "levels",   "level",    "seed",         "attempts",    "frames",    "seconds", "dt",    "ads",   "msaa",
+    "log-level", "data-dir", "map-view", "scene-pixels", "page-pixels", "safe-area", "daily", "reroll"};
 
 template <std::size_t N>
 bool OneOf(const std::array<std::string_view, N>& names, std::string_view key) {

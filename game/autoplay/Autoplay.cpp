@@ -85,6 +85,10 @@ void Configure(int levelsFrom, int levelsTo, int attempts) {
     engine::Engine::GetService<AutoplayBot>().Configure(levelsFrom, levelsTo, attempts);
 }
 
+void ConfigureDaily(CalendarDate date, int attempts) {
+    engine::Engine::GetService<AutoplayBot>().ConfigureDaily(date, attempts);
+}
+
 bool Finished() {
     const AutoplayBot* bot = engine::Engine::FindService<AutoplayBot>();
     return bot != nullptr && bot->finished();
@@ -117,15 +121,14 @@ AutoplayBot::~AutoplayBot() {
                                                      ListenerWith<BigNumber>::Of<&AutoplayBot::OnGold>(this));
 }
 
+void AutoplayBot::ConfigureDaily(CalendarDate date, int attempts) {
+    Start(0, 0, attempts);
+    daily_ = date;
+    engine::Log("Autoplay: daily " + date.ToString());
+}
+
 void AutoplayBot::Configure(int levelsFrom, int levelsTo, int attempts) {
-    levelsFrom_ = std::max(0, levelsFrom);
-    levelsTo_ = std::max(levelsFrom_, levelsTo);
-    attempts_ = std::max(1, attempts);
-    attempt_ = 1;
-    finished_ = finishing_ = false;
-    exitCode_ = 0;
-    wins_ = played_ = 0;
-    results_.clear();
+    Start(levelsFrom, levelsTo, attempts);
     if (levelsFrom_ > 0 && ProfileManager::GetLevel() != levelsFrom_) {
         ProfileManager::SetLevel(levelsFrom_);
     }
@@ -134,9 +137,21 @@ void AutoplayBot::Configure(int levelsFrom, int levelsTo, int attempts) {
                     : std::string("Autoplay: playing on"));
 }
 
+void AutoplayBot::Start(int levelsFrom, int levelsTo, int attempts) {
+    daily_.reset();
+    levelsFrom_ = std::max(0, levelsFrom);
+    levelsTo_ = std::max(levelsFrom_, levelsTo);
+    attempts_ = std::max(1, attempts);
+    attempt_ = 1;
+    finished_ = finishing_ = false;
+    exitCode_ = 0;
+    wins_ = played_ = 0;
+    results_.clear();
+}
+
 void AutoplayBot::OnLevelStart() {
     inLevel_ = true;
-    level_ = ProfileManager::GetLevel();
+    level_ = ProfileManager::PlayingDaily() != nullptr ? 0 : ProfileManager::GetLevel();
     const GameManager* flow = GameManager::Instance();
     const PanelInGame* hud = flow->GetPanelInGame();
     caption_ = hud != nullptr ? hud->CaptionText() : std::string();
@@ -173,8 +188,8 @@ void AutoplayBot::OnCharSpotted() {
                              false,  static_cast<float>(engine::Time::timeAsDouble() - startTime_),
                              gold_,  attempt_};
     if (attempt_ < attempts_) {
-        engine::Log("Autoplay: level " + std::to_string(level_) + " lost at attempt " +
-                    std::to_string(attempt_) + ", trying again");
+        engine::Log("Autoplay: " + Played(level_) + " lost at attempt " + std::to_string(attempt_) +
+                    ", trying again");
         ++attempt_;
         return;
     }
@@ -186,14 +201,18 @@ void AutoplayBot::OnCharSpotted() {
     }
 }
 
+std::string AutoplayBot::Played(int level) const {
+    return level == 0 && daily_ ? "daily " + daily_->ToString() : "level " + std::to_string(level);
+}
+
 void AutoplayBot::Finish(const LevelResult& r) {
     results_.push_back(r);
     ++played_;
     wins_ += r.won ? 1 : 0;
-    engine::Log("Autoplay: level " + std::to_string(r.level) + " " + r.caption + " " +
-                (r.won ? "WIN" : "LOSE") + " " + Seconds(r.seconds) + " game seconds, gold " + r.gold.ToString() +
-                ", attempt " + std::to_string(r.attempt));
-    if (levelsFrom_ > 0 && r.level >= levelsTo_) {
+    engine::Log("Autoplay: " + Played(r.level) + " " + r.caption + " " + (r.won ? "WIN" : "LOSE") + " " +
+                Seconds(r.seconds) + " game seconds, gold " + r.gold.ToString() + ", attempt " +
+                std::to_string(r.attempt));
+    if ((levelsFrom_ > 0 && r.level >= levelsTo_) || daily_) {
         finishing_ = true;
     }
 }
@@ -330,10 +349,11 @@ engine::Button* AutoplayBot::WinChoice(const PopupWin& win) {
 }
 
 bool AutoplayBot::GoShopping() {
-    // Now and then, at a home screen from level 2 on (level 1 starts by itself).
+    // Now and then, at a home screen from level 2 on (level 1 starts by itself); a run of the day's level
+    // plays that one level and nothing else.
     constexpr int kShopEvery = 4;
     const int level = ProfileManager::GetLevel();
-    if (level < 2 || level % kShopEvery != 0 || shoppedLevel_ == level) {
+    if (daily_ || level < 2 || level % kShopEvery != 0 || shoppedLevel_ == level) {
         return false;
     }
     buying_ = 0;

@@ -12,6 +12,7 @@
 //   ... frames ...
 //   if (game::autoplay::Finished()) return game::autoplay::ExitCode();
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Service.h"
 #include "game/core/BigNumber.h"
+#include "game/core/CalendarDate.h"
 
 namespace engine {
 class Button;
@@ -51,6 +53,10 @@ using SteeringHook = std::function<engine::Vec3(const SteeringQuery&)>;
 // plays whatever comes; `attempts` tries per level (a level lost that often is given up and the next one
 // played). Call it after the first scene has been loaded (the profile must exist).
 void Configure(int levelsFrom, int levelsTo, int attempts);
+// Starts the bot on the day's level of `date`, begun already (content::BeginDaily): it plays that one
+// level, up to `attempts` tries, and then stops as after a range. Its line reads
+//   Autoplay: daily 2027-01-04 DAILY WIN 43.16 game seconds, gold 17, attempt 1
+void ConfigureDaily(CalendarDate date, int attempts);
 // The range has been played.
 bool Finished();
 // 0 when every level of the range was won, 1 otherwise (0 while still playing).
@@ -60,7 +66,7 @@ void SetSteeringHook(SteeringHook hook);
 
 // One played level, as the log line tells it.
 struct LevelResult {
-    int level = 0;
+    int level = 0;  // 0 for the day's level
     std::string caption;
     bool won = false;
     float seconds = 0;  // game time from LEVEL_START to the end
@@ -78,6 +84,7 @@ class AutoplayBot final : public engine::Service {
     void OnFrameStart() override;
 
     void Configure(int levelsFrom, int levelsTo, int attempts);
+    void ConfigureDaily(CalendarDate date, int attempts);
     bool finished() const { return finished_; }
     int exitCode() const { return exitCode_; }
     const std::vector<LevelResult>& results() const { return results_; }
@@ -88,6 +95,9 @@ class AutoplayBot final : public engine::Service {
     static constexpr int kTapFinger = 42;
 
   private:
+    void Start(int levelsFrom, int levelsTo, int attempts);
+    // "level 7", or "daily 2027-01-04" for the day's level.
+    std::string Played(int level) const;
     void OnLevelStart();
     void OnCharWin();
     void OnCharSpotted();
@@ -125,6 +135,8 @@ class AutoplayBot final : public engine::Service {
 
     int levelsFrom_ = 0;
     int levelsTo_ = 0;
+    // The day's level is the one level played.
+    std::optional<CalendarDate> daily_;
     int attempts_ = 1;
     int attempt_ = 1;
     bool finished_ = false;

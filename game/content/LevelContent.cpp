@@ -3,6 +3,7 @@
 #include "game/core/EventManager2.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "engine/physics/Physics.h"
@@ -12,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "game/content/Layers.h"
+#include "game/content/DailyContent.h"
 #include "game/content/maps/MapLoader.h"
 #include "game/level/GoldInGame.h"
 #include "game/level/InGameObjectsManager.h"
@@ -107,13 +109,23 @@ class MapPreview : public engine::Component {
   public:
     void Awake() override {
         auto* level = GetComponent<InGameObjectsManager>();
-        level->LoadMap(g_previewLevel);
+        std::shared_ptr<const MapData> shown;
+        if (g_previewLevel == kDailyPreview) {
+            if (level->LoadDailyMap()) {
+                shown = DailyMap();
+            }
+        } else {
+            level->LoadMap(g_previewLevel);
+            if (MapResult r = MapLoader::LoadLevel(g_previewLevel)) {
+                shown = r.map;
+            }
+        }
         int width = 16, height = 24;
         if (MapController* map = level->m_Map.Get()) {
             map->SpawnEnemies();
-            if (MapResult r = MapLoader::LoadLevel(g_previewLevel)) {
-                width = r.map->width;
-                height = r.map->height;
+            if (shown) {
+                width = shown->width;
+                height = shown->height;
             }
         }
         GameObject* cam = GameObject::Create("PreviewCamera");

@@ -37,8 +37,10 @@ inline PickupTuning::PickupTuning() {
 // so call this after the other areas' Register functions.
 void RegisterLevelContent();
 
-// Loads the preview scene for a level (1…50): the map set up as the level world does it (keys and door,
-// hider, navigation mesh), a camera looking down on it and the map's caption, key and gold counts in the log.
+// Loads the preview scene for a level (1…50), or for kDailyPreview the day's level registered last: the map
+// set up as the level world does it (keys and door, hider, navigation mesh), a camera looking down on it and
+// the map's caption, key and gold counts in the log.
+inline constexpr int kDailyPreview = 0;
 void ShowLevelPreview(int level);
 
 }  // namespace game::content

@@ -100,7 +100,8 @@ void BuildWin(GameObject& root) {
     bar->SetFillMethod(engine::FillMethod::Horizontal);
     bar->SetFillAmount(0);
     popup->img_RewardBar = bar;
-    AddImage(UIObject("Gift", &root, {0.5f, 0.5f}, {360, -280}, {120, 120}), Sprite(GameSprite::Star), kGold)
+    popup->g_RewardBar = track;
+    AddImage(UIObject("Gift", track, {0.5f, 0.5f}, {390, 0}, {120, 120}), Sprite(GameSprite::Star), kGold)
         ->SetPreserveAspect(true);
 
     popup->btn_X3Reward = IconButton("X3Reward", &root, {0.5f, 0.5f}, {0, -480}, {620, 170}, kVideoPurple,

@@ -35,7 +35,7 @@ void Enemy1::OnIdleExecute() {
     Stand();
     m_IdleTime += engine::Time::deltaTime();
     if (m_IdleTime > m_IdleTimeMax) {
-        if (LevelLinks::Level() >= kFirstWanderingLevel) {
+        if (LevelLinks::RulesLevel() >= kFirstWanderingLevel) {
             ChangeState(E_PatrolState::Instance());
             return;
         }

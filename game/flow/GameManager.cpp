@@ -38,6 +38,11 @@ void InstallLevelLinks() {
     LevelLinks::GetLevel = [] { return ProfileManager::GetLevel(); };
     LevelLinks::SetLevel = [](int level) { ProfileManager::SetLevel(level); };
     LevelLinks::GetSelectedCharacter = [] { return ProfileManager::GetSelectedCharacter(); };
+    LevelLinks::GetDailyRules = [] {
+        const ProfileManager::DailyPlay* daily = ProfileManager::PlayingDaily();
+        return daily != nullptr ? daily->rulesLevel : 0;
+    };
+    LevelLinks::StopDaily = [] { ProfileManager::EndDaily(); };
     LevelLinks::OnCharSpawned = [](engine::GameObject& hider) {
         if (CamController* cam = CamController::Instance()) {
             cam->m_Char = hider.GetComponent<Character>();
@@ -173,9 +178,10 @@ engine::Routine GameManager::OnChangingScene(bool _loading, Callback callback) {
         engine::Log("Play scene ready: " + hud->CaptionText() + ", gold " + ProfileManager::GetGold());
     }
 
-    // 8. The first level starts without the home screen, unless the player asked for it.
+    // 8. The first level starts without the home screen, unless the player asked for it; so does the day's
+    // level, which the player chose to play.
     const bool home = std::exchange(m_HomeOnLoad, false);
-    if (ProfileManager::GetLevel() == 1 && !home) {
+    if (StartsByItself() && !home) {
         if (PanelInGame* hud = m_PanelInGame.Get()) {
             hud->OnPlay();
         }
@@ -184,6 +190,10 @@ engine::Routine GameManager::OnChangingScene(bool _loading, Callback callback) {
     // 9.
     co_await Yielders::Get(0.02f);
     callback();
+}
+
+bool GameManager::StartsByItself() {
+    return ProfileManager::GetLevel() == 1 || ProfileManager::PlayingDaily() != nullptr;
 }
 
 void GameManager::StartLevel() {

@@ -58,6 +58,9 @@ class GameManager : public Singleton<GameManager> {
     // the scene-change routine. `callback` is invoked without a check: pass one.
     void ChangeScene(bool _loading, std::string_view name, Callback callback);
 
+    // The level the play scene loads starts without its home screen: the first level, and the day's level.
+    static bool StartsByItself();
+
     // Whether a level runs: the hider may move, and a catch or a door touch ends the level. The flag is
     // m_LevelStart, and StartLevel, EndLevel and AbandonLevel are the only ways it changes.
     bool LevelRunning() const { return m_LevelStart; }

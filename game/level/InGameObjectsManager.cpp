@@ -11,21 +11,28 @@
 
 namespace game {
 
-MapController* InGameObjectsManager::CreateMap(int level) {
-    const engine::Template* t = engine::Resources::Load(MapResourcePath(level));
+MapController* InGameObjectsManager::CreateMap(const std::string& key) {
+    const engine::Template* t = engine::Resources::Load(key);
     if (t == nullptr) {
-        engine::LogError("LoadMap: there is no map at " + MapResourcePath(level));
+        engine::LogError("LoadMap: there is no map at " + key);
         return nullptr;
     }
     engine::GameObject* root = engine::Instantiate(*t, engine::Vec3(0), engine::Quat(1, 0, 0, 0));
     MapController* map = root != nullptr ? root->GetComponent<MapController>() : nullptr;
     if (map == nullptr) {
-        engine::LogError("LoadMap: " + MapResourcePath(level) + " has no MapController");
+        engine::LogError("LoadMap: " + key + " has no MapController");
     }
     return map;
 }
 
 void InGameObjectsManager::LoadMap() {
+    if (LevelLinks::DailyRules() > 0) {
+        if (LoadDailyMap()) {
+            return;
+        }
+        engine::LogError("LoadMap: the day's level cannot be played; the profile's level instead");
+        LevelLinks::EndDaily();
+    }
     LoadMap(LevelLinks::Level());
 }
 
@@ -35,19 +42,22 @@ bool InGameObjectsManager::IsPlayable(const MapController* map) {
     return map != nullptr && !map->m_SpawnPoints.empty() && map->m_SpawnPoints.front() && map->m_Door;
 }
 
+void InGameObjectsManager::DropMap(MapController* map) {
+    if (map != nullptr) {
+        RemoveGoldInGames();
+        engine::DestroyImmediate(&map->gameObject());
+    }
+}
+
 MapController* InGameObjectsManager::CreatePlayableMap(int requested, int& shown) {
     // The level asked for, else the ones before it down to level 1: the player stays at a home screen that
     // can be played instead of an empty level that cannot be finished.
     for (shown = requested; shown >= 1; --shown) {
-        MapController* map = CreateMap(shown);
+        MapController* map = CreateMap(MapResourcePath(shown));
         if (IsPlayable(map)) {
             return map;
         }
-        if (map != nullptr) {
-            // With whatever pick-ups its gold spawn points placed.
-            RemoveGoldInGames();
-            engine::DestroyImmediate(&map->gameObject());
-        }
+        DropMap(map);
         engine::LogError("LoadMap: level " + std::to_string(shown) +
                          " cannot be played: its map is missing or broken");
     }
@@ -60,6 +70,7 @@ void InGameObjectsManager::LoadMap(int n) {
     MapController* map = CreatePlayableMap(n, shown);
     m_Map = map;
     m_LoadedLevel = shown > 0 ? shown : n;
+    m_LoadedDaily = false;
     if (LevelLinks::OnMapLoaded) {
         LevelLinks::OnMapLoaded(n, shown);
     }
@@ -71,15 +82,30 @@ void InGameObjectsManager::LoadMap(int n) {
         engine::LogWarning("LoadMap: showing level " + std::to_string(shown) + " instead of level " +
                            std::to_string(n));
     }
-    n = shown;
-    map->SetupMap();
-    const std::string caption = Caption(map->m_MapType, n);
-    if (LevelLinks::OnMapCaption) {
-        LevelLinks::OnMapCaption(caption, map->m_MapType);
+    Present(*map, Caption(map->m_MapType, shown));
+}
+
+bool InGameObjectsManager::LoadDailyMap() {
+    MapController* map = CreateMap(DailyMapResourcePath());
+    if (!IsPlayable(map)) {
+        DropMap(map);
+        return false;
     }
-    engine::Log("LoadMap: " + caption + ", " + std::to_string(map->m_Keys.size()) + " keys, " +
+    m_Map = map;
+    m_LoadedLevel = 0;
+    m_LoadedDaily = true;
+    Present(*map, std::string(kDailyCaption));
+    return true;
+}
+
+void InGameObjectsManager::Present(MapController& map, const std::string& caption) {
+    map.SetupMap();
+    if (LevelLinks::OnMapCaption) {
+        LevelLinks::OnMapCaption(caption, map.m_MapType);
+    }
+    engine::Log("LoadMap: " + caption + ", " + std::to_string(map.m_Keys.size()) + " keys, " +
                 std::to_string(m_GoldInGames.size()) + " gold pick-ups, level gold " +
-                map->m_LevelGold.ToString());
+                map.m_LevelGold.ToString());
 }
 
 void InGameObjectsManager::LoadMapCheat(int _level) {
@@ -94,9 +120,12 @@ void InGameObjectsManager::LoadMapCheat(int _level) {
         }
         engine::Destroy(&map->gameObject());
     }
+    // The jump lands on a level of the profile, wherever the player was.
+    LevelLinks::EndDaily();
     LevelLinks::StoreLevel(_level);
     m_LoadedLevel = _level;
-    m_Map = CreateMap(_level);
+    m_LoadedDaily = false;
+    m_Map = CreateMap(MapResourcePath(_level));
     if (MapController* map = m_Map.Get()) {
         map->BakeNavMesh();
         map->SetupMap();
@@ -204,6 +233,10 @@ MapType InGameObjectsManager::LoadedMapType() const {
 
 std::string InGameObjectsManager::Caption(MapType type, int level) {
     return type == MapType::BONUS ? std::string("BONUS") : "LEVEL" + std::to_string(level);
+}
+
+std::string InGameObjectsManager::LoadedCaption() const {
+    return m_LoadedDaily ? std::string(kDailyCaption) : Caption(LoadedMapType(), m_LoadedLevel);
 }
 
 void InGameObjectsManager::OnEnable() {

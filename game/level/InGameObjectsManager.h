@@ -3,6 +3,7 @@
 // level spawned (hider, seekers, gold, coin flights) so that all of it can be removed before the next scene
 // change.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/runtime/Component.h"
@@ -27,15 +28,25 @@ class InGameObjectsManager : public Singleton<InGameObjectsManager> {
     // Coin flights of the win and shop popups: components that implement IEffectFlyer.
     std::vector<engine::Ref<engine::Component>> m_IEffectFlyer;
     engine::Ref<MapController> m_Map;
-    // The level whose map was loaded last (0 before any): the one being played, whatever the profile has
-    // moved on to since.
+    // The level whose map was loaded last (0 before any, and for the day's level): the one being played,
+    // whatever the profile has moved on to since.
     int m_LoadedLevel = 0;
+    // The map loaded last is the day's level.
+    bool m_LoadedDaily = false;
+
+    // The caption of the day's level.
+    static constexpr std::string_view kDailyCaption = "DAILY";
 
     // Loads and sets up the profile's current level: the map at the origin, keys and door, the hider, the
     // navigation mesh, then the caption ("LEVEL" and the number, or "BONUS") and the map kind. A map that is
     // missing or broken is logged and the level before it is set up instead (down to level 1), so the home
     // screen can still be played; the profile's level stays as it was. LevelLinks::OnMapLoaded tells which.
+    // While the day's level is played (LevelLinks::DailyRules), its map instead, captioned "DAILY"; should
+    // it not be playable, the day's level ends and the profile's level is loaded.
     void LoadMap();
+    // The map under DailyMapResourcePath(), set up the same way; false (nothing loaded) when it cannot be
+    // played.
+    bool LoadDailyMap();
     // The same for a given level, whatever the profile says (the map preview and the level tools).
     void LoadMap(int level);
     // The map has a spawn point for the hider and a door.
@@ -64,6 +75,8 @@ class InGameObjectsManager : public Singleton<InGameObjectsManager> {
     MapType LoadedMapType() const;
     // "LEVEL7", or "BONUS" for a bonus map whatever its number.
     static std::string Caption(MapType type, int level);
+    // The caption of the map loaded last: "DAILY" for the day's level, else Caption of its kind and level.
+    std::string LoadedCaption() const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -75,8 +88,12 @@ class InGameObjectsManager : public Singleton<InGameObjectsManager> {
     // The map of `requested`, or of the nearest level below it that can be played (`shown`; 0 and nullptr
     // when none can).
     MapController* CreatePlayableMap(int requested, int& shown);
-    // The map of `level` created at the origin, or nullptr (logged) when there is none.
-    MapController* CreateMap(int level);
+    // The map under a resource key created at the origin, or nullptr (logged) when there is none.
+    MapController* CreateMap(const std::string& key);
+    // A map that cannot be played goes again, with whatever pick-ups its gold spawn points placed.
+    void DropMap(MapController* map);
+    // Sets up the loaded map and tells the HUD its caption.
+    void Present(MapController& map, const std::string& caption);
 };
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
-// Where the level world reaches the rest of the game: the profile's level and character, the camera, the
-// HUD caption with the game flow's map kind, and the pick-up sound. Those owners fill these in when they
+// Where the level world reaches the rest of the game: the profile's level, or the day's level played instead,
+// and character, the camera, the HUD caption with the game flow's map kind, and the pick-up sound. Those owners fill these in when they
 // start; until they do, the level world plays on by itself (level 1, character 1, silence), which is also
 // what its tests rely on.
 #include <functional>
@@ -33,7 +33,24 @@ struct LevelLinks {
     // requested map is missing or broken (0 when no map could be played at all). For the home screen.
     static inline std::function<void(int requested, int shown)> OnMapLoaded;
 
+    // The day's level is played instead of the profile's: the level number whose rules it follows (its row's
+    // level), 0 while it is not (ProfileManager.PlayingDaily). Its map is DailyMapResourcePath().
+    static inline std::function<int()> GetDailyRules;
+    // Back to the profile's level (ProfileManager.EndDaily), when the day's map cannot be played.
+    static inline std::function<void()> StopDaily;
+
     static int Level() { return GetLevel ? GetLevel() : s_Level; }
+    static int DailyRules() { return GetDailyRules ? GetDailyRules() : 0; }
+    // The level number whose rules the level being played follows (where seekers start to wander).
+    static int RulesLevel() {
+        const int daily = DailyRules();
+        return daily > 0 ? daily : Level();
+    }
+    static void EndDaily() {
+        if (StopDaily) {
+            StopDaily();
+        }
+    }
     static void StoreLevel(int level) {
         if (SetLevel) {
             SetLevel(level);
@@ -51,6 +68,8 @@ struct LevelLinks {
         OnMapCaption = nullptr;
         PlaySoundGetGold = nullptr;
         OnMapLoaded = nullptr;
+        GetDailyRules = nullptr;
+        StopDaily = nullptr;
         s_Level = 1;
     }
 

@@ -53,6 +53,22 @@ TEST(OptionsTest, ReadsLevelRanges) {
     EXPECT_EQ(r.options.attempts, 5);
 }
 
+TEST(OptionsTest, ReadsTheDaysLevelToPlayOrShow) {
+    auto r = ParseOptions({"--headless", "--autoplay", "--daily", "2028-02-29", "--attempts", "5", "--reroll", "2"});
+    ASSERT_EQ(r.error, "");
+    ASSERT_TRUE(r.options.daily);
+    EXPECT_EQ(r.options.daily->ToString(), "2028-02-29");
+    EXPECT_EQ(r.options.reroll, 2);
+    EXPECT_FALSE(r.options.mapViewDaily);
+    auto view = ParseOptions({"--map-view", "2027-01-04"});
+    ASSERT_EQ(view.error, "");
+    ASSERT_TRUE(view.options.mapViewDaily);
+    EXPECT_EQ(view.options.mapViewDaily->ToString(), "2027-01-04");
+    EXPECT_FALSE(view.options.mapView);
+    EXPECT_FALSE(view.options.daily);
+    EXPECT_EQ(ParseOptions({"--map-view", "12"}).options.mapView, 12);
+}
+
 TEST(OptionsTest, ReadsTheAdFillMode) {
     for (const char* mode : {"fill", "nofill", "flaky"}) {
         auto r = ParseOptions({"--ads", mode});
@@ -120,6 +136,18 @@ TEST(OptionsTest, RejectsUnknownAndMalformedOptionsNamingThem) {
         {{"--map-view"}, "--map-view"},
         {{"--map-view", "7", "--level", "7"}, "--map-view"},
         {{"--map-view", "7", "--autoplay"}, "--map-view"},
+        {{"--map-view", "2027-02-30"}, "--map-view"},
+        {{"--map-view", "2027-01-04", "--daily", "2027-01-04"}, "--map-view"},
+        {{"--daily"}, "--daily"},
+        {{"--daily", "2027-02-29"}, "--daily"},
+        {{"--daily", "2027-1-4"}, "--daily"},
+        {{"--daily", "1999-12-31"}, "--daily"},
+        {{"--daily", "today"}, "--daily"},
+        {{"--daily", "2027-01-04", "--level", "3"}, "--daily"},
+        {{"--autoplay", "--daily", "2027-01-04", "--levels", "1-3"}, "--daily"},
+        {{"--reroll", "1"}, "--reroll"},
+        {{"--daily", "2027-01-04", "--reroll", "100"}, "--reroll"},
+        {{"--daily", "2027-01-04", "--reroll", "-1"}, "--reroll"},
         {{"--autoplay", "--levels", "9-3"}, "--levels"},
         {{"--autoplay", "--levels", "1"}, "--levels"},
         {{"--levels", "1-5"}, "--levels"},

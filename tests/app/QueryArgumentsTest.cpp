@@ -60,6 +60,12 @@ TEST(QueryArguments, EveryOptionItPassesIsOneTheCommandLineKnows) {
     EXPECT_EQ(r.options.scenePixels, 500000);
     EXPECT_EQ(r.options.pagePixels, 250000);
     EXPECT_EQ(app::ParseOptions(app::ArgumentsFromQuery("?map-view=5").arguments).options.mapView, 5);
+    const app::ParseResult daily =
+        app::ParseOptions(app::ArgumentsFromQuery("?autoplay=1&daily=2027-01-04&reroll=1").arguments);
+    EXPECT_EQ(daily.error, "");
+    ASSERT_TRUE(daily.options.daily);
+    EXPECT_EQ(daily.options.daily->ToString(), "2027-01-04");
+    EXPECT_EQ(daily.options.reroll, 1);
     // And a bad value is refused exactly as the command line refuses it.
     EXPECT_NE(app::ParseOptions(app::ArgumentsFromQuery("?levels=abc").arguments).error.find("--levels"),
               std::string::npos);

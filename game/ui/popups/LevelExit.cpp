@@ -13,14 +13,18 @@ namespace game {
 
 void LevelExit::Reload(To to, std::function<void()> then) {
     InGameObjectsManager::Instance()->DestroyAllInGameObjects();
-    if (to == To::Home && FlowLinks::StayHomeOnNextLoad) {
-        FlowLinks::StayHomeOnNextLoad();
+    if (to == To::Home) {
+        // Home is the profile's level, after the day's level too.
+        ProfileManager::EndDaily();
+        if (FlowLinks::StayHomeOnNextLoad) {
+            FlowLinks::StayHomeOnNextLoad();
+        }
     }
     FlowLinks::ReloadPlayScene(true, std::move(then));
 }
 
 bool LevelExit::StartAtOnce() {
-    if (ProfileManager::GetLevel() == 1) {
+    if (ProfileManager::GetLevel() == 1 || ProfileManager::PlayingDaily() != nullptr) {
         return false;
     }
     FlowLinks::StartLevel();

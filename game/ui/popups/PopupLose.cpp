@@ -20,7 +20,7 @@ namespace game {
 
 namespace {
 std::string LevelCaption() {
-    return InGameObjectsManager::Caption(InGameObjectsManager::Instance()->LoadedMapType(), ProfileManager::GetLevel());
+    return InGameObjectsManager::Instance()->LoadedCaption();
 }
 }  // namespace
 

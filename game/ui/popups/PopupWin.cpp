@@ -90,9 +90,15 @@ void PopupWin::OnEnable() {
     if (engine::Button* x3 = btn_X3Reward.Get()) {
         x3->gameObject().SetActive(true);
     }
-    const std::string label =
-        InGameObjectsManager::Instance()->LoadedMapType() == MapType::BONUS ? std::string("BONUS LEVEL") : "LEVEL " + std::to_string(m_LevelWon);
+    const InGameObjectsManager* level = InGameObjectsManager::Instance();
+    const bool daily = level->m_LoadedDaily;
+    const std::string label = daily ? std::string(InGameObjectsManager::kDailyCaption)
+                              : level->LoadedMapType() == MapType::BONUS ? std::string("BONUS LEVEL")
+                                                                          : "LEVEL " + std::to_string(m_LevelWon);
     SetText(txt_Level, label);
+    if (engine::GameObject* bar = g_RewardBar.Get()) {
+        bar->SetActive(!daily);
+    }
     SetText(txt_GoldLevel, GoldWon(gold));
     SetText(txt_TotalGold, ProfileManager::GetGold());
     if (MiniCharacterStudio* studio = MiniCharacterStudio::Instance()) {
@@ -101,10 +107,12 @@ void PopupWin::OnEnable() {
     }
     if (!m_OpenAgain) {
         m_OpenAgain = true;
-        engine::Log("PopupWin: " + label + ", gold +" + gold.ToString() + ", bar " +
-                    std::to_string(RewardFor(m_LevelWon)).substr(0, 3));
+        engine::Log("PopupWin: " + label + ", gold +" + gold.ToString() +
+                    (daily ? std::string() : ", bar " + std::to_string(RewardFor(m_LevelWon)).substr(0, 3)));
         SpawnGoldEffect();
-        RewardFill();
+        if (!daily) {
+            RewardFill();
+        }
     }
     EventManager::AddListener(GameEvent::ADS_GOLD_2_LOGIC, Listener::Of<&PopupWin::OnX3RewardLogic>(this));
     EventManager::AddListener(GameEvent::ADS_GOLD_2_ANIM, Listener::Of<&PopupWin::OnX3RewardAnim>(this));

@@ -1,7 +1,8 @@
 #pragma once
 // The level-won popup: the level's label, the gold it earned, coins flying to the gold counter, the reward
 // bar that fills completely every fifth level (and then offers the level reward), the offer to triple the
-// level's gold for a rewarded video, and the claim that loads the next level's home screen.
+// level's gold for a rewarded video, and the claim that loads the next level's home screen. After the day's
+// level it says "DAILY" and shows no reward bar.
 #include "engine/runtime/Object.h"
 #include "engine/runtime/Routine.h"
 #include "game/ui/UICanvas.h"
@@ -29,6 +30,8 @@ class PopupWin : public UICanvas {
     engine::Ref<engine::GameObject> m_GoldEffectStart;
     engine::Ref<engine::GameObject> m_GoldEffectTarget;
     engine::Ref<engine::Image> img_RewardBar;
+    // The bar with its gift: the levels' own, hidden after the day's level, which moves it on by nothing.
+    engine::Ref<engine::GameObject> g_RewardBar;
     // The character's preview.
     engine::Ref<engine::Image> img_Char;
     engine::Ref<engine::Canvas> m_Canvas;

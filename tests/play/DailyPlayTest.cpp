@@ -1,0 +1,142 @@
+// The day's level in the normal play loop: it starts by itself under the caption "DAILY", ends in the win or
+// lose popup, pays its row's gold, and never moves the level to play next or the reward bar; the ways out
+// lead back to the profile's level.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/platform/SettingsStore.h"
+#include "engine/ui/Text.h"
+#include "game/content/DailyContent.h"
+#include "game/content/maps/DailyLevel.h"
+#include "game/content/maps/LevelRows.h"
+#include "game/core/ConfigKeys.h"
+#include "game/core/EventManager.h"
+#include "game/level/LevelLinks.h"
+#include "game/level/MapController.h"
+#include "game/profile/WallClock.h"
+#include "game/ui/popups/PopupLose.h"
+#include "game/ui/popups/PopupWin.h"
+#include "tests/play/LevelFlowHarness.h"
+
+namespace {
+
+using namespace playtest;
+using game::CalendarDate;
+using game::GameEvent;
+using game::ProfileManager;
+
+constexpr CalendarDate kDay{2027, 1, 4};
+
+class DailyPlay : public LevelFlow {
+  protected:
+    void SetUp() override {
+        LevelFlow::SetUp();
+        game::content::ForgetDailyData();
+        // Noon of the day in a zone written out, so the local date is the day wherever the tests run.
+        setenv("TZ", "UTC0", 1);
+        tzset();
+        game::WallClock::SetSource([] {
+            return std::chrono::system_clock::time_point(std::chrono::seconds(kDay.Days() * 86400 + 12 * 3600));
+        });
+    }
+    void TearDown() override {
+        game::WallClock::SetSource({});
+        LevelFlow::TearDown();
+    }
+    // Boots at `level` with the day's level begun, as --daily does, and waits for it to run.
+    void BootIntoDaily(int level) {
+        Boot();
+        ProfileManager::SetLevel(level);
+        ASSERT_TRUE(game::content::BeginDaily(kDay, kDay));
+        ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+        ASSERT_TRUE(StepUntil([] { return Flow()->LevelRunning(); }, 3)) << "it starts by itself";
+    }
+    static game::InGameObjectsManager* World() { return game::InGameObjectsManager::Instance(); }
+};
+
+TEST_F(DailyPlay, AWinPaysTheRowsGoldUnderDailyAndLeavesTheLevelAndTheRewardBarAsTheyWere) {
+    BootIntoDaily(8);
+    engine::LogCapture log;
+    EXPECT_EQ(Hud()->txt_Level->text(), "DAILY");
+    EXPECT_TRUE(World()->m_LoadedDaily);
+    EXPECT_TRUE(Hud()->g_Pause->activeInHierarchy());
+    const game::content::DailyLevel made =
+        game::content::DailyLevel::Make(game::content::LevelRows::Load().rows, kDay, game::content::DailySeed(kDay, 0));
+    EXPECT_EQ(World()->m_Map->m_LevelGold.ToString(), std::to_string(made.row.gold));
+    const std::string profile = engine::SettingsStore::Get().GetString(game::ConfigKeys::SuperFetch);
+    const game::BigNumber before = ProfileManager::GetGold2();
+
+    Flow()->SetGoldLevel(game::BigNumber(5));
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->txt_Level->text(), "DAILY");
+    EXPECT_FALSE(win->g_RewardBar->activeInHierarchy());
+    EXPECT_TRUE(win->btn_X3Reward->gameObject().activeInHierarchy());
+    EXPECT_EQ(win->txt_GoldLevel->text(), "+" + std::to_string(5 + made.row.gold));
+    EXPECT_EQ(ProfileManager::GetGold2().ToString(), (before + game::BigNumber(5 + made.row.gold)).ToString());
+    EXPECT_TRUE(log.Contains("PopupWin: DAILY, gold +" + std::to_string(5 + made.row.gold)));
+    EXPECT_FALSE(log.Contains("bar "));
+    Seconds(1.5f);
+    EXPECT_EQ(win->img_RewardBar->fillAmount(), 0.0f);
+    EXPECT_EQ(ProfileManager::GetLevel(), 8);
+    EXPECT_TRUE(ProfileManager::Daily().WonOn(kDay));
+    EXPECT_EQ(ProfileManager::Daily().streak(), 1);
+    // The stored profile changed only in its gold.
+    std::string expected = profile;
+    const std::string goldThen = "\"ic_Gold\":\"" + before.ToString() + "\"";
+    expected.replace(expected.find(goldThen), goldThen.size(),
+                     "\"ic_Gold\":\"" + ProfileManager::GetGold2().ToString() + "\"");
+    EXPECT_EQ(engine::SettingsStore::Get().GetString(game::ConfigKeys::SuperFetch), expected);
+
+    Counter ends(GameEvent::LEVEL_END);
+    Tap(win->btn_Claim.Get());
+    ASSERT_TRUE(StepUntil([&] { return ends.count > 0; }, 5));
+    EXPECT_EQ(Hud()->txt_Level->text(), "LEVEL8");
+    EXPECT_TRUE(Hud()->g_Play->activeInHierarchy());
+    EXPECT_EQ(ProfileManager::PlayingDaily(), nullptr);
+    EXPECT_FALSE(World()->m_LoadedDaily);
+    Seconds(2);
+    EXPECT_FALSE(Flow()->LevelRunning());
+}
+
+TEST_F(DailyPlay, RetryPlaysTheDaysLevelAgainOnceAndHomeGoesBackToTheProfilesLevel) {
+    BootIntoDaily(3);
+    Counter starts(GameEvent::LEVEL_START);
+    game::PopupLose* lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    Tap(lose->btn_Retry.Get());
+    ASSERT_TRUE(StepUntil([] { return PlaySceneReady() && Flow()->LevelRunning(); }, 8));
+    Seconds(2);
+    EXPECT_EQ(starts.count, 1) << "started once, through its own glide";
+    EXPECT_EQ(Hud()->txt_Level->text(), "DAILY");
+    EXPECT_EQ(static_cast<int>(World()->m_Enemies.size()), static_cast<int>(World()->m_Map->m_SpawnPoints.size()) - 1);
+
+    lose = Lose();
+    ASSERT_NE(lose, nullptr);
+    Tap(lose->btn_Home.Get());
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 5));
+    Seconds(2);
+    EXPECT_EQ(Hud()->txt_Level->text(), "LEVEL3");
+    EXPECT_FALSE(Flow()->LevelRunning());
+    EXPECT_EQ(ProfileManager::PlayingDaily(), nullptr);
+    EXPECT_FALSE(ProfileManager::Daily().WonOn(kDay));
+    EXPECT_EQ(ProfileManager::GetLevel(), 3);
+}
+
+TEST_F(DailyPlay, SeekersOfTheDaysLevelFollowItsTiersRulesWhateverTheProfilesLevel) {
+    BootIntoDaily(1);
+    // On a fresh profile (level 1) the day's level is played by its row's level, not the first level's.
+    ASSERT_NE(ProfileManager::PlayingDaily(), nullptr);
+    EXPECT_GE(game::LevelLinks::RulesLevel(), game::content::kDailyFirstTier);
+    EXPECT_EQ(game::LevelLinks::RulesLevel(), ProfileManager::PlayingDaily()->rulesLevel);
+    EXPECT_EQ(game::LevelLinks::Level(), 1);
+}
+
+}  // namespace
