@@ -1,5 +1,6 @@
 // The day's level: a date makes one row and one seed by a fixed rule, the same level every time, and the list
-// of proven days offers only the days the bot won.
+// of proven days offers only the days the bot won. The shipped list covers 400 days from the build date, each
+// won, and the generator still makes exactly the level that was proven on each of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +29,13 @@ std::vector<LevelRow> ShippedRows() {
     game::content::LevelRows rows = game::content::LevelRows::Load();
     EXPECT_TRUE(rows) << rows.error;
     return rows.rows;
+}
+
+DailyList ShippedList() {
+    engine::Resources::SetAssetRoot(LURKABOUT_TEST_ASSETS);
+    DailyList list = DailyList::Load();
+    EXPECT_TRUE(list) << list.error;
+    return list;
 }
 
 TEST(DailyRule, EachDayBuildsOnALevelOfItsWeekdaysBandAndNeverOnABonusMapOrPastLevelForty) {
@@ -201,6 +209,60 @@ TEST(DailyList, ADayIsOfferedOnlyWhenListedAsWonAndAfterTheListItsDayOfTheYear) 
         }
     }
     EXPECT_EQ(DailyList().Offered(kBuildDate), nullptr);
+}
+
+TEST(ShippedDailyList, CoversFourHundredDaysFromTheBuildDateEveryOneWonByTheBot) {
+    const DailyList list = ShippedList();
+    ASSERT_GE(list.days.size(), 400u);
+    for (int i = 0; i < 400; ++i) {
+        const DailyEntry* e = list.Find(kBuildDate.Plus(i));
+        ASSERT_NE(e, nullptr) << kBuildDate.Plus(i).ToString() << " is not listed";
+        EXPECT_TRUE(e->won) << e->date.ToString();
+        EXPECT_GE(e->attempts, 1);
+        EXPECT_LE(e->attempts, 5);
+        EXPECT_GT(e->seconds, 0);
+    }
+}
+
+TEST(ShippedDailyList, EveryListedDayIsTheLevelTheGeneratorMakesToday) {
+    const std::vector<LevelRow> rows = ShippedRows();
+    const DailyList list = ShippedList();
+    ASSERT_FALSE(list.days.empty());
+    for (const DailyEntry& e : list.days) {
+        const DailyLevel level = DailyLevel::Make(rows, e.date, e.seed);
+        ASSERT_TRUE(level) << e.date.ToString() << ": " << level.level.error;
+        EXPECT_EQ(level.row.level, e.tier) << e.date.ToString();
+        EXPECT_EQ(level.hash, e.mapHash) << e.date.ToString() << " (seed " << e.seed
+                                         << "): the generator makes another level than the one proven; prove "
+                                            "the days again (tools/daily/prove.sh)";
+    }
+}
+
+TEST(ShippedDailyList, NoDayOutsideTheListIsEverOfferedAndNoListedDayThatWasNotWon) {
+    const DailyList list = ShippedList();
+    ASSERT_FALSE(list.days.empty());
+    const CalendarDate first = list.days.front().date;
+    const CalendarDate last = list.days.back().date;
+    for (CalendarDate d = first.Plus(-60); d <= last.Plus(4 * 366); d = d.Plus(1)) {
+        const DailyEntry* offered = list.Offered(d);
+        if (offered == nullptr) {
+            continue;
+        }
+        // Only listed, won days' levels, and within the list only the day itself.
+        EXPECT_TRUE(offered->won) << d.ToString();
+        EXPECT_EQ(list.Find(offered->date), offered) << d.ToString();
+        EXPECT_GE(d, first) << d.ToString();
+        if (d <= last) {
+            EXPECT_EQ(offered->date, d);
+        } else {
+            EXPECT_EQ(offered->date.month, d.month) << d.ToString();
+            EXPECT_EQ(offered->date.day, d.month == 2 && d.day == 29 ? offered->date.day : d.day) << d.ToString();
+        }
+    }
+    // With 400 won days every day after the list has a day of the year from it (29 February falls back).
+    for (CalendarDate d = last.Plus(1); d <= last.Plus(4 * 366); d = d.Plus(1)) {
+        EXPECT_NE(list.Offered(d), nullptr) << d.ToString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The day's level in the normal play loop: it starts by itself under the caption "DAILY", ends in the win or
 // lose popup, pays its row's gold, and never moves the level to play next or the reward bar; the ways out
-// lead back to the profile's level.
+// lead back to the profile's level. Only a day the list of proven days offers is played from the home
+// screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -137,6 +138,44 @@ TEST_F(DailyPlay, SeekersOfTheDaysLevelFollowItsTiersRulesWhateverTheProfilesLev
     EXPECT_GE(game::LevelLinks::RulesLevel(), game::content::kDailyFirstTier);
     EXPECT_EQ(game::LevelLinks::RulesLevel(), ProfileManager::PlayingDaily()->rulesLevel);
     EXPECT_EQ(game::LevelLinks::Level(), 1);
+}
+
+TEST_F(DailyPlay, TheHomeScreenPlaysTodaysLevelOnlyWhenTheListOffersIt) {
+    Boot();
+    ProfileManager::SetLevel(4);
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+    Seconds(1);
+    ASSERT_EQ(game::content::OfferedDay(kDay), kDay);
+    ASSERT_TRUE(game::content::PlayTodaysDaily());
+    ASSERT_TRUE(StepUntil([] { return PlaySceneReady() && Flow()->LevelRunning(); }, 10));
+    EXPECT_EQ(Hud()->txt_Level->text(), "DAILY");
+    EXPECT_EQ(ProfileManager::PlayingDaily()->day, kDay);
+
+    // A day before the list offers nothing, and nothing changes.
+    game::WallClock::SetSource([] {
+        return std::chrono::system_clock::time_point(std::chrono::seconds((kDay.Days() - 3) * 86400 + 12 * 3600));
+    });
+    EXPECT_EQ(game::content::OfferedDay(kDay.Plus(-3)), std::nullopt);
+    ProfileManager::EndDaily();
+    EXPECT_FALSE(game::content::PlayTodaysDaily());
+    EXPECT_EQ(ProfileManager::PlayingDaily(), nullptr);
+    EXPECT_FALSE(Flow()->IsChanging);
+}
+
+TEST_F(DailyPlay, ALevelTheGeneratorNoLongerMakesIsNotOffered) {
+    // A list that names another map for the day than the generator makes: proven was another level.
+    TempDir assets;
+    std::filesystem::copy(LURKABOUT_TEST_ASSETS, assets.path() + "/assets", std::filesystem::copy_options::recursive);
+    const std::string file = assets.path() + "/assets/data/daily.json";
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find("\"mapHash\": \"") + 12;
+    text.replace(at, 16, "0000000000000000");
+    std::ofstream(file, std::ios::trunc) << text;
+    engine::Resources::SetAssetRoot(assets.path() + "/assets");
+    engine::LogCapture log;
+    EXPECT_EQ(game::content::OfferedDay(kDay), std::nullopt);
+    EXPECT_TRUE(log.Contains("is not the one proven"));
 }
 
 }  // namespace
