@@ -80,7 +80,7 @@ TEST_F(DailyPlay, AWinPaysTheRowsGoldUnderDailyAndLeavesTheLevelAndTheRewardBarA
     EXPECT_EQ(win->txt_Level->text(), "DAILY");
     EXPECT_FALSE(win->g_RewardBar->activeInHierarchy());
     EXPECT_TRUE(win->btn_X3Reward->gameObject().activeInHierarchy());
-    EXPECT_EQ(win->txt_GoldLevel->text(), "+" + std::to_string(5 + made.row.gold));
+    EXPECT_EQ(win->txt_GoldLevel->text(), std::string("+").append(std::to_string(5 + made.row.gold)));
     EXPECT_EQ(ProfileManager::GetGold2().ToString(), (before + game::BigNumber(5 + made.row.gold)).ToString());
     EXPECT_TRUE(log.Contains("PopupWin: DAILY, gold +" + std::to_string(5 + made.row.gold)));
     EXPECT_FALSE(log.Contains("bar "));
