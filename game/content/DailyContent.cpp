@@ -117,6 +117,12 @@ std::optional<CalendarDate> OfferedDay(CalendarDate today) {
     return offered;
 }
 
+std::optional<int> OfferedTier(CalendarDate today) {
+    const std::optional<CalendarDate> day = OfferedDay(today);
+    const DailyEntry* entry = day ? Data().list.Find(*day) : nullptr;
+    return entry != nullptr ? std::optional<int>(entry->tier) : std::nullopt;
+}
+
 CalendarDate Today() {
     return CalendarDate::Local(WallClock::Now());
 }

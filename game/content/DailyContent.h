@@ -21,6 +21,8 @@ bool BeginDaily(CalendarDate date, CalendarDate playedAs, std::optional<int> rer
 // The listed day whose level the game offers on `today` (DailyList::Offered), once the generator has made
 // its level again and found it to be the one the bot proved; nothing otherwise. Worked out once a day.
 std::optional<CalendarDate> OfferedDay(CalendarDate today);
+// The tier (the level whose row it is built on) of the level OfferedDay offers on `today`; nothing when none is.
+std::optional<int> OfferedTier(CalendarDate today);
 // The device's local date.
 CalendarDate Today();
 

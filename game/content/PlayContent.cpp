@@ -21,6 +21,7 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 #include "game/content/CheatContent.h"
+#include "game/content/DailyContent.h"
 #include "game/content/Layers.h"
 #include "game/content/PopupContent.h"
 #include "game/content/UIBlocks.h"
@@ -68,6 +69,35 @@ std::vector<DangerHint::Hint> DangerHints() {
         }
     }
     return hints;
+}
+
+// The day's level's button, the shop's mirror on the right, as high as it, so both stay clear of the banner
+// strip along the bottom and of the play button between them; its tick in the top corner, the days won in a
+// row on a pill over its top edge.
+void BuildDailyButton(PanelInGame& hud, GameObject* content) {
+    engine::Image* icon = nullptr;
+    hud.btn_Daily = IconButton("Daily", content, {1, 0}, {-230, 560}, {340, 140}, kDailyPurple,
+                               Sprite(GameSprite::Calendar), &icon, "DAILY", 58);
+    hud.img_Daily = icon;
+    GameObject* button = &hud.btn_Daily->gameObject();
+    hud.g_Daily = button;
+    if (engine::Transform* caption = button->transform().Find("Caption")) {
+        hud.txt_Daily = caption->gameObject().GetComponent<engine::Text>();
+    }
+    GameObject* tick = UIObject("Tick", button, {1, 1}, {-6, -6}, {78, 78});
+    AddImage(tick, Sprite(engine::BuiltinSprite::Circle), kPlayGreen)->SetRaycastTarget(false);
+    AddImage(UIObject("Icon", tick, {0.5f, 0.5f}, {0, 0}, {50, 50}), Sprite(GameSprite::Tick), kWhite)
+        ->SetRaycastTarget(false);
+    tick->SetActive(false);
+    hud.g_DailyTick = tick;
+    GameObject* streak = UIObject("Streak", button, {0.5f, 1}, {0, 24}, {240, 58});
+    AddImage(streak, Sprite(engine::BuiltinSprite::Panel), kPill, true)->SetRaycastTarget(false);
+    hud.txt_DailyStreak = AddText(Stretched("Label", streak), "", 36, kHintYellow);
+    streak->SetActive(false);
+    hud.g_DailyStreak = streak;
+    button->SetActive(false);
+    hud.m_DailyTier = OfferedTier;
+    hud.m_PlayDaily = PlayTodaysDaily;
 }
 
 PanelInGame* BuildHud() {
@@ -164,6 +194,7 @@ PanelInGame* BuildHud() {
     hud->btn_Outfit = IconButton("Shop", content, {0, 0}, {230, 560}, {340, 140}, kShopOrange,
                                  Sprite(GameSprite::Star), nullptr, "SHOP", 58);
     hud->g_Shop = &hud->btn_Outfit->gameObject();
+    BuildDailyButton(*hud, content);
     hud->btn_Play = IconButton("Play", content, {0.5f, 0}, {0, 330}, {600, 210}, kPlayGreen,
                                Sprite(GameSprite::Play), nullptr, "PLAY", 96);
     hud->g_Play = &hud->btn_Play->gameObject();

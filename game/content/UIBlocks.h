@@ -21,6 +21,7 @@ inline constexpr engine::Color kPill = engine::Color(0.08f, 0.1f, 0.22f, 0.55f);
 inline constexpr engine::Color kWhite = engine::Color::White();
 inline constexpr engine::Color kPlayGreen = engine::Color::Hex(0x43C35E);
 inline constexpr engine::Color kShopOrange = engine::Color::Hex(0xFF9F1C);
+inline constexpr engine::Color kDailyPurple = engine::Color::Hex(0x8E5CF0);
 inline constexpr engine::Color kRoundBlue = engine::Color::Hex(0x4C7DF0);
 inline constexpr engine::Color kHintYellow = engine::Color::Hex(0xFFE066);
 

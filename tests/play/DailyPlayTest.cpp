@@ -1,7 +1,7 @@
 // The day's level in the normal play loop: it starts by itself under the caption "DAILY", ends in the win or
 // lose popup, pays its row's gold, and never moves the level to play next or the reward bar; the ways out
 // lead back to the profile's level. Only a day the list of proven days offers is played from the home
-// screen.
+// screen, through its DAILY button.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +13,9 @@
 #include <string>
 
 #include "engine/platform/SettingsStore.h"
+#include "engine/runtime/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/content/DailyContent.h"
 #include "game/content/maps/DailyLevel.h"
@@ -22,6 +25,7 @@
 #include "game/level/LevelLinks.h"
 #include "game/level/MapController.h"
 #include "game/profile/WallClock.h"
+#include "game/ui/hud/PanelInGame.h"
 #include "game/ui/popups/PopupLose.h"
 #include "game/ui/popups/PopupWin.h"
 #include "tests/play/LevelFlowHarness.h"
@@ -160,6 +164,87 @@ TEST_F(DailyPlay, TheHomeScreenPlaysTodaysLevelOnlyWhenTheListOffersIt) {
     EXPECT_FALSE(game::content::PlayTodaysDaily());
     EXPECT_EQ(ProfileManager::PlayingDaily(), nullptr);
     EXPECT_FALSE(Flow()->IsChanging);
+}
+
+TEST_F(DailyPlay, TheHomeScreensDailyButtonPlaysTodaysLevelAndShowsTheTickAndTheDaysWonInARow) {
+    // Today's level (2027-01-04) is built on level 10's row; the next day's on level 17's.
+    Boot();
+    ProfileManager::SetLevel(12);
+    // The shop lesson, which the gold won would start at the home screen, was taken long ago.
+    engine::SettingsStore::Get().SetInt(game::ConfigKeys::SHOP_BUYBYGOLD, 1);
+    ASSERT_TRUE(StepUntil(PlaySceneReady, 20));
+    Seconds(1);
+    game::PanelInGame* hud = Hud();
+    ASSERT_TRUE(hud->g_Daily->activeInHierarchy());
+    EXPECT_EQ(hud->txt_Daily->text(), "DAILY");
+    EXPECT_FALSE(hud->g_DailyTick->activeInHierarchy());
+    EXPECT_FALSE(hud->g_DailyStreak->activeInHierarchy());
+    ASSERT_TRUE(Tappable(hud->btn_Daily.Get()));
+    // The shop's mirror on the other side, on the same row: as clear of the banner strip as the shop, and of
+    // the play button between them.
+    const engine::UIRect daily = engine::RectOf(*hud->g_Daily).ScreenRect();
+    const engine::UIRect shop = engine::RectOf(*hud->g_Shop).ScreenRect();
+    const engine::UIRect play = engine::RectOf(*hud->g_Play).ScreenRect();
+    EXPECT_FLOAT_EQ(daily.min.y, shop.min.y);
+    EXPECT_FLOAT_EQ(daily.max.y, shop.max.y);
+    EXPECT_NEAR(static_cast<float>(engine::Screen::width()) - daily.max.x, shop.min.x, 0.5f);
+    EXPECT_TRUE(daily.min.x > play.max.x || daily.min.y > play.max.y);  // screen y runs up
+
+    Tap(hud->btn_Daily.Get());
+    ASSERT_TRUE(StepUntil([] { return PlaySceneReady() && Flow()->LevelRunning(); }, 10));
+    hud = Hud();
+    EXPECT_EQ(hud->txt_Level->text(), "DAILY");
+    EXPECT_FALSE(hud->g_Daily->activeInHierarchy()) << "the home buttons go in play";
+    game::PopupWin* win = Win();
+    ASSERT_NE(win, nullptr);
+    Counter ends(GameEvent::LEVEL_END);
+    Tap(win->btn_Claim.Get());
+    ASSERT_TRUE(StepUntil([&] { return ends.count > 0 && PlaySceneReady(); }, 8));
+    Seconds(1);
+    hud = Hud();
+    EXPECT_EQ(hud->txt_Level->text(), "LEVEL12");
+    ASSERT_TRUE(hud->g_Daily->activeInHierarchy());
+    EXPECT_TRUE(hud->g_DailyTick->activeInHierarchy()) << "won today";
+    ASSERT_TRUE(hud->g_DailyStreak->activeInHierarchy());
+    EXPECT_EQ(hud->txt_DailyStreak->text(), "1 DAY");
+    EXPECT_TRUE(Tappable(hud->btn_Daily.Get())) << "today's level may be played again";
+
+    // Midnight passes on the home screen: the next day's level is built on a level the player has not reached
+    // yet, so it is locked and says which level opens it.
+    const auto at = [](CalendarDate day) {
+        game::WallClock::SetSource([day] {
+            return std::chrono::system_clock::time_point(std::chrono::seconds(day.Days() * 86400 + 12 * 3600));
+        });
+    };
+    at(kDay.Plus(1));
+    Seconds(0.5f);
+    EXPECT_EQ(hud->txt_Daily->text(), "LEVEL 17");
+    EXPECT_FALSE(hud->g_DailyTick->activeInHierarchy());
+    EXPECT_FALSE(hud->g_DailyStreak->activeInHierarchy());
+    EXPECT_FALSE(Tappable(hud->btn_Daily.Get()));
+    Tap(hud->btn_Daily.Get());
+    Seconds(0.5f);
+    EXPECT_EQ(ProfileManager::PlayingDaily(), nullptr);
+
+    // Once there, the day is open; yesterday's win still counts towards today's.
+    ProfileManager::SetLevel(17);
+    hud->SetOutGame();
+    Seconds(0.1f);  // taps go by the screen as last drawn
+    EXPECT_EQ(hud->txt_Daily->text(), "DAILY");
+    EXPECT_TRUE(Tappable(hud->btn_Daily.Get()));
+    EXPECT_FALSE(hud->g_DailyTick->activeInHierarchy());
+    EXPECT_EQ(hud->txt_DailyStreak->text(), "1 DAY");
+    EXPECT_TRUE(hud->g_DailyStreak->activeInHierarchy());
+
+    // A day missed ends the run of days; a day before the list has no level, and no button.
+    ProfileManager::SetLevel(40);
+    at(kDay.Plus(2));
+    Seconds(0.5f);
+    EXPECT_EQ(hud->txt_Daily->text(), "DAILY");
+    EXPECT_FALSE(hud->g_DailyStreak->activeInHierarchy());
+    at(kDay.Plus(-1));
+    Seconds(0.5f);
+    EXPECT_FALSE(hud->g_Daily->activeInHierarchy());
 }
 
 TEST_F(DailyPlay, ALevelTheGeneratorNoLongerMakesIsNotOffered) {

@@ -19,6 +19,7 @@
 #include "game/level/InGameObjectsManager.h"
 #include "game/player/CamController.h"
 #include "game/profile/ProfileManager.h"
+#include "game/profile/WallClock.h"
 #include "game/services/SoundManager.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/ScreenLinks.h"
@@ -123,6 +124,7 @@ void PanelInGame::Awake() {
     wire(btn_Play, &PanelInGame::OnPlay);
     wire(btn_Pause, &PanelInGame::OnPause);
     wire(btn_Outfit, &PanelInGame::OnOpenOutfit);
+    wire(btn_Daily, &PanelInGame::OnDaily);
     wire(btn_Setting, &PanelInGame::OnOpenSetting);
     wire(btn_Sound, &PanelInGame::OnSetSound);
     wire(btn_Music, &PanelInGame::OnSetMusic);
@@ -167,6 +169,9 @@ void PanelInGame::Update() {
         engine::Log("PanelInGame: the phone is held sideways; the level is paused");
         OnPause();
     }
+    if (m_AtHome && m_DailyFor != CalendarDate::Local(WallClock::Now())) {
+        RefreshDaily();
+    }
     if (ProfileManager::GetLevel() != 1) {
         return;
     }
@@ -209,6 +214,7 @@ void PanelInGame::SetOutGame() {
     SetActive(g_Setting, true);
     SetActive(g_Gold, true);
     SetActive(g_Shop, true);
+    RefreshDaily();
     SetActive(g_Play, true);
     SetActive(g_Pause, false);
     SetActive(g_Joystick, false);
@@ -226,6 +232,7 @@ void PanelInGame::SetIngame() {
     SetActive(g_Setting, false);
     SetActive(g_Gold, false);
     SetActive(g_Shop, false);
+    SetActive(g_Daily, false);
     SetActive(g_Play, false);
     SetActive(g_Pause, ProfileManager::GetLevel() > 1);
     SetActive(ui_Keys, true);
@@ -302,6 +309,36 @@ void PanelInGame::OnOpenOutfit() {
     SetActive(g_SettingOption, false);
     PopupCaller::OpenOutfitPopup(false);
     CheckTutorial();
+}
+
+void PanelInGame::OnDaily() {
+    SetActive(g_SettingOption, false);
+    if (m_PlayDaily) {
+        m_PlayDaily();
+    }
+}
+
+void PanelInGame::RefreshDaily() {
+    const CalendarDate today = CalendarDate::Local(WallClock::Now());
+    m_DailyFor = today;
+    const std::optional<int> tier = m_DailyTier ? m_DailyTier(today) : std::nullopt;
+    SetActive(g_Daily, tier.has_value());
+    if (!tier) {
+        return;
+    }
+    const bool reached = ProfileManager::GetLevel() >= *tier;
+    const DailyProgress& days = ProfileManager::Daily();
+    const int streak = reached ? days.StreakOn(today) : 0;
+    if (engine::Button* button = btn_Daily.Get()) {
+        button->SetInteractable(reached);
+    }
+    if (engine::Image* icon = img_Daily.Get()) {
+        icon->SetSprite(GameSprites::Get(reached ? GameSprite::Calendar : GameSprite::Lock));
+    }
+    SetText(txt_Daily, reached ? std::string("DAILY") : "LEVEL " + std::to_string(*tier));
+    SetActive(g_DailyTick, reached && days.WonOn(today));
+    SetActive(g_DailyStreak, streak > 0);
+    SetText(txt_DailyStreak, std::to_string(streak) + (streak == 1 ? " DAY" : " DAYS"));
 }
 
 void PanelInGame::CheckTutorial() {

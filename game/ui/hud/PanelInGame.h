@@ -1,10 +1,12 @@
 #pragma once
 // The heads-up display of the play scene, which is also the home screen. Before a level starts it shows the
-// home layout (level caption, the player's gold, settings, shop and play); while the level runs, the play
+// home layout (level caption, the player's gold, settings, shop, the day's level and play); while the level runs, the play
 // layout (joystick, keys counter, the level's gold, pause). It switches on its own buttons and on the level's
 // events, opens the pause popup and the shop, toggles sound, music and vibration, and shows a movement hint
 // on the first level. One per play scene, recreated with every scene load.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/CalendarDate.h"
 #include "game/ui/pictures/SpriteManager.h"
 
 namespace game {
@@ -40,6 +43,14 @@ class PanelInGame : public engine::Component {
     engine::Ref<engine::Button> btn_Sound;
     engine::Ref<engine::Button> btn_Music;
     engine::Ref<engine::Button> btn_Vibrate;
+    // The day's level: its button beside the shop, the tick on it once today's is won, and the days won in a
+    // row.
+    engine::Ref<engine::Button> btn_Daily;
+    engine::Ref<engine::Image> img_Daily;
+    engine::Ref<engine::Text> txt_Daily;
+    engine::Ref<engine::GameObject> g_DailyTick;
+    engine::Ref<engine::GameObject> g_DailyStreak;
+    engine::Ref<engine::Text> txt_DailyStreak;
     // Groups the layouts switch.
     engine::Ref<engine::GameObject> g_Setting;
     engine::Ref<engine::GameObject> g_SettingOption;
@@ -52,10 +63,17 @@ class PanelInGame : public engine::Component {
     engine::Ref<engine::GameObject> g_GoldLevel;
     engine::Ref<engine::GameObject> g_TutMove;
     engine::Ref<engine::GameObject> g_Notice;
+    engine::Ref<engine::GameObject> g_Daily;
     // The content container, home parent of g_Shop.
     engine::Ref<engine::RectTransform> tf_Content;
     // The strip along the bottom kept for the banner (nothing of the HUD's own is drawn there).
     engine::Ref<engine::RectTransform> tf_BottomStrip;
+
+    // What the day's level's button asks of the content that makes the level (which lies above the HUD): the
+    // tier (the level whose row it is built on) of the level offered on a day, nothing when none is; and
+    // playing today's, false when it cannot be played.
+    std::function<std::optional<int>(CalendarDate today)> m_DailyTier;
+    std::function<bool()> m_PlayDaily;
 
     // Home layout.
     void SetOutGame();
@@ -72,6 +90,11 @@ class PanelInGame : public engine::Component {
     void JumpToPlay();
     void OnPause();
     void OnOpenOutfit();
+    void OnDaily();
+    // The day's level's button as today stands: hidden when no level is offered today; locked (the lock and
+    // "LEVEL N" on it, not pressable) until the player has reached the level whose row it is built on;
+    // else "DAILY", with the tick once today's is won and the days won in a row while they still count.
+    void RefreshDaily();
     void CheckTutorial();
     // Shows or hides the settings drop-down.
     void OnOpenSetting();
@@ -118,6 +141,9 @@ class PanelInGame : public engine::Component {
     // Shows the home notice when there is one and the home layout is up; rewrites the text only when it
     // changes, so a steady frame costs nothing.
     void RefreshNotice();
+
+    // The day the button was last set for: at home it is set again when the date changes.
+    std::optional<CalendarDate> m_DailyFor;
 
     std::string_view m_NoticeText;
     std::uint32_t m_NoticeVersion = 0;

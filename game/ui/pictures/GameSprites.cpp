@@ -207,6 +207,31 @@ void Draw(GameSprite id, const engine::SpritePainter& pt) {
             pt.Fill(Color(0.08f, 0.1f, 0.18f, 0.85f), [](Vec2 p) { return ArrowShape(p) - 0.1f; });
             pt.Fill(kWhite, ArrowShape);
             break;
+        case GameSprite::Calendar:
+            pt.Fill(kWhite, [](Vec2 p) {
+                const float page = Box(p, {0, -0.1f}, {0.74f, 0.66f}, 0.12f);
+                // The band the month would be written on, cut off from the days by a gap.
+                const float gap = Box(p, {0, 0.2f}, {0.8f, 0.045f}, 0);
+                float days = 1e9f;
+                for (int row = 0; row < 2; ++row) {
+                    for (int col = 0; col < 3; ++col) {
+                        days = Union(days, Box(p, {-0.38f + 0.38f * static_cast<float>(col),
+                                                   -0.12f - 0.34f * static_cast<float>(row)},
+                                               {0.11f, 0.1f}, 0.03f));
+                    }
+                }
+                const float rings = Union(Capsule(p, {-0.36f, 0.5f}, {-0.36f, 0.86f}, 0.08f),
+                                          Capsule(p, {0.36f, 0.5f}, {0.36f, 0.86f}, 0.08f));
+                const float holes = Union(Circle(p, {-0.36f, 0.5f}, 0.15f), Circle(p, {0.36f, 0.5f}, 0.15f));
+                return Union(Subtract(Subtract(Subtract(page, gap), days), holes), rings);
+            });
+            break;
+        case GameSprite::Tick:
+            pt.Fill(kWhite, [](Vec2 p) {
+                return Union(Capsule(p, {-0.56f, 0.02f}, {-0.18f, -0.4f}, 0.14f),
+                             Capsule(p, {-0.18f, -0.4f}, {0.62f, 0.5f}, 0.14f));
+            });
+            break;
         case GameSprite::Count:
             break;
     }

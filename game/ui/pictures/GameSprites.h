@@ -1,5 +1,5 @@
 #pragma once
-// The game's own pictures — coin, key, star, lock, the HUD's and popups' icons — drawn in code into the
+// The game's own pictures — coin, key, star, lock, calendar, tick, the HUD's and popups' icons — drawn in code into the
 // engine's sprite atlas the first time one is asked for. The icons are white (tint them with the Image
 // colour) except the coin, key and star, which carry their gold, and the hand, which carries its own skin and outline.
 #include "engine/ui/SpritePainter.h"
@@ -29,6 +29,10 @@ enum class GameSprite {
     VibrateOff,
     // An arrow pointing up, white with a dark rim (the pointer to what lies off the screen).
     Arrow,
+    // A page of a wall calendar on two rings, its top band and a grid of days (the day's level).
+    Calendar,
+    // A tick (the day's level won today).
+    Tick,
     Count
 };
 
