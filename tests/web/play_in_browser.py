@@ -44,6 +44,8 @@ import urllib.request
 
 # Generous waits: a slow or loaded machine only takes longer; none of them decides a verdict on time.
 START_TIMEOUT = 180      # the browser's first page line
+# A page that starts on the wrong version says nothing more about versions: no need to wait as long as for a level.
+VERSION_TIMEOUT = 300
 LEVEL_TIMEOUT = 3600     # each awaited game line (a level the bot plays slowly on a busy machine can take minutes)
 STATE_TIMEOUT = 600      # each awaited state of the game
 STOP_TIMEOUT = 60
@@ -715,8 +717,9 @@ def update_run(ctx, web):
     ctx.browser = browser
     browser.wait_for(r"^Page: version " + version + " is ready; it starts at the next load", "the new version to install")
     tools.call("Page.reload")
-    browser.wait_for(r"^Page: version " + version + " takes over", "the new version to take over")
-    browser.wait_for(r"^Page: plays offline, version " + version, "the page to run on the new version")
+    browser.wait_for(r"^Page: version " + version + " takes over", "the new version to take over", timeout=VERSION_TIMEOUT)
+    browser.wait_for(r"^Page: plays offline, version " + version, "the page to run on the new version",
+                     timeout=VERSION_TIMEOUT)
     # Every file the page gets is the new build's, and no cache of the old version is left.
     names = sorted(n for n in os.listdir(folder) if os.path.isfile(os.path.join(folder, n)))
     served = tools.evaluate("(async () => { const out = {}; for (const n of %s) { const b = await (await fetch(n)).arrayBuffer(); "
@@ -732,7 +735,8 @@ def update_run(ctx, web):
     # The new version offline too: the whole of it is in the cache.
     go_offline(tools)
     tools.call("Page.navigate", url=ctx.server.url(PLAYER_RUN))
-    browser.wait_for(r"^Page: plays offline, version " + version, "the new version to start offline")
+    browser.wait_for(r"^Page: plays offline, version " + version, "the new version to start offline",
+                     timeout=VERSION_TIMEOUT)
     browser.wait_for(READY, "the play scene of the new version offline")
     print(f"   every file is version {version}'s, the old cache is gone, and it starts offline", flush=True)
     browser.stop()
