@@ -66,6 +66,13 @@ class DailyPlay : public LevelFlow {
     static game::InGameObjectsManager* World() { return game::InGameObjectsManager::Instance(); }
 };
 
+TEST_F(DailyPlay, ANewPlayersDayIsNotTheFirstLevelItHasThePauseButtonAndNoJoystickLesson) {
+    BootIntoDaily(1);
+    EXPECT_EQ(Hud()->txt_Level->text(), "DAILY");
+    EXPECT_TRUE(Hud()->g_Pause->activeInHierarchy());
+    EXPECT_FALSE(Hud()->g_TutMove->activeInHierarchy());
+}
+
 TEST_F(DailyPlay, AWinPaysTheRowsGoldUnderDailyAndLeavesTheLevelAndTheRewardBarAsTheyWere) {
     BootIntoDaily(8);
     engine::LogCapture log;

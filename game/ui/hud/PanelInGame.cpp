@@ -44,6 +44,13 @@ void SetText(const engine::Ref<engine::Text>& label, const std::string& text) {
         t->SetText(text);
     }
 }
+
+// The first level teaches the joystick and has no pause button. The day's level is never the first level,
+// whatever level the profile stands at (a new player can be sent to it by a link or --daily).
+bool PlayingFirstLevel() {
+    return ProfileManager::GetLevel() == 1 && ProfileManager::PlayingDaily() == nullptr;
+}
+
 }  // namespace
 
 void PanelInGame::SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -112,7 +119,7 @@ void PanelInGame::Awake() {
     FillScreenLinks();
     m_AxisX = engine::Input::Axis("Mouse X");
     m_AxisY = engine::Input::Axis("Mouse Y");
-    SetActive(g_TutMove, ProfileManager::GetLevel() == 1);
+    SetActive(g_TutMove, PlayingFirstLevel());
     const engine::Ref<PanelInGame> self(this);
     const auto wire = [&self](const engine::Ref<engine::Button>& button, void (PanelInGame::*action)()) {
         GUIManager::AddClickEvent(button.Get(), [self, action] {
@@ -172,7 +179,7 @@ void PanelInGame::Update() {
     if (m_AtHome && m_DailyFor != CalendarDate::Local(WallClock::Now())) {
         RefreshDaily();
     }
-    if (ProfileManager::GetLevel() != 1) {
+    if (!PlayingFirstLevel()) {
         return;
     }
     engine::GameObject* hint = g_TutMove.Get();
@@ -234,7 +241,7 @@ void PanelInGame::SetIngame() {
     SetActive(g_Shop, false);
     SetActive(g_Daily, false);
     SetActive(g_Play, false);
-    SetActive(g_Pause, ProfileManager::GetLevel() > 1);
+    SetActive(g_Pause, !PlayingFirstLevel());
     SetActive(ui_Keys, true);
     SetText(txt_Keys, "0/" + std::to_string(KeysOfMap()));
     if (engine::Text* caption = txt_Level.Get()) {
