@@ -9,7 +9,7 @@ namespace {
 constexpr std::array<std::string_view, 7> kSwitches = {"autoplay", "blind-seekers", "cheats", "debug-lines",
                                                        "stats",    "demo",          "headless"};
 constexpr std::array<std::string_view, 17> kValued = {
-    "levels",   "level",    "seed",         "attempts",    "frames",    "seconds", "dt",    "ads",   "msaa",
+    "levels",   "level",    "seed",         "attempts",    "frames",    "seconds", "dt",     "ads",   "msaa",
     "log-level", "data-dir", "map-view", "scene-pixels", "page-pixels", "safe-area", "daily", "reroll"};
 
 template <std::size_t N>
@@ -78,6 +78,10 @@ QueryArguments ArgumentsFromQuery(std::string_view query) {
         }
     }
     return out;
+}
+
+bool QueryOptionTakesValue(std::string_view name) {
+    return OneOf(kValued, name);
 }
 
 }  // namespace app

@@ -19,4 +19,7 @@ struct QueryArguments {
 // parameters still plays. A leading '?' is optional.
 QueryArguments ArgumentsFromQuery(std::string_view query);
 
+// Whether a page's option of this name (without its "--") is followed by its value.
+bool QueryOptionTakesValue(std::string_view name);
+
 }  // namespace app

@@ -35,9 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         ++options;
         const std::string name = read.arguments[i].substr(2);
-        if (name == "levels" || name == "level" || name == "seed" || name == "attempts" || name == "frames" ||
-            name == "seconds" || name == "dt" || name == "ads" || name == "msaa" || name == "log-level" ||
-            name == "data-dir" || name == "map-view") {
+        if (app::QueryOptionTakesValue(name)) {
             if (++i >= read.arguments.size()) {
                 std::abort();  // an option without its value
             }
