@@ -35,7 +35,9 @@ cp tools/web/package.json tools/web/package-lock.json "$npmdir/"
 recast="$root/$npmdir/node_modules/@recast-navigation/wasm/dist/recast-navigation.wasm-compat.js"
 
 echo "navcompare: browser build (em++)"
+# The header-only libraries the engine takes from /usr/include, as links (never the whole folder).
 ln -sfn /usr/include/glm "$out/include/glm"
+ln -sfn /usr/include/nlohmann "$out/include/nlohmann"
 # Debian's emscripten finds its optimizer's JavaScript packages (acorn) only through NODE_PATH.
 # The browser's C++ library keeps coroutines under std::experimental: a stand-in <coroutine>, on this
 # build's include path only, names them where the runtime looks.
